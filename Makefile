@@ -1,0 +1,48 @@
+# Front door: `make run` and `make test` are all a fresh machine needs.
+BUILD ?= build
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 10
+ZELTRA_WERROR ?= OFF
+JOBS ?= $(shell nproc)
+CLI = $(BUILD)/cli/zeltra-cli
+DEMO = $(BUILD)/resources/demo/demo.bme
+
+.PHONY: all deps build run test bench fuzz format clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DZELTRA_WERROR=$(ZELTRA_WERROR)
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(CLI) info $(DEMO)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+fuzz:
+	@./scripts/install-deps.sh --fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DZELTRA_FUZZ=ON -DZELTRA_TESTS=OFF -DZELTRA_BENCH=OFF -DZELTRA_SANITIZE=address,undefined
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for f in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
+	    name=$$(basename $$f); corpus=fuzz/corpus-$$name; mkdir -p $$corpus; \
+	    echo "== $$name ($(FUZZ_SECONDS) s)"; \
+	    $$f -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 $$corpus fuzz/seeds || exit 1; \
+	done
+
+format:
+	@find chart engine record render playlist app cli tests bench fuzz tools \
+	    \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs -r clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,77 @@
+// Loading a dense chart end to end (file read, decode, compile, sort, positions), and the
+// play list's quick header read of the same file.
+
+#include "bench/generated_chart.h"
+#include "chart/chart_loader.h"
+#include "chart/chart_summary_reader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using namespace zeltra;
+
+const std::string& DenseChartPath() {
+    static const std::string path = [] {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("zeltra-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        const auto file = dir / "dense.bms";
+        std::ofstream(file, std::ios::binary) << bench::GenerateDenseChart();
+        return file.string();
+    }();
+    return path;
+}
+
+void BM_LoadChart(benchmark::State& state) {
+    const std::string& path = DenseChartPath();
+    auto chart = std::make_unique<Chart>();
+    Log log;
+    NullChartResources devices;
+    for (auto _ : state) {
+        ChartLoadContext context{*chart, log, devices};
+        benchmark::DoNotOptimize(LoadChart(context, path));
+    }
+    state.counters["objects"] = chart->ObjectCount;
+    state.counters["changes"] = chart->KeySoundChangeCount;
+}
+BENCHMARK(BM_LoadChart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LoadBmsSummary(benchmark::State& state) {
+    const std::string& path = DenseChartPath();
+    for (auto _ : state) {
+        ChartSummary entry;
+        benchmark::DoNotOptimize(loadBMS(path, entry));
+    }
+}
+BENCHMARK(BM_LoadBmsSummary)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LoadRealCharts(benchmark::State& state) {
+    const auto dir = std::filesystem::path(ZELTRA_SOURCE_DIR) / ".." / "shared" / "charts";
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".bms" || entry.path().extension() == ".bme")
+            paths.push_back(entry.path().string());
+    if (paths.empty()) {
+        state.SkipWithError("no real charts beside the project");
+        return;
+    }
+    auto chart = std::make_unique<Chart>();
+    Log log;
+    NullChartResources devices;
+    for (auto _ : state)
+        for (const std::string& path : paths) {
+            ChartLoadContext context{*chart, log, devices};
+            benchmark::DoNotOptimize(LoadChart(context, path));
+        }
+    state.counters["charts"] = static_cast<double>(paths.size());
+}
+BENCHMARK(BM_LoadRealCharts)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,37 @@
+#include "bench/generated_chart.h"
+
+#include <cstdio>
+
+namespace zeltra::bench {
+
+std::string GenerateDenseChart() {
+    static const int kNoteChannels[] = {11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                        21, 22, 23, 24, 25, 26, 27, 28, 29};
+    std::string text = "#PLAYER 3\r\n#TITLE Dense\r\n#BPM 150\r\n#PLAYLEVEL 12\r\n#RANK 2\r\n";
+    char line[128];
+    for (int i = 1; i < 256; ++i) {
+        std::snprintf(line, sizeof line, "#WAV%02X sound%02x.wav\r\n", i, i);
+        text += line;
+    }
+    for (int m = 0; m < 999; ++m) {
+        const int channel = kNoteChannels[m % 18];
+        const int v = 1 + (m * 7) % 200;
+        std::snprintf(line, sizeof line, "#%03d%02d:%02X%02X%02X%02X%02X%02X%02X%02X\r\n", m,
+                      channel, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, v + 7);
+        text += line;
+        if (m % 10 == 0) {
+            std::snprintf(line, sizeof line, "#%03d03:%02X\r\n", m, 100 + (m / 10) % 100);
+            text += line;
+        } else {
+            std::snprintf(line, sizeof line, "#%03d01:%02X00\r\n", m, 1 + m % 255);
+            text += line;
+        }
+        if (m % 50 == 7) {
+            std::snprintf(line, sizeof line, "#%03d02:0.75\r\n", m);
+            text += line;
+        }
+    }
+    return text;
+}
+
+} // namespace zeltra::bench

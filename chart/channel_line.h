@@ -1,0 +1,37 @@
+#pragma once
+
+#include "chart/chart.h"
+#include "chart/numbers.h"
+
+#include <string_view>
+
+namespace zeltra {
+
+// "mmmcc:data" (the text after "#"): measure digits 1-3, channel digits 4-5, data from 7 on.
+struct ChannelLine {
+    int32_t measure = 0;
+    int32_t channel = 0;
+    std::string_view data;
+};
+
+inline ChannelLine ParseChannelLine(std::string_view line) {
+    return {ToWhole32Clamped(LeadingNumber(Slice(line, 0, 3))),
+            ToWhole32Clamped(LeadingNumber(Slice(line, 3, 2))), FromColumn(line, 7)};
+}
+
+// Calls visit(offset, value) for every pair of the data that is not "00"; a trailing odd
+// character is dropped. Offsets are 1/192 of the measure, rounded to even.
+template <typename Visit> void ForEachDataPair(std::string_view data, Visit&& visit) {
+    const size_t n = data.size() / 2;
+    if (n == 0)
+        return;
+    const float step = 192.0f / static_cast<float>(n);
+    for (size_t i = 0; i < n; ++i) {
+        const std::string_view pair = data.substr(2 * i, 2);
+        if (pair == "00")
+            continue;
+        visit(ToWhole32Clamped(step * static_cast<float>(i)), HexPairValue(pair));
+    }
+}
+
+} // namespace zeltra

@@ -1,0 +1,108 @@
+#pragma once
+// The one compiled chart the whole program plays, and the header record shared with play lists.
+
+#include "chart/chart_resources.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zeltra {
+
+// Positions count 192 units per measure of length 1.0 (48 per beat).
+inline constexpr int32_t kUnitsPerMeasure = 192;
+inline constexpr int kObjectCapacity = 10001;
+inline constexpr int kKeySoundChangeCapacity = 5001;
+inline constexpr int kSlotCount = 256;
+
+// Flags are 16-bit: true is -1, false is 0.
+using Flag = int16_t;
+inline constexpr Flag kTrue = -1;
+inline constexpr Flag kFalse = 0;
+
+inline constexpr int32_t kChannelSeparator = -1;
+inline constexpr int32_t kChannelBackground = 1;
+inline constexpr int32_t kChannelMeasureLength = 2;
+inline constexpr int32_t kChannelTempo = 3;
+inline constexpr int32_t kChannelBgaBase = 4;
+inline constexpr int32_t kChannelBgaPoor = 6;
+inline constexpr int32_t kChannelBgaLayer = 7;
+
+inline bool IsNoteChannel(int32_t channel) {
+    return (channel >= 11 && channel <= 19) || (channel >= 21 && channel <= 29);
+}
+// Channels 17 and 27 are counted and drawn but never sounded or judged.
+inline bool IsJudgedNoteChannel(int32_t channel) {
+    return IsNoteChannel(channel) && channel % 10 != 7;
+}
+// 1 for channels 11-19, 2 for 21-29.
+inline int SideOfChannel(int32_t channel) { return channel / 10; }
+
+struct ChartObject {
+    int32_t Measure = 0;
+    int32_t Position = 0;
+    int32_t MeasureOffset = 0;
+    int32_t Channel = 0;
+    int32_t Value = 0;
+    Flag Judged = kFalse;
+};
+
+struct KeySoundChange {
+    int32_t Channel = 0;
+    int32_t Position = 0;
+    int32_t Value = 0;
+};
+
+struct WavSlot {
+    std::shared_ptr<ChartSound> Buffer; // empty when not loaded
+    float Bytes = 0;
+    int32_t Frequency = 0;
+};
+
+struct SlotRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+};
+
+struct BmpSlot {
+    std::shared_ptr<ChartPicture> Surface; // empty when not loaded
+    SlotRect SourceRect;
+};
+
+struct ChartSummary {
+    std::string Title;
+    std::string Artist;
+    std::string Genre;
+    float Bpm = 0;
+    int32_t Player = 0;
+    int32_t PlayLevel = 0;
+    std::string MidiFile;
+    int32_t Rank = 0;
+    int32_t VolWav = 0;
+    int32_t Total = 0;
+    int32_t LengthMs = 0;
+    std::string ChartPath;
+};
+
+// Large (about 400 KB): hold it on the heap, e.g. std::make_unique<Chart>().
+struct Chart {
+    ChartSummary header;
+    std::array<ChartObject, kObjectCapacity> Objects{};
+    int32_t ObjectCount = 0;
+    int32_t MaxMeasure = 0;
+    std::array<KeySoundChange, kKeySoundChangeCapacity> KeySoundChanges{};
+    int32_t KeySoundChangeCount = 0;
+    std::array<int32_t, 2> TotalNotes{};
+    std::array<Flag, 2> HasNotes{};
+    std::array<int32_t, 2> SideOwner{0, 1};
+    int32_t BmsId = 0;
+    std::array<float, 2> GaugeStep{};
+    std::array<double, 2> ScoreUnit{};
+    std::array<WavSlot, kSlotCount> Wav{};
+    std::array<BmpSlot, kSlotCount> Bmp{};
+};
+
+} // namespace zeltra

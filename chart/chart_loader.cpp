@@ -1,0 +1,337 @@
+#include "chart/chart_loader.h"
+
+#include "chart/bms_text.h"
+#include "chart/channel_line.h"
+#include "chart/file_lookup.h"
+#include "chart/header_fields.h"
+#include "chart/numbers.h"
+#include "chart/object_sort.h"
+
+#include <array>
+#include <optional>
+
+namespace zeltra {
+
+namespace {
+
+constexpr int kMeasureTableSize = 1025;
+
+// Everything one load works with besides the chart itself.
+class Compiler {
+public:
+    Compiler(ChartLoadContext& context, std::string folder)
+        : ctx_(context), chart_(context.chart), folder_(std::move(folder)), finder_(folder_) {}
+
+    void CompileLine(std::string_view line) {
+        if (line.empty())
+            return;
+        if (line[0] >= '0' && line[0] <= '9')
+            CompileChannelLine(line);
+        else
+            CompileHeaderLine(line);
+    }
+
+    void AddSeparators() {
+        for (int32_t m = 0; m <= chart_.MaxMeasure; ++m) {
+            float& length = MeasureLength(m);
+            if (length == 0)
+                length = 1.0f;
+            Append({m, m * kUnitsPerMeasure, 0, kChannelSeparator, 0, kFalse});
+        }
+    }
+
+    void RecomputePositions() {
+        std::array<int32_t, 19> lanePosition{};
+        std::array<int32_t, 19> laneValue{};
+        bool first = true;
+        int32_t measure = 0;
+        int32_t start = 0;
+        for (int32_t k = 0; k < chart_.ObjectCount; ++k) {
+            ChartObject& object = chart_.Objects[k];
+            if (first) {
+                first = false;
+                measure = object.Measure;
+            } else if (object.Measure != measure) {
+                start = ToWhole32Clamped(start + 192.0 * MeasureLength(measure));
+                measure = object.Measure;
+            }
+            object.Position =
+                ToWhole32Clamped(start + object.MeasureOffset * double(MeasureLength(measure)));
+
+            if (object.Channel < 11 || object.Channel > 29)
+                continue;
+            const size_t lane = static_cast<size_t>(object.Channel - 11);
+            if (laneValue[lane] != object.Value) {
+                const int64_t sum = int64_t(lanePosition[lane]) + object.Position;
+                const int32_t midpoint = static_cast<int32_t>(sum >= 0 ? sum / 2 : (sum - 1) / 2);
+                AppendKeySoundChange({object.Channel, midpoint, object.Value});
+            }
+            lanePosition[lane] = object.Position;
+            laneValue[lane] = object.Value;
+        }
+    }
+
+    int missingFiles() const { return missing_; }
+
+private:
+    float& MeasureLength(int32_t measure) {
+        if (measure < 0 || measure >= kMeasureTableSize)
+            return scratchLength_ = 1.0f;
+        return measureLengths_[static_cast<size_t>(measure)];
+    }
+
+    void Append(const ChartObject& object) {
+        if (chart_.ObjectCount >= kObjectCapacity) {
+            if (!objectsOverflowed_)
+                ctx_.log.WriteLog("  Err: too many objects, only the first 10001 are kept.");
+            objectsOverflowed_ = true;
+            return;
+        }
+        chart_.Objects[chart_.ObjectCount++] = object;
+    }
+
+    void AppendKeySoundChange(const KeySoundChange& change) {
+        if (chart_.KeySoundChangeCount >= kKeySoundChangeCapacity) {
+            if (!changesOverflowed_)
+                ctx_.log.WriteLog(
+                    "  Err: too many key sound changes, only the first 5001 are kept.");
+            changesOverflowed_ = true;
+            return;
+        }
+        chart_.KeySoundChanges[chart_.KeySoundChangeCount++] = change;
+    }
+
+    void CompileChannelLine(std::string_view text) {
+        const ChannelLine line = ParseChannelLine(text);
+        const int32_t m = line.measure;
+        const int32_t c = line.channel;
+        if (m > chart_.MaxMeasure)
+            chart_.MaxMeasure = m;
+
+        if (c == kChannelMeasureLength) {
+            if (const auto length = ParseFloat(TrimSpaces(line.data)))
+                MeasureLength(m) = *length;
+            return;
+        }
+        const bool kept = c == kChannelBackground || c == kChannelTempo ||
+                          c == kChannelBgaBase || c == kChannelBgaPoor ||
+                          c == kChannelBgaLayer || IsNoteChannel(c);
+        if (!kept)
+            return;
+        ForEachDataPair(line.data, [&](int32_t offset, int32_t value) {
+            if (IsNoteChannel(c)) {
+                const size_t side = static_cast<size_t>(SideOfChannel(c) - 1);
+                chart_.HasNotes[side] = kTrue;
+                ++chart_.TotalNotes[side];
+            }
+            Append({m, m * kUnitsPerMeasure + offset, offset, c, value, kFalse});
+        });
+    }
+
+    void CompileHeaderLine(std::string_view line) {
+        const std::string key = HeaderKey(line);
+        if (key == "WAV") {
+            if (!ctx_.options.NoWAV)
+                LoadSound(HexPairValue(Slice(line, 3, 2)), TrimSpaces(FromColumn(line, 7)));
+        } else if (key == "BMP") {
+            if (!ctx_.options.NoBGA)
+                LoadPicture(HexPairValue(Slice(line, 3, 2)), TrimSpaces(FromColumn(line, 7)));
+        } else if (ApplyHeaderField(line, chart_.header) && key == "MID") {
+            ctx_.log.WriteLog("  sorry, MIDIfile is not support.");
+        }
+    }
+
+    std::optional<std::string> Locate(std::string_view name) {
+        const auto found = finder_.Find(name);
+        if (!found) {
+            ++missing_;
+            return std::nullopt;
+        }
+        return found->string();
+    }
+
+    void LoadSound(int slot, std::string_view name) {
+        const auto file = Locate(name);
+        if (!file)
+            return;
+        LoadedSound sound = ctx_.resources.LoadSound(slot, *file, ctx_.options.RealHiSpeed);
+        WavSlot& target = chart_.Wav[static_cast<size_t>(slot)];
+        target.Buffer = std::move(sound.Buffer);
+        if (target.Buffer) {
+            target.Bytes = sound.Bytes;
+            target.Frequency = sound.Frequency;
+        }
+    }
+
+    void LoadPicture(int slot, std::string_view name) {
+        const auto file = Locate(name);
+        if (!file)
+            return;
+        const bool direct = name.size() >= 3 && UpperAscii(name.substr(name.size() - 3)) == "BMP";
+        LoadedPicture picture = ctx_.resources.LoadPicture(slot, *file, direct);
+        BmpSlot& target = chart_.Bmp[static_cast<size_t>(slot)];
+        target.Surface = std::move(picture.Surface);
+        if (target.Surface)
+            target.SourceRect = {0, 0, picture.Width, picture.Height};
+    }
+
+    ChartLoadContext& ctx_;
+    Chart& chart_;
+    std::string folder_;
+    ChartFileFinder finder_;
+    std::array<float, kMeasureTableSize> measureLengths_{};
+    float scratchLength_ = 1.0f;
+    bool objectsOverflowed_ = false;
+    bool changesOverflowed_ = false;
+    int missing_ = 0;
+};
+
+// Clears what a load refills. The header goes too, so that one chart's fields never leak
+// into the next; the default total then does not depend on the previous chart either.
+void ResetChart(Chart& chart) {
+    const int32_t used = chart.ObjectCount;
+    for (int32_t k = 0; k < used && k < kObjectCapacity; ++k)
+        chart.Objects[k] = ChartObject{};
+    for (int32_t k = 0; k < chart.KeySoundChangeCount && k < kKeySoundChangeCapacity; ++k)
+        chart.KeySoundChanges[k] = KeySoundChange{};
+    chart.ObjectCount = 0;
+    chart.KeySoundChangeCount = 0;
+    chart.MaxMeasure = 0;
+    chart.TotalNotes = {0, 0};
+    chart.HasNotes = {kFalse, kFalse};
+    chart.SideOwner = {0, 1};
+    chart.BmsId = 0;
+    chart.GaugeStep = {0, 0};
+    chart.ScoreUnit = {0, 0};
+    for (WavSlot& slot : chart.Wav)
+        slot = WavSlot{};
+    for (BmpSlot& slot : chart.Bmp)
+        slot = BmpSlot{};
+    chart.header = ChartSummary{};
+}
+
+// The chart's length at speed 1.0, following every tempo change; nothing when a tempo of 0
+// or an out-of-range value leaves it undefined.
+std::optional<int32_t> ComputeLengthMs(const Chart& chart) {
+    const auto startTempo = ToWhole16(chart.header.Bpm);
+    if (!startTempo)
+        return std::nullopt;
+    double tempo = *startTempo;
+    double anchor = 0;
+    for (int32_t k = 0; k < chart.ObjectCount; ++k) {
+        const ChartObject& object = chart.Objects[k];
+        if (object.Channel != kChannelTempo)
+            continue;
+        if (tempo == 0)
+            return std::nullopt;
+        const double t = (object.Position - anchor) * 1250.0 / tempo;
+        anchor -= t * (object.Value - tempo) / 1250.0;
+        tempo = object.Value;
+    }
+    if (tempo == 0)
+        return std::nullopt;
+    const int32_t last = chart.Objects[chart.ObjectCount - 1].Position;
+    return ToWhole32((last - anchor) * 1250.0 / tempo);
+}
+
+std::optional<int32_t> ComputeBmsId(const Chart& chart) {
+    const ChartSummary& h = chart.header;
+    // The note product wraps like 32-bit integer arithmetic.
+    const uint32_t notes = uint32_t(chart.TotalNotes[0]) + uint32_t(chart.TotalNotes[1]);
+    const auto product = static_cast<int32_t>(notes * (uint32_t(h.PlayLevel) + 1u));
+    return ToWhole32(product + (double(h.Rank) + 1.0) * double(h.Bpm));
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+} // namespace
+
+int LoadChart(ChartLoadContext& context, const std::string& path) {
+    Log& log = context.log;
+    Chart& chart = context.chart;
+    context.missingFiles = 0;
+    if (!log.FileExists(path))
+        return -1;
+
+    log.ReplaceLogText("\r\n\r\n\r\n\r\n\r\n\r\n");
+    log.WriteLog("BMS load --------");
+    log.SetTitle("loading...");
+    log.WriteLog("  file exist...");
+
+    const std::string folder = FolderOf(path);
+    ResetChart(chart);
+    if (context.playState)
+        context.playState->ResetForChartLoad();
+    context.resources.RecreateSurfaces();
+
+    log.WriteLog("  loading bms...");
+    const std::string text = PrepareChartText(ReadFileBytes(path).value_or(std::string()));
+    log.WriteLog("  compiling bms & file loading...");
+    chart.header.ChartPath = path;
+    log.WriteLog("  VRAM free: " + std::to_string(context.resources.FreeDisplayMemory()) +
+                 "bytes");
+
+    Compiler compiler(context, folder.empty() ? std::string(".") : folder);
+    ForEachCommandLine(text, [&](std::string_view line) { compiler.CompileLine(line); });
+    context.missingFiles = compiler.missingFiles();
+
+    if (chart.ObjectCount == 0) {
+        log.WriteLog("  Err: object not exists.");
+        return 0;
+    }
+
+    chart.SideOwner = {0, 1};
+    if (chart.header.Player == 3) {
+        chart.SideOwner[1] = 0;
+        chart.TotalNotes[0] += chart.TotalNotes[1];
+    }
+
+    log.WriteLog("  adding separator...");
+    compiler.AddSeparators();
+    log.WriteLog("  sorting objects...");
+    SortObjectsByPosition(chart.Objects.data(), chart.ObjectCount);
+    log.WriteLog("  recaliculating objects position...");
+    compiler.RecomputePositions();
+
+    log.WriteLog("BMSLoad complete.");
+    if (context.missingFiles > 0)
+        log.WriteLog("  missing files: " + std::to_string(context.missingFiles));
+    context.resources.ReloadRect();
+
+    if (const auto length = ComputeLengthMs(chart))
+        chart.header.LengthMs = *length;
+    if (const auto id = ComputeBmsId(chart))
+        chart.BmsId = *id;
+
+    const int32_t lastPosition = chart.Objects[chart.ObjectCount - 1].Position;
+    log.WriteLog("BMSInfo --------");
+    log.WriteLog("* BMS-ID: " + std::to_string(chart.BmsId));
+    log.WriteLog("* " + std::to_string(chart.ObjectCount) + "objects, " +
+                 std::to_string(chart.MaxMeasure) + "measures");
+    log.WriteLog("* TotalNotes 1:" + std::to_string(chart.TotalNotes[0]) +
+                 " 2:" + std::to_string(chart.TotalNotes[1]));
+    log.WriteLog("* length " + std::to_string(chart.header.LengthMs) + "ms, " +
+                 std::to_string(lastPosition) + "pixels");
+
+    // Gauge steps were reset with the header, so the default total is a plain 200.
+    if (chart.header.Total == 0)
+        chart.header.Total = 200;
+    for (size_t p = 0; p < 2; ++p) {
+        // A player without notes keeps 0: nothing reads its units.
+        if (chart.TotalNotes[p] == 0)
+            continue;
+        chart.GaugeStep[p] = static_cast<float>(double(chart.header.Total) / chart.TotalNotes[p]);
+        chart.ScoreUnit[p] = 100000.0 / chart.TotalNotes[p];
+    }
+
+    const ChartSummary& h = chart.header;
+    log.SetTitle("[" + h.Genre + "] " + h.Title + " / " + h.Artist);
+    if (context.playState)
+        context.playState->InitPlayTempo(h.Bpm * context.options.RealHiSpeed);
+    return 1;
+}
+
+} // namespace zeltra

@@ -1,0 +1,42 @@
+#pragma once
+// Compiles a BMS file into the one Chart: header, objects, sounds and pictures, sorted
+// positions, key-sound changes, totals, length and BMS-ID, reporting each stage to the log.
+
+#include "chart/chart.h"
+#include "chart/chart_resources.h"
+#include "chart/log_service.h"
+
+#include <string>
+
+namespace zeltra {
+
+struct ChartLoadOptions {
+    bool NoWAV = false;
+    bool NoBGA = false;
+    float RealHiSpeed = 1.0f;
+};
+
+// Play state outside the chart that a load resets and seeds; the engine implements it.
+class PlayStateHooks {
+public:
+    virtual ~PlayStateHooks() = default;
+    // The clock's base position and the recorded key-press count go back to 0.
+    virtual void ResetForChartLoad() = 0;
+    // The play tempo starts at the chart's Bpm x RealHiSpeed.
+    virtual void InitPlayTempo(float effectiveTempo) = 0;
+};
+
+struct ChartLoadContext {
+    Chart& chart;
+    Log& log;
+    ChartResources& resources;
+    ChartLoadOptions options{};
+    PlayStateHooks* playState = nullptr;
+    // Filled by the load: #WAV/#BMP files that were named but not found.
+    int missingFiles = 0;
+};
+
+// 1 when the chart compiled, 0 when it compiled to no object, -1 when the file does not exist.
+int LoadChart(ChartLoadContext& context, const std::string& path);
+
+} // namespace zeltra

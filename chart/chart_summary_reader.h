@@ -1,0 +1,15 @@
+#pragma once
+// The quick header read a play list makes per chart: header fields and an estimated length,
+// without compiling the chart or loading anything it names.
+
+#include "chart/chart.h"
+
+#include <string>
+
+namespace zeltra {
+
+// Fills `entry` from the chart at `path`. Returns false (and changes nothing) when the file
+// cannot be read. Fields whose lines are missing or do not convert keep their values.
+bool loadBMS(const std::string& path, ChartSummary& entry);
+
+} // namespace zeltra

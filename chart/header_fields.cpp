@@ -1,0 +1,56 @@
+#include "chart/header_fields.h"
+
+#include "chart/numbers.h"
+
+#include <cctype>
+
+namespace zeltra {
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool ApplyHeaderField(std::string_view line, ChartSummary& header) {
+    const std::string key = HeaderKey(line);
+    auto value = [&](size_t column) { return TrimSpaces(FromColumn(line, column)); };
+    auto setWhole = [&](int32_t& field, size_t column) {
+        if (const auto number = ParseWhole(value(column)))
+            field = *number;
+    };
+
+    if (key == "TIT") {
+        header.Title = value(7);
+    } else if (key == "ART") {
+        header.Artist = value(8);
+    } else if (key == "GEN") {
+        header.Genre = value(7);
+    } else if (key == "BPM") {
+        if (const auto bpm = ParseFloat(value(5)))
+            header.Bpm = *bpm;
+    } else if (key == "RAN") {
+        setWhole(header.Rank, 6);
+    } else if (key == "TOT") {
+        setWhole(header.Total, 7);
+    } else if (key == "VOL") {
+        setWhole(header.VolWav, 8);
+    } else if (key == "MID") {
+        header.MidiFile = value(10);
+    } else if (key == "WAV" || key == "BMP" || key == "STA") {
+        return false;
+    } else {
+        // The six-letter forms only when no three-letter key matched.
+        const std::string longKey = UpperAscii(line.substr(0, 6));
+        if (longKey == "PLAYER")
+            setWhole(header.Player, 8);
+        else if (longKey == "PLAYLE")
+            setWhole(header.PlayLevel, 11);
+        else
+            return false;
+    }
+    return true;
+}
+
+} // namespace zeltra

@@ -1,0 +1,43 @@
+#pragma once
+// Number conversions as chart files need them: rounding to even, strict and leading-number
+// parsing, and the two-character hexadecimal indexes.
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zeltra {
+
+// Nearest whole number, ties to even.
+inline double RoundHalfEven(double value) { return std::nearbyint(value); }
+
+// Rounds to even; nothing when the result does not fit 32 (or 16) bits or is not finite.
+std::optional<int32_t> ToWhole32(double value);
+std::optional<int16_t> ToWhole16(double value);
+// Rounds to even and clamps into the 32-bit range (NaN gives 0).
+int32_t ToWhole32Clamped(double value);
+
+// Spaces (not tabs) removed from both ends.
+std::string_view TrimSpaces(std::string_view text);
+// Up to `length` characters from `pos`; empty past the end (never throws).
+inline std::string_view Slice(std::string_view text, size_t pos, size_t length) {
+    return pos < text.size() ? text.substr(pos, length) : std::string_view();
+}
+
+// Characters from 1-based column `column` to the end, "" when the text is shorter.
+std::string_view FromColumn(std::string_view text, size_t column);
+
+// The whole text must be a decimal number: sign, digits, fraction, exponent.
+std::optional<double> ParseNumber(std::string_view text);
+std::optional<float> ParseFloat(std::string_view text);
+// Rounded to even; nothing when not a number or out of range.
+std::optional<int32_t> ParseWhole(std::string_view text);
+
+// The longest leading decimal number (sign, digits, fraction), 0 when there is none.
+double LeadingNumber(std::string_view text);
+
+// The hexadecimal number the (up to) two characters begin with: "0A" 10, "1Z" 1, "ZZ" 0.
+int HexPairValue(std::string_view pair);
+
+} // namespace zeltra

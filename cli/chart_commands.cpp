@@ -1,0 +1,124 @@
+#include "cli/chart_commands.h"
+
+#include "chart/chart_loader.h"
+#include "chart/chart_summary_reader.h"
+#include "cli/json.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace zeltra::cli {
+
+namespace {
+
+using std::to_string;
+
+void PrintOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+std::string SummaryJson(const ChartSummary& h) {
+    return "{\"Title\":" + JsonString(h.Title) + ",\"Artist\":" + JsonString(h.Artist) +
+           ",\"Genre\":" + JsonString(h.Genre) + ",\"Bpm\":" + JsonNumber(h.Bpm) +
+           ",\"Player\":" + to_string(h.Player) + ",\"PlayLevel\":" + to_string(h.PlayLevel) +
+           ",\"MidiFile\":" + JsonString(h.MidiFile) + ",\"Rank\":" + to_string(h.Rank) +
+           ",\"VolWav\":" + to_string(h.VolWav) + ",\"Total\":" + to_string(h.Total) +
+           ",\"LengthMs\":" + to_string(h.LengthMs) + ",\"ChartPath\":" + JsonString(h.ChartPath) +
+           "}";
+}
+
+std::string PairJson(const std::string& a, const std::string& b) { return "[" + a + "," + b + "]"; }
+
+std::string LengthText(int32_t ms) {
+    const long long seconds = (static_cast<long long>(ms) + 500) / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+    return text;
+}
+
+void ReportMissing(const std::string& path) {
+    std::fprintf(stderr, "zeltra-cli: cannot read chart file '%s'\n", path.c_str());
+}
+
+} // namespace
+
+int RunInfo(const std::string& chartPath) {
+    Log log;
+    StderrLogSink sink;
+    log.AddSink(&sink);
+    NullChartResources devices;
+    auto chart = std::make_unique<Chart>();
+    ChartLoadContext context{*chart, log, devices};
+    const int result = LoadChart(context, chartPath);
+    if (result < 0) {
+        ReportMissing(chartPath);
+        return 1;
+    }
+    const ChartSummary& h = chart->header;
+    std::printf("Title:   %s\n", h.Title.c_str());
+    std::printf("Artist:  %s\n", h.Artist.c_str());
+    std::printf("Genre:   %s\n", h.Genre.c_str());
+    std::printf("BPM:     %s\n", JsonNumber(h.Bpm).c_str());
+    std::printf("Level:   %d\n", h.PlayLevel);
+    std::printf("Rank:    %d\n", h.Rank);
+    std::printf("Notes:   1P %d, 2P %d\n", chart->TotalNotes[0], chart->TotalNotes[1]);
+    std::printf("Length:  %s\n", LengthText(h.LengthMs).c_str());
+    std::printf("BMS-ID:  %d\n", chart->BmsId);
+    if (result == 0) {
+        std::fprintf(stderr, "zeltra-cli: '%s' holds no objects\n", chartPath.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+int RunDump(const std::string& chartPath) {
+    Log log;
+    CollectingLogSink sink;
+    log.AddSink(&sink);
+    NullChartResources devices;
+    auto chart = std::make_unique<Chart>();
+    ChartLoadContext context{*chart, log, devices};
+    const int result = LoadChart(context, chartPath);
+
+    const Chart& c = *chart;
+    std::string out = "{\"result\":" + to_string(result) + ",\"header\":" + SummaryJson(c.header);
+    out += ",\"ObjectCount\":" + to_string(c.ObjectCount);
+    out += ",\"MaxMeasure\":" + to_string(c.MaxMeasure);
+    out += ",\"TotalNotes\":" + PairJson(to_string(c.TotalNotes[0]), to_string(c.TotalNotes[1]));
+    out += ",\"HasNotes\":" + PairJson(c.HasNotes[0] ? "true" : "false",
+                                       c.HasNotes[1] ? "true" : "false");
+    out += ",\"SideOwner\":" + PairJson(to_string(c.SideOwner[0]), to_string(c.SideOwner[1]));
+    out += ",\"BmsId\":" + to_string(c.BmsId);
+    out += ",\"GaugeStep\":" + PairJson(JsonNumber(c.GaugeStep[0]), JsonNumber(c.GaugeStep[1]));
+    out += ",\"ScoreUnit\":" + PairJson(JsonNumber(c.ScoreUnit[0]), JsonNumber(c.ScoreUnit[1]));
+    out += ",\"Objects\":[";
+    for (int32_t k = 0; k < c.ObjectCount; ++k) {
+        const ChartObject& o = c.Objects[k];
+        out += (k ? ",[" : "[") + to_string(o.Measure) + "," + to_string(o.Position) + "," +
+               to_string(o.MeasureOffset) + "," + to_string(o.Channel) + "," +
+               to_string(o.Value) + "]";
+    }
+    out += "],\"KeySoundChanges\":[";
+    for (int32_t k = 0; k < c.KeySoundChangeCount; ++k) {
+        const KeySoundChange& change = c.KeySoundChanges[k];
+        out += (k ? ",[" : "[") + to_string(change.Channel) + "," + to_string(change.Position) +
+               "," + to_string(change.Value) + "]";
+    }
+    out += "],\"log\":" + JsonStringArray(sink.lines) + "}\n";
+    PrintOut(out);
+    if (result < 0) {
+        ReportMissing(chartPath);
+        return 1;
+    }
+    return 0;
+}
+
+int RunSummary(const std::string& chartPath) {
+    ChartSummary entry;
+    if (!loadBMS(chartPath, entry)) {
+        ReportMissing(chartPath);
+        return 1;
+    }
+    PrintOut(SummaryJson(entry) + "\n");
+    return 0;
+}
+
+} // namespace zeltra::cli

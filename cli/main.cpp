@@ -1,0 +1,43 @@
+// zeltra-cli: inspect charts from the command line, without a window or a sound device.
+
+#include "cli/chart_commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void PrintUsage(std::FILE* to) {
+    std::fputs("usage: zeltra-cli COMMAND CHART\n"
+               "\n"
+               "commands:\n"
+               "  info CHART     the load's log lines, then the chart's header and length\n"
+               "  dump CHART     the compiled chart as one JSON object\n"
+               "  summary CHART  the quick header summary a play list shows, as JSON\n",
+               to);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (argc != 3) {
+        PrintUsage(stderr);
+        return 64;
+    }
+    const std::string command = argv[1];
+    const std::string chart = argv[2];
+    if (command == "info")
+        return zeltra::cli::RunInfo(chart);
+    if (command == "dump")
+        return zeltra::cli::RunDump(chart);
+    if (command == "summary")
+        return zeltra::cli::RunSummary(chart);
+    std::fprintf(stderr, "zeltra-cli: unknown command '%s'\n\n", command.c_str());
+    PrintUsage(stderr);
+    return 64;
+}
