@@ -18,8 +18,8 @@ using namespace zeltra;
 
 const std::string& DenseChartPath() {
     static const std::string path = [] {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("zeltra-bench-" + std::to_string(::getpid()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("zeltra-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const auto file = dir / "dense.bms";
         std::ofstream(file, std::ios::binary) << bench::GenerateDenseChart();
@@ -49,7 +49,10 @@ void BM_LoadBmsSummary(benchmark::State& state) {
         benchmark::DoNotOptimize(loadBMS(path, entry));
     }
 }
-BENCHMARK(BM_LoadBmsSummary)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadBmsSummary)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LoadRealCharts(benchmark::State& state) {
     const auto dir = std::filesystem::path(ZELTRA_SOURCE_DIR) / ".." / "shared" / "charts";

@@ -37,7 +37,9 @@ inline bool IsJudgedNoteChannel(int32_t channel) {
     return IsNoteChannel(channel) && channel % 10 != 7;
 }
 // 1 for channels 11-19, 2 for 21-29.
-inline int SideOfChannel(int32_t channel) { return channel / 10; }
+inline int SideOfChannel(int32_t channel) {
+    return channel / 10;
+}
 
 struct ChartObject {
     int32_t Measure = 0;

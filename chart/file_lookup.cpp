@@ -73,10 +73,15 @@ std::optional<fs::path> ChartFileFinder::Find(std::string_view name) {
     const std::vector<std::string> components = SplitComponents(name);
     if (components.empty()) return std::nullopt;
 
-    fs::path asWritten = folder_;
-    for (const std::string& component : components)
-        asWritten /= component;
-    if (HasKind(asWritten, false)) return asWritten;
+    // Names with "." or ".." are tried as written first; plain names are answered from the
+    // cached listings alone, so a chart naming a thousand files costs no system call per file.
+    const auto isDots = [](const std::string& c) { return c == "." || c == ".."; };
+    if (std::any_of(components.begin(), components.end(), isDots)) {
+        fs::path asWritten = folder_;
+        for (const std::string& component : components)
+            asWritten /= component;
+        if (HasKind(asWritten, false)) return asWritten;
+    }
 
     fs::path current = folder_;
     for (size_t i = 0; i < components.size(); ++i) {
@@ -91,27 +96,35 @@ std::optional<fs::path> ChartFileFinder::Find(std::string_view name) {
         current = std::move(*next);
     }
     // Only a trailing "." or ".." can leave something other than a file here.
-    if (!HasKind(current, false)) return std::nullopt;
+    if (isDots(components.back()) && !HasKind(current, false)) return std::nullopt;
     return current;
 }
 
 std::optional<fs::path> ChartFileFinder::MatchComponent(const fs::path& dir,
                                                         const std::string& component,
                                                         bool wantDirectory) {
-    fs::path asWritten = dir / component;
-    if (HasKind(asWritten, wantDirectory)) return asWritten;
-
     const Listing& listing = ListingOf(dir);
-    const auto bucket = listing.find(FoldCase(component));
-    if (bucket == listing.end()) return std::nullopt;
-    // Same spelling first, then the first in listing order; a folder where a file is wanted (or
-    // the other way round) is passed over.
+    if (!listing.complete) {
+        // A folder that cannot be listed may still let its files be opened.
+        fs::path asWritten = dir / component;
+        if (HasKind(asWritten, wantDirectory)) return asWritten;
+        return std::nullopt;
+    }
+    const auto bucket = listing.byName.find(FoldCase(component));
+    if (bucket == listing.byName.end()) return std::nullopt;
+    auto kindFits = [&](const Entry& entry) {
+        return wantDirectory ? entry.isDirectory : entry.isFile;
+    };
+    // Exact spelling first, then the same decoded spelling, then the first in listing order; a
+    // folder where a file is wanted (or the other way round) is passed over.
     for (const Entry& entry : bucket->second) {
-        if (entry.name == component && HasKind(dir / entry.rawName, wantDirectory))
-            return dir / entry.rawName;
+        if (entry.rawName == component && kindFits(entry)) return dir / entry.rawName;
     }
     for (const Entry& entry : bucket->second) {
-        if (HasKind(dir / entry.rawName, wantDirectory)) return dir / entry.rawName;
+        if (entry.name == component && kindFits(entry)) return dir / entry.rawName;
+    }
+    for (const Entry& entry : bucket->second) {
+        if (kindFits(entry)) return dir / entry.rawName;
     }
     return std::nullopt;
 }
@@ -121,21 +134,34 @@ const ChartFileFinder::Listing& ChartFileFinder::ListingOf(const fs::path& dir) 
     Listing& listing = slot->second;
     if (!inserted) return listing;
 
-    std::vector<std::string> rawNames;
+    struct Raw {
+        std::string name;
+        bool isDirectory;
+        bool isFile;
+    };
+    std::vector<Raw> raws;
     std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        rawNames.push_back(it->path().filename().native());
-    std::sort(rawNames.begin(), rawNames.end());
-
-    std::vector<std::pair<std::string, std::string>> others; // raw name, reading
-    for (const std::string& rawName : rawNames) {
-        std::string name = DecodeToUtf8(rawName);
-        for (std::string& other : OtherReadings(rawName, name))
-            others.emplace_back(rawName, std::move(other));
-        listing[FoldCase(name)].push_back(Entry{rawName, std::move(name)});
+    fs::directory_iterator it(dir, ec);
+    listing.complete = !ec;
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        // The entry's type comes with the listing; only links need a look at their target.
+        std::error_code kindError;
+        const bool isDirectory = it->is_directory(kindError);
+        const bool isFile = it->is_regular_file(kindError);
+        raws.push_back({it->path().filename().native(), isDirectory, isFile});
     }
-    for (auto& [rawName, reading] : others)
-        listing[FoldCase(reading)].push_back(Entry{std::move(rawName), std::move(reading)});
+    std::sort(raws.begin(), raws.end(), [](const Raw& a, const Raw& b) { return a.name < b.name; });
+
+    std::vector<Entry> others;
+    for (const Raw& raw : raws) {
+        std::string name = DecodeToUtf8(raw.name);
+        for (std::string& other : OtherReadings(raw.name, name))
+            others.push_back(Entry{raw.name, std::move(other), raw.isDirectory, raw.isFile});
+        listing.byName[FoldCase(name)].push_back(
+            Entry{raw.name, std::move(name), raw.isDirectory, raw.isFile});
+    }
+    for (Entry& other : others)
+        listing.byName[FoldCase(other.name)].push_back(std::move(other));
     return listing;
 }
 

@@ -24,10 +24,15 @@ private:
     struct Entry {
         std::string rawName; // bytes as on disk
         std::string name;    // decoded to UTF-8
+        bool isDirectory = false;
+        bool isFile = false;
     };
     // Case-folded decoded name -> entries: names in their own detected encoding first, then
     // other readings, each group in sorted order of the raw names.
-    using Listing = std::unordered_map<std::string, std::vector<Entry>>;
+    struct Listing {
+        std::unordered_map<std::string, std::vector<Entry>> byName;
+        bool complete = false; // the folder could be read
+    };
 
     const Listing& ListingOf(const std::filesystem::path& dir);
     std::optional<std::filesystem::path> MatchComponent(const std::filesystem::path& dir,

@@ -10,7 +10,9 @@ namespace zeltra {
 std::string UpperAscii(std::string_view text);
 
 // The first three letters of a header line in upper case ("WAV", "TIT", ...).
-inline std::string HeaderKey(std::string_view line) { return UpperAscii(line.substr(0, 3)); }
+inline std::string HeaderKey(std::string_view line) {
+    return UpperAscii(line.substr(0, 3));
+}
 
 // Applies a TITLE, ARTIST, GENRE, BPM, RANK, TOTAL, VOLWAV, MIDIFILE, PLAYER or PLAYLEVEL line
 // (the text after "#") to `header`. Values sit at fixed columns after the command word; a value

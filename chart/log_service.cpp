@@ -14,7 +14,9 @@ void Log::AddSink(LogSink* sink) {
         sinks_.push_back(sink);
 }
 
-void Log::RemoveSink(LogSink* sink) { std::erase(sinks_, sink); }
+void Log::RemoveSink(LogSink* sink) {
+    std::erase(sinks_, sink);
+}
 
 void Log::WriteLog(std::string_view text) {
     const std::string line = text.empty() ? std::string("Ready.") : std::string(text);
@@ -43,8 +45,7 @@ bool Log::FileExists(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         readable = in.is_open();
     }
-    if (!readable)
-        WriteLog("Err[not exist] :" + FileNameOf(path));
+    if (!readable) WriteLog("Err[not exist] :" + FileNameOf(path));
     return readable;
 }
 

@@ -10,7 +10,9 @@
 namespace zeltra {
 
 // Nearest whole number, ties to even.
-inline double RoundHalfEven(double value) { return std::nearbyint(value); }
+inline double RoundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 // Rounds to even; nothing when the result does not fit 32 (or 16) bits or is not finite.
 std::optional<int32_t> ToWhole32(double value);

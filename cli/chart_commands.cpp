@@ -13,7 +13,9 @@ namespace {
 
 using std::to_string;
 
-void PrintOut(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void PrintOut(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 std::string SummaryJson(const ChartSummary& h) {
     return "{\"Title\":" + JsonString(h.Title) + ",\"Artist\":" + JsonString(h.Artist) +
@@ -25,7 +27,9 @@ std::string SummaryJson(const ChartSummary& h) {
            "}";
 }
 
-std::string PairJson(const std::string& a, const std::string& b) { return "[" + a + "," + b + "]"; }
+std::string PairJson(const std::string& a, const std::string& b) {
+    return "[" + a + "," + b + "]";
+}
 
 std::string LengthText(int32_t ms) {
     const long long seconds = (static_cast<long long>(ms) + 500) / 1000;
@@ -83,8 +87,8 @@ int RunDump(const std::string& chartPath) {
     out += ",\"ObjectCount\":" + to_string(c.ObjectCount);
     out += ",\"MaxMeasure\":" + to_string(c.MaxMeasure);
     out += ",\"TotalNotes\":" + PairJson(to_string(c.TotalNotes[0]), to_string(c.TotalNotes[1]));
-    out += ",\"HasNotes\":" + PairJson(c.HasNotes[0] ? "true" : "false",
-                                       c.HasNotes[1] ? "true" : "false");
+    out += ",\"HasNotes\":" +
+           PairJson(c.HasNotes[0] ? "true" : "false", c.HasNotes[1] ? "true" : "false");
     out += ",\"SideOwner\":" + PairJson(to_string(c.SideOwner[0]), to_string(c.SideOwner[1]));
     out += ",\"BmsId\":" + to_string(c.BmsId);
     out += ",\"GaugeStep\":" + PairJson(JsonNumber(c.GaugeStep[0]), JsonNumber(c.GaugeStep[1]));
@@ -93,8 +97,8 @@ int RunDump(const std::string& chartPath) {
     for (int32_t k = 0; k < c.ObjectCount; ++k) {
         const ChartObject& o = c.Objects[k];
         out += (k ? ",[" : "[") + to_string(o.Measure) + "," + to_string(o.Position) + "," +
-               to_string(o.MeasureOffset) + "," + to_string(o.Channel) + "," +
-               to_string(o.Value) + "]";
+               to_string(o.MeasureOffset) + "," + to_string(o.Channel) + "," + to_string(o.Value) +
+               "]";
     }
     out += "],\"KeySoundChanges\":[";
     for (int32_t k = 0; k < c.KeySoundChangeCount; ++k) {

@@ -9,8 +9,7 @@ namespace zeltra::cli {
 namespace {
 
 template <typename T> std::string Shortest(T value) {
-    if (!std::isfinite(value))
-        return "null";
+    if (!std::isfinite(value)) return "null";
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("null");
@@ -24,11 +23,21 @@ std::string JsonString(std::string_view text) {
     out += '"';
     for (const char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char escaped[8];
@@ -43,14 +52,17 @@ std::string JsonString(std::string_view text) {
     return out;
 }
 
-std::string JsonNumber(float value) { return Shortest(value); }
-std::string JsonNumber(double value) { return Shortest(value); }
+std::string JsonNumber(float value) {
+    return Shortest(value);
+}
+std::string JsonNumber(double value) {
+    return Shortest(value);
+}
 
 std::string JsonStringArray(const std::vector<std::string>& items) {
     std::string out = "[";
     for (size_t i = 0; i < items.size(); ++i) {
-        if (i)
-            out += ',';
+        if (i) out += ',';
         out += JsonString(items[i]);
     }
     out += ']';

@@ -31,12 +31,9 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     const std::string chart = argv[2];
-    if (command == "info")
-        return zeltra::cli::RunInfo(chart);
-    if (command == "dump")
-        return zeltra::cli::RunDump(chart);
-    if (command == "summary")
-        return zeltra::cli::RunSummary(chart);
+    if (command == "info") return zeltra::cli::RunInfo(chart);
+    if (command == "dump") return zeltra::cli::RunDump(chart);
+    if (command == "summary") return zeltra::cli::RunSummary(chart);
     std::fprintf(stderr, "zeltra-cli: unknown command '%s'\n\n", command.c_str());
     PrintUsage(stderr);
     return 64;

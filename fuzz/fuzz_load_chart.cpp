@@ -11,10 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ChartLoadContext context{*chart, log, devices};
     LoadChart(context, fuzz::WriteInput(data, size));
     // Invariants every caller relies on.
-    if (chart->ObjectCount > kObjectCapacity || chart->KeySoundChangeCount > kKeySoundChangeCapacity)
+    if (chart->ObjectCount > kObjectCapacity ||
+        chart->KeySoundChangeCount > kKeySoundChangeCapacity)
         __builtin_trap();
     for (int32_t k = 0; k < chart->ObjectCount; ++k)
-        if (chart->Objects[k].Value < 0 || chart->Objects[k].Value > 255)
-            __builtin_trap();
+        if (chart->Objects[k].Value < 0 || chart->Objects[k].Value > 255) __builtin_trap();
     return 0;
 }

@@ -35,20 +35,12 @@ TEST(LoadChart, LogsEveryStageAndTheChartInfo) {
     ASSERT_EQ(t.LoadText("#TITLE Test\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 120\r\n"
                          "#PLAYLEVEL 3\r\n#RANK 2\r\n#WAV01 a.wav\r\n#00111:01000200\r\n"),
               1);
-    EXPECT_EQ(t.sink.lines, (Lines{"BMS load --------",
-                                   "  file exist...",
-                                   "  loading bms...",
-                                   "  compiling bms & file loading...",
-                                   "  VRAM free: 123456bytes",
-                                   "  adding separator...",
-                                   "  sorting objects...",
-                                   "  recaliculating objects position...",
-                                   "BMSLoad complete.",
-                                   "  missing files: 1",
-                                   "BMSInfo --------",
-                                   "* BMS-ID: 368",
-                                   "* 4objects, 1measures",
-                                   "* TotalNotes 1:2 2:0",
+    EXPECT_EQ(t.sink.lines, (Lines{"BMS load --------", "  file exist...", "  loading bms...",
+                                   "  compiling bms & file loading...", "  VRAM free: 123456bytes",
+                                   "  adding separator...", "  sorting objects...",
+                                   "  recaliculating objects position...", "BMSLoad complete.",
+                                   "  missing files: 1", "BMSInfo --------", "* BMS-ID: 368",
+                                   "* 4objects, 1measures", "* TotalNotes 1:2 2:0",
                                    "* length 3000ms, 288pixels"}));
     EXPECT_EQ(t.sink.caption, "[Pop] Test / Me - Zeltrix v0.26 release");
     EXPECT_EQ(t.chart->header.ChartPath, (t.dir.path() / "chart.bms").string());
@@ -62,8 +54,10 @@ TEST(LoadChart, LogsEveryStageAndTheChartInfo) {
 TEST(LoadChart, CompilesPairsOffsetsAndSeparators) {
     LoadedChart t;
     ASSERT_EQ(t.LoadText("#BPM 120\r\n#00111:01000200\r\n"), 1);
-    EXPECT_EQ(OnChannel(*t.chart, 11), (std::vector<std::pair<int32_t, int32_t>>{{192, 1}, {288, 2}}));
-    EXPECT_EQ(OnChannel(*t.chart, -1), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {192, 0}}));
+    EXPECT_EQ(OnChannel(*t.chart, 11),
+              (std::vector<std::pair<int32_t, int32_t>>{{192, 1}, {288, 2}}));
+    EXPECT_EQ(OnChannel(*t.chart, -1),
+              (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {192, 0}}));
     EXPECT_EQ(t.chart->TotalNotes, (std::array<int32_t, 2>{2, 0}));
     EXPECT_EQ(t.chart->HasNotes, (std::array<Flag, 2>{kTrue, kFalse}));
     for (const auto& o : ObjectsOf(*t.chart)) {
@@ -104,12 +98,12 @@ TEST(LoadChart, DataPairsAndIndexes) {
         std::vector<std::pair<int32_t, int32_t>> notes; // on channel 11
     };
     const Case cases[] = {
-        {"#00011:01020", {{0, 1}, {96, 2}}},     // odd length: the last character is dropped
-        {"#00011:00000001", {{144, 1}}},         // "00" pairs are skipped
+        {"#00011:01020", {{0, 1}, {96, 2}}}, // odd length: the last character is dropped
+        {"#00011:00000001", {{144, 1}}},     // "00" pairs are skipped
         {"#00011:ZZ1Z0a", {{0, 0}, {64, 1}, {128, 10}}}, // leading hex digits only
         {"#00011:", {}},
-        {"#0x011:01", {{0, 1}}},                 // "0x0" reads as measure 0
-        {"#01x11:01", {{192, 1}}},               // "01x" reads as measure 1
+        {"#0x011:01", {{0, 1}}},   // "0x0" reads as measure 0
+        {"#01x11:01", {{192, 1}}}, // "01x" reads as measure 1
     };
     for (const Case& c : cases) {
         LoadedChart t;
@@ -126,8 +120,7 @@ TEST(LoadChart, ManyPairsRoundTheirOffsetsToEven) {
     ASSERT_EQ(t.LoadText("#00011:" + data + "\r\n"), 1);
     std::vector<int32_t> offsets;
     for (int32_t k = 0; k < t.chart->ObjectCount; ++k)
-        if (t.Object(k).Channel == 11)
-            offsets.push_back(t.Object(k).MeasureOffset);
+        if (t.Object(k).Channel == 11) offsets.push_back(t.Object(k).MeasureOffset);
     std::sort(offsets.begin(), offsets.end());
     EXPECT_EQ(offsets, (std::vector<int32_t>{0, 0, 1, 2})); // 0, 0.5, 1, 1.5
 }
@@ -155,12 +148,12 @@ TEST(LoadChart, HeaderColumnsAndConversions) {
     LoadedChart t;
     ASSERT_EQ(t.LoadText("#PLAYER 3\r\n"
                          "#title    spaced out  \r\n"
-                         "#ARTISTabc\r\n"        // no separator: the first character is lost
-                         "#GENRE \tTab\r\n"      // tabs are not trimmed
+                         "#ARTISTabc\r\n"   // no separator: the first character is lost
+                         "#GENRE \tTab\r\n" // tabs are not trimmed
                          "#BPM 150.5\r\n"
-                         "#BPM01 99\r\n"         // extended tempo lines are not the tempo
+                         "#BPM01 99\r\n" // extended tempo lines are not the tempo
                          "#RANK 2\r\n"
-                         "#RANDOM 5\r\n"         // matches RAN but holds no number
+                         "#RANDOM 5\r\n" // matches RAN but holds no number
                          "#PLAYLEVEL 7.5\r\n"
                          "#TOTAL 536.6\r\n"
                          "#VOLWAV 80\r\n"
@@ -179,9 +172,9 @@ TEST(LoadChart, HeaderColumnsAndConversions) {
     EXPECT_EQ(h.Total, 537);
     EXPECT_EQ(h.VolWav, 80);
     EXPECT_EQ(h.MidiFile, "song.mid");
-    EXPECT_NE(std::find(t.sink.lines.begin(), t.sink.lines.end(),
-                        "  sorry, MIDIfile is not support."),
-              t.sink.lines.end());
+    EXPECT_NE(
+        std::find(t.sink.lines.begin(), t.sink.lines.end(), "  sorry, MIDIfile is not support."),
+        t.sink.lines.end());
 }
 
 TEST(LoadChart, DecodesShiftJisAndUtf8Titles) {
@@ -216,11 +209,11 @@ TEST(LoadChart, TempoChangesShapeTheLength) {
         int32_t lengthMs;
     };
     const Case cases[] = {
-        {"#BPM 120\r\n#00311:01\r\n", 6000},                // 576 units at 120
-        {"#BPM 120\r\n#00003:96\r\n#00311:01\r\n", 4800},    // 150 from the start: 576*1250/150
-        {"#BPM 120\r\n#00203:F0\r\n#00311:01\r\n", 5000},    // 240 from measure 2
-        {"#BPM 0\r\n#00311:01\r\n", 0},                      // undefined: kept
-        {"#BPM 99999\r\n#00311:01\r\n", 0},                  // does not fit 16 bits: kept
+        {"#BPM 120\r\n#00311:01\r\n", 6000},              // 576 units at 120
+        {"#BPM 120\r\n#00003:96\r\n#00311:01\r\n", 4800}, // 150 from the start: 576*1250/150
+        {"#BPM 120\r\n#00203:F0\r\n#00311:01\r\n", 5000}, // 240 from measure 2
+        {"#BPM 0\r\n#00311:01\r\n", 0},                   // undefined: kept
+        {"#BPM 99999\r\n#00311:01\r\n", 0},               // does not fit 16 bits: kept
     };
     for (const Case& c : cases) {
         LoadedChart t;

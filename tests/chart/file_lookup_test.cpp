@@ -102,9 +102,9 @@ TEST_F(FileLookupTest, ReadsEachFolderOncePerFinder) {
     ChartFileFinder finder(root_);
     ASSERT_EQ(finder.Find("sound.wav"), root_ / "Sound.WAV");
     Touch("Late.wav");
-    // The listing taken above still stands; a name written exactly is always checked on disk.
+    // The listing taken above still stands for this finder (one finder serves one chart load).
     EXPECT_EQ(finder.Find("late.wav"), std::nullopt);
-    EXPECT_EQ(finder.Find("Late.wav"), root_ / "Late.wav");
+    EXPECT_EQ(finder.Find("Late.wav"), std::nullopt);
     EXPECT_EQ(ChartFileFinder(root_).Find("late.wav"), root_ / "Late.wav");
 }
 

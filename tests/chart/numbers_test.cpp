@@ -37,8 +37,8 @@ TEST(Numbers, LeadingNumberStopsAtTheFirstNonDigit) {
 }
 
 TEST(Numbers, HexPairsDecodeTheirLeadingHexDigits) {
-    const std::pair<const char*, int> cases[] = {
-        {"0A", 10}, {"FF", 255}, {"ff", 255}, {"1Z", 1}, {"ZZ", 0}, {"00", 0}, {"7", 7}, {"", 0}};
+    const std::pair<const char*, int> cases[] = {{"0A", 10}, {"FF", 255}, {"ff", 255}, {"1Z", 1},
+                                                 {"ZZ", 0},  {"00", 0},   {"7", 7},    {"", 0}};
     for (const auto& [pair, value] : cases)
         EXPECT_EQ(HexPairValue(pair), value) << pair;
 }

@@ -56,10 +56,9 @@ TEST(ObjectSort, SortsLargeInputsOfEveryShape) {
         }
         auto objects = WithPositions(positions);
         SortObjectsByPosition(objects.data(), static_cast<int32_t>(objects.size()));
-        EXPECT_TRUE(std::is_sorted(objects.begin(), objects.end(),
-                                   [](const auto& a, const auto& b) {
-                                       return a.Position < b.Position;
-                                   }))
+        EXPECT_TRUE(
+            std::is_sorted(objects.begin(), objects.end(),
+                           [](const auto& a, const auto& b) { return a.Position < b.Position; }))
             << "shape " << shape;
         auto values = Values(objects);
         std::sort(values.begin(), values.end());

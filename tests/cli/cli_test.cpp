@@ -21,8 +21,7 @@ CliRun RunCli(const std::string& args) {
     CliRun run;
     const std::string command = std::string(ZELTRA_CLI) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
+    if (!pipe) return run;
     std::array<char, 4096> buffer;
     size_t n;
     while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
@@ -32,7 +31,9 @@ CliRun RunCli(const std::string& args) {
     return run;
 }
 
-std::string Quote(const std::string& path) { return "'" + path + "'"; }
+std::string Quote(const std::string& path) {
+    return "'" + path + "'";
+}
 
 TEST(Cli, DumpPrintsTheCompiledChartAsJson) {
     test::TempDir dir;
@@ -41,9 +42,9 @@ TEST(Cli, DumpPrintsTheCompiledChartAsJson) {
     const CliRun run = RunCli("dump " + Quote(chart));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     for (const std::string part :
-         {"{\"result\":1,\"header\":{\"Title\":\"T\\\"q\",", "\"Bpm\":120,",
-          "\"ObjectCount\":6,", "\"MaxMeasure\":2,", "\"TotalNotes\":[3,0],",
-          "\"HasNotes\":[true,false],", "\"SideOwner\":[0,1],", "\"GaugeStep\":[66.666664,0],",
+         {"{\"result\":1,\"header\":{\"Title\":\"T\\\"q\",", "\"Bpm\":120,", "\"ObjectCount\":6,",
+          "\"MaxMeasure\":2,", "\"TotalNotes\":[3,0],", "\"HasNotes\":[true,false],",
+          "\"SideOwner\":[0,1],", "\"GaugeStep\":[66.666664,0],",
           "\"ScoreUnit\":[33333.333333333336,0],", "[2,384,0,11,1],[2,480,96,11,2]",
           "\"KeySoundChanges\":[[11,96,3],[11,288,1],[11,432,2]]",
           "\"log\":[\"BMS load --------\",", "\"* length 5000ms, 480pixels\"]}"})
@@ -63,8 +64,8 @@ TEST(Cli, SummaryPrintsTheTwelveFields) {
 
 TEST(Cli, InfoShowsTheLogThenTheSummary) {
     test::TempDir dir;
-    const std::string chart = dir.Write(
-        "c.bms", "#TITLE Info\r\n#ARTIST A\r\n#PLAYLEVEL 5\r\n#BPM 120\r\n#02011:01\r\n");
+    const std::string chart =
+        dir.Write("c.bms", "#TITLE Info\r\n#ARTIST A\r\n#PLAYLEVEL 5\r\n#BPM 120\r\n#02011:01\r\n");
     const CliRun run = RunCli("info " + Quote(chart));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("BMS load --------\n"), std::string::npos) << run.out;
@@ -78,9 +79,14 @@ TEST(Cli, BadInputGivesAMessageAndAFailingExit) {
     const std::string missing = Quote((dir.path() / "none.bms").string());
     const std::string empty = Quote(dir.Write("empty.bms", ""));
     const std::pair<std::string, int> cases[] = {
-        {"", 64},          {"info", 64},          {"frobnicate x.bms", 64},
-        {"info " + missing, 1}, {"dump " + missing, 1}, {"summary " + missing, 1},
-        {"info " + empty, 2},   {"summary " + Quote(dir.path().string()), 1},
+        {"", 64},
+        {"info", 64},
+        {"frobnicate x.bms", 64},
+        {"info " + missing, 1},
+        {"dump " + missing, 1},
+        {"summary " + missing, 1},
+        {"info " + empty, 2},
+        {"summary " + Quote(dir.path().string()), 1},
     };
     for (const auto& [args, code] : cases) {
         const CliRun run = RunCli(args);

@@ -1,0 +1,83 @@
+#pragma once
+// What the play engine needs from the world around it. The window and device layers implement
+// these; tests and the headless player use manual or recording fakes.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zeltra {
+
+// Milliseconds of a wrapping 32-bit tick counter.
+class TickSource {
+public:
+    virtual ~TickSource() = default;
+    virtual int32_t Ticks() = 0;
+};
+
+class Sleeper {
+public:
+    virtual ~Sleeper() = default;
+    virtual void Sleep(int32_t ms) = 0;
+};
+
+// Lets the window system handle all pending events (keys, buttons, timers, the editor link).
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void PumpEvents() = 0;
+};
+
+// A window timer with its own procedure; served only while events are pumped, never re-entered.
+class PeriodicTimer {
+public:
+    virtual ~PeriodicTimer() = default;
+    virtual void Start(int32_t intervalMs, std::function<void()> procedure) = 0;
+    virtual void Stop() = 0;
+};
+
+// The sound device as the engine uses it, per chart sound slot. Calls on an empty slot do
+// nothing; positions are play cursors in bytes of the sound's own format.
+class EngineSound {
+public:
+    virtual ~EngineSound() = default;
+    // Stop, rewind to 0, play once.
+    virtual void StartSound(int slot) = 0;
+    virtual void StopSound(int slot) = 0;
+    virtual void SetSoundPosition(int slot, int32_t bytes) = 0;
+    // 0 when the sound is not playing.
+    virtual int32_t SoundPosition(int slot) = 0;
+    virtual bool SetSoundFrequency(int slot, int32_t hz) = 0;
+};
+
+// One slot shown in the sound monitor while the play waits for its sounds to end.
+struct PlayingSound {
+    int slot = 0;
+    double playedFraction = 0; // 0 to 1
+};
+
+// Frame drawing (playfield and overlays) and its presentation.
+class FrameDrawer {
+public:
+    virtual ~FrameDrawer() = default;
+    virtual void DrawFrame(int32_t startIndex) = 0;
+    virtual void ComposeBga() = 0;
+    // Draws the grid of playing sounds and presents it.
+    virtual void DrawSoundMonitor(const PlayingSound* sounds, int count) = 0;
+};
+
+// The main window's parts that a play touches.
+class PlayWindow {
+public:
+    virtual ~PlayWindow() = default;
+    virtual void SetSeekBar(int16_t value) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    // The status line at the bottom of the title picture.
+    virtual void SetStatusLine(const std::string& text) = 0;
+    // Record box and record load/save buttons: disabled during play, enabled after.
+    virtual void SetRecordControlsEnabled(bool enabled) = 0;
+    // Clears the record box and runs its click action (a recording play has ended).
+    virtual void EndRecording() = 0;
+};
+
+} // namespace zeltra
