@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace zeltra::cli {
 
@@ -10,6 +11,9 @@ namespace {
 
 template <typename T> std::string Shortest(T value) {
     if (!std::isfinite(value)) return "null";
+    // Whole values as plain integers ("200000", not "2e+05"); they read back the same.
+    if (value == std::trunc(value) && std::fabs(value) < T(1e15))
+        return std::to_string(static_cast<long long>(value));
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("null");

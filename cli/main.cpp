@@ -1,10 +1,12 @@
 // zeltra-cli: inspect charts from the command line, without a window or a sound device.
 
 #include "cli/chart_commands.h"
+#include "cli/simulate_command.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,7 +16,9 @@ void PrintUsage(std::FILE* to) {
                "commands:\n"
                "  info CHART     the load's log lines, then the chart's header and length\n"
                "  dump CHART     the compiled chart as one JSON object\n"
-               "  summary CHART  the quick header summary a play list shows, as JSON\n",
+               "  summary CHART  the quick header summary a play list shows, as JSON\n"
+               "  simulate CHART [--step-ms N] [--speed S] [--user] [--until-ms T]\n"
+               "                 a whole demo play on a manual clock, as JSON\n",
                to);
 }
 
@@ -25,6 +29,8 @@ int main(int argc, char** argv) {
         PrintUsage(stdout);
         return 0;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "simulate") == 0)
+        return zeltra::cli::RunSimulate(std::vector<std::string>(argv + 2, argv + argc));
     if (argc != 3) {
         PrintUsage(stderr);
         return 64;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zeltra {
 
@@ -41,8 +42,9 @@ public:
 class EngineSound {
 public:
     virtual ~EngineSound() = default;
-    // Stop, rewind to 0, play once.
-    virtual void StartSound(int slot) = 0;
+    // Stop, rewind to 0, play once. `channel` is the chart channel or lane that asked for it,
+    // for monitors and logs only.
+    virtual void StartSound(int slot, int32_t channel) = 0;
     virtual void StopSound(int slot) = 0;
     virtual void SetSoundPosition(int slot, int32_t bytes) = 0;
     // 0 when the sound is not playing.
@@ -78,6 +80,21 @@ public:
     virtual void SetRecordControlsEnabled(bool enabled) = 0;
     // Clears the record box and runs its click action (a recording play has ended).
     virtual void EndRecording() = 0;
+};
+
+// The score log file: each call appends one scored play's lines.
+class ScoreLog {
+public:
+    virtual ~ScoreLog() = default;
+    virtual void Append(const std::vector<std::string>& lines) = 0;
+};
+
+// Optional observer of what a play does, for the headless player and tests.
+class PlayObserver {
+public:
+    virtual ~PlayObserver() = default;
+    virtual void OnTempoChange(int32_t tick, float effectiveTempo) = 0;
+    virtual void OnJudgement(int32_t tick, int32_t channel, int32_t kind) = 0;
 };
 
 } // namespace zeltra

@@ -95,6 +95,29 @@ TEST(Cli, BadInputGivesAMessageAndAFailingExit) {
     }
 }
 
+TEST(Cli, SimulateReportsWhenEachSoundStarts) {
+    test::TempDir dir;
+    // 120 BPM: 0.096 units per ms, so measure 1 (192) starts at 2000 ms and measure 2 at 4000.
+    const std::string chart = dir.Write(
+        "c.bms", "#BPM 120\r\n#WAV01 a.wav\r\n#WAV02 b.wav\r\n#00101:01\r\n#00211:02\r\n"
+                 "#00203:F0\r\n");
+    const CliRun demo = RunCli("simulate " + Quote(chart));
+    ASSERT_EQ(demo.exitCode, 0) << demo.out;
+    for (const std::string part :
+         {"{\"sounds\":[[2000,1,1],[4000,2,11],[4000,2,11]]", "\"tempo\":[[4000,240]]",
+          "\"judgements\":[[4000,11,4]]", "\"FGreat\":1,", "\"JPts\":18,", "\"Pts\":200000}",
+          "\"log\":[\"PlayLoop --------\",", "\"PlayLoop complete\"]}"})
+        EXPECT_NE(demo.out.find(part), std::string::npos) << part << "\n" << demo.out;
+
+    const CliRun user = RunCli("simulate " + Quote(chart) + " --user --speed 2 --step-ms 2");
+    ASSERT_EQ(user.exitCode, 0) << user.out;
+    for (const std::string part : {"[1000,1,1]", "\"scorelog\":[\"*BMS ", "\"*INF \\t\\t\\t0\\t0\\t120\\t1\\t0\","})
+        EXPECT_NE(user.out.find(part), std::string::npos) << part << "\n" << user.out;
+
+    EXPECT_EQ(RunCli("simulate " + Quote(chart) + " --step-ms 0").exitCode, 64);
+    EXPECT_EQ(RunCli("simulate").exitCode, 64);
+}
+
 TEST(Cli, DemoChartLoadsCleanly) {
     const std::string demo = std::string(ZELTRA_BINARY_DIR) + "/resources/demo/demo.bme";
     const CliRun run = RunCli("info " + Quote(demo));

@@ -1,0 +1,94 @@
+// A whole demo-mode play of the dense chart on a manual clock (1 ms per pass, null devices),
+// and the per-frame step alone when nothing falls due.
+
+#include "bench/generated_chart.h"
+#include "chart/chart_loader.h"
+#include "engine/headless_ports.h"
+#include "engine/play_clock.h"
+#include "engine/play_loop.h"
+#include "engine/step_frame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using namespace zeltra;
+
+class NullSound final : public EngineSound {
+public:
+    void StartSound(int, int32_t) override { ++starts; }
+    void StopSound(int) override {}
+    void SetSoundPosition(int, int32_t) override {}
+    int32_t SoundPosition(int) override { return 0; }
+    bool SetSoundFrequency(int, int32_t) override { return true; }
+    long starts = 0;
+};
+
+struct Rig {
+    Log log;
+    ManualClock clock;
+    ManualTimer timer;
+    ScriptedEvents events{clock, timer, 1};
+    NullSound sound;
+    HeadlessDisplay display;
+    HeadlessWindow window;
+    CollectingScoreLog scoreLog;
+    PlayOptions options;
+    std::unique_ptr<Chart> chart = std::make_unique<Chart>();
+    PlaySession session{*chart, options,
+                        {log, clock, clock, events, timer, sound, display, window, scoreLog}};
+
+    Rig() {
+        options.Sleep = 0;
+        options.DontWait = true;
+        options.DEMOMode = true;
+        options.UserPlay = true;
+        display.Attach(&session);
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("zeltra-bench-play-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        const auto file = dir / "dense.bms";
+        std::ofstream(file, std::ios::binary) << bench::GenerateDenseChart();
+        NullChartResources devices;
+        ChartLoadContext load{*chart, log, devices, {}, &session};
+        LoadChart(load, file.string());
+        for (WavSlot& slot : chart->Wav)
+            slot.Buffer = std::make_shared<ChartSound>();
+    }
+};
+
+void BM_WholeDemoPlay(benchmark::State& state) {
+    Rig rig;
+    long frames = 0;
+    for (auto _ : state) {
+        rig.clock.now = 0;
+        int32_t start = 0;
+        Seek(rig.session, start, true);
+        const int before = rig.display.frames;
+        PlayLoop(rig.session);
+        frames += rig.display.frames - before;
+    }
+    state.counters["StepFrames"] = benchmark::Counter(
+        static_cast<double>(frames) / static_cast<double>(state.iterations()));
+    state.counters["ns/StepFrame"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["objects"] = rig.chart->ObjectCount;
+}
+BENCHMARK(BM_WholeDemoPlay)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_StepFrameNothingDue(benchmark::State& state) {
+    Rig rig;
+    int32_t start = 96 * 192; // the middle of measure 96: nothing falls due while time stands
+    Seek(rig.session, start, true);
+    StepFrame(rig.session);
+    for (auto _ : state)
+        StepFrame(rig.session);
+}
+BENCHMARK(BM_StepFrameNothingDue);
+
+} // namespace

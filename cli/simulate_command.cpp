@@ -1,0 +1,175 @@
+// A whole play without window or devices: a manual clock advanced per pass of the play loop,
+// a sound device that records every start, and a display that only keeps the frame's
+// pending-note duties. Prints what happened as one JSON object.
+
+#include "cli/simulate_command.h"
+
+#include "chart/chart_loader.h"
+#include "chart/numbers.h"
+#include "cli/json.h"
+#include "engine/headless_ports.h"
+#include "engine/play_clock.h"
+#include "engine/play_loop.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace zeltra::cli {
+
+namespace {
+
+using std::to_string;
+
+struct SimulateArgs {
+    std::string chart;
+    int32_t stepMs = 1;
+    float speed = 1.0f;
+    bool user = false;
+    std::optional<int32_t> untilMs;
+};
+
+class RecordingObserver final : public PlayObserver {
+public:
+    void OnTempoChange(int32_t tick, float tempo) override {
+        tempo_ += std::string(tempo_.empty() ? "" : ",") + "[" + to_string(tick) + "," +
+                  JsonNumber(tempo) + "]";
+    }
+    void OnJudgement(int32_t tick, int32_t channel, int32_t kind) override {
+        judgements_ += std::string(judgements_.empty() ? "" : ",") + "[" + to_string(tick) + "," +
+                       to_string(channel) + "," + to_string(kind) + "]";
+    }
+    std::string tempo_;
+    std::string judgements_;
+};
+
+bool ParseArgs(const std::vector<std::string>& args, SimulateArgs& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto next = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            return args[++i];
+        };
+        if (a == "--user") {
+            out.user = true;
+        } else if (a == "--step-ms" || a == "--until-ms") {
+            const auto value = next();
+            const auto number = value ? ParseWhole(*value) : std::nullopt;
+            if (!number || *number < (a == "--step-ms" ? 1 : 0)) {
+                std::fprintf(stderr, "zeltra-cli: %s needs a whole number%s\n", a.c_str(),
+                             a == "--step-ms" ? " of at least 1" : "");
+                return false;
+            }
+            (a == "--step-ms" ? out.stepMs : out.untilMs.emplace()) = *number;
+        } else if (a == "--speed") {
+            const auto value = next();
+            const auto number = value ? ParseFloat(*value) : std::nullopt;
+            if (!number || !(*number > 0.0f) || *number > 100.0f) {
+                std::fprintf(stderr, "zeltra-cli: --speed needs a number above 0\n");
+                return false;
+            }
+            out.speed = *number;
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "zeltra-cli: unknown option '%s'\n", a.c_str());
+            return false;
+        } else if (out.chart.empty()) {
+            out.chart = a;
+        } else {
+            std::fprintf(stderr, "zeltra-cli: more than one chart given\n");
+            return false;
+        }
+    }
+    if (out.chart.empty()) {
+        std::fprintf(stderr, "usage: zeltra-cli simulate CHART [--step-ms N] [--speed S] "
+                             "[--user] [--until-ms T]\n");
+        return false;
+    }
+    return true;
+}
+
+std::string ScoreJson(const PlayerScore& p) {
+    return "{\"FGreat\":" + to_string(p.FGreat) + ",\"Great\":" + to_string(p.Great) +
+           ",\"Good\":" + to_string(p.Good) + ",\"Bad\":" + to_string(p.Bad) +
+           ",\"Poor\":" + to_string(p.Poor) + ",\"Combo\":" + to_string(p.Combo) +
+           ",\"Gauge\":" + JsonNumber(p.Gauge) + ",\"JPts\":" + JsonNumber(p.JPts) +
+           ",\"Pts\":" + JsonNumber(p.Pts) + "}";
+}
+
+} // namespace
+
+int RunSimulate(const std::vector<std::string>& args) {
+    SimulateArgs a;
+    if (!ParseArgs(args, a))
+        return 64;
+
+    PlayOptions options;
+    options.Sleep = 0;
+    options.DontWait = true;
+    options.PlaySound = true;
+    options.PlayKeySound = true;
+    options.UserPlay = true;
+    options.DEMOMode = !a.user;
+    options.RealHiSpeed = a.speed;
+
+    Log log;
+    CollectingLogSink sink;
+    log.AddSink(&sink);
+    ManualClock clock;
+    ManualTimer timer;
+    ScriptedEvents events(clock, timer, a.stepMs);
+    RecordingSound sound(clock);
+    HeadlessDisplay display;
+    HeadlessWindow window;
+    CollectingScoreLog scoreLog;
+    RecordingObserver observer;
+
+    auto chart = std::make_unique<Chart>();
+    PlaySession session(*chart, options,
+                        {log, clock, clock, events, timer, sound, display, window, scoreLog,
+                         &observer});
+    display.Attach(&session);
+
+    // The headless player has no sound device: the loader only finds the files.
+    NullChartResources devices;
+    ChartLoadContext load{*chart, log, devices,
+                          {options.NoWAV, options.NoBGA, options.RealHiSpeed}, &session};
+    const int result = LoadChart(load, a.chart);
+    if (result < 0) {
+        std::fprintf(stderr, "zeltra-cli: cannot read chart file '%s'\n", a.chart.c_str());
+        return 1;
+    }
+    if (result == 0) {
+        std::fprintf(stderr, "zeltra-cli: '%s' holds no objects\n", a.chart.c_str());
+        return 2;
+    }
+    // Every slot plays, even without its file, so that the timing of each start shows.
+    for (WavSlot& slot : chart->Wav)
+        slot.Buffer = std::make_shared<ChartSound>();
+
+    sink.lines.clear();
+    int32_t start = 0;
+    Seek(session, start, true);
+    if (a.untilMs)
+        events.At(*a.untilMs, [&session] { session.flags.StopRequest = true; });
+    PlayLoop(session);
+
+    std::string out = "{\"sounds\":[";
+    for (size_t k = 0; k < sound.starts.size(); ++k) {
+        const RecordingSound::Start& st = sound.starts[k];
+        out += (k ? ",[" : "[") + to_string(TicksSince(st.tick, session.clock.AnchorTick)) +
+               "," + to_string(st.slot) + "," + to_string(st.channel) + "]";
+    }
+    out += "],\"tempo\":[" + observer.tempo_ + "],\"judgements\":[" + observer.judgements_ + "]";
+    out += ",\"players\":[" + ScoreJson(session.scores[0]) + "," + ScoreJson(session.scores[1]) +
+           "]";
+    out += ",\"status\":" + JsonString(session.statusText);
+    out += ",\"log\":" + JsonStringArray(sink.lines);
+    if (a.user)
+        out += ",\"scorelog\":" + JsonStringArray(scoreLog.lines);
+    out += "}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+} // namespace zeltra::cli

@@ -1,0 +1,141 @@
+#include "engine/play_loop.h"
+
+#include "chart/numbers.h"
+#include "engine/judgement.h"
+#include "engine/record_buffer.h"
+#include "engine/score_report.h"
+#include "engine/step_frame.h"
+
+#include <array>
+#include <string>
+
+namespace zeltra {
+
+namespace {
+
+constexpr int32_t kTimerIntervalMs = 10;
+
+void WriteSeekBar(PlaySession& s) {
+    // The seek bar holds 16-bit values; beyond that it stays where it was.
+    if (const auto value = ToWhole16(s.clock.CurrentPosition))
+        s.ports.window.SetSeekBar(*value);
+}
+
+void StartOfPlay(PlaySession& s) {
+    Log& log = s.ports.log;
+    s.flags.StopRequest = false;
+    s.flags.Playing = true;
+    log.WriteLog("PlayLoop --------");
+    log.WriteLog("  initialize...");
+    s.lanes.PendingNote.fill(-1);
+    for (int32_t k = 0; k < s.chart.ObjectCount; ++k)
+        s.chart.Objects[k].Judged = kFalse;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (s.chart.Wav[static_cast<size_t>(slot)].Buffer) {
+            s.ports.sound.SetSoundPosition(slot, 0);
+            s.ports.sound.StopSound(slot);
+        }
+    }
+    if (s.options.UserRec)
+        ResetRecordBuffer(s.record);
+    s.record.ReplayCursor = 0;
+    for (PlayerScore& score : s.scores)
+        ResetPlayerScore(score);
+    log.WriteLog("  playloop start");
+    s.ports.timer.Start(kTimerIntervalMs, [&s] { PlayTimerProcedure(s); });
+}
+
+int CountPlayingSounds(PlaySession& s, std::array<PlayingSound, kSlotCount>& playing) {
+    int count = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const WavSlot& wav = s.chart.Wav[static_cast<size_t>(slot)];
+        if (!wav.Buffer)
+            continue;
+        const int32_t position = s.ports.sound.SoundPosition(slot);
+        if (position == 0)
+            continue;
+        playing[static_cast<size_t>(count++)] = {slot, wav.Bytes > 0 ? position / wav.Bytes : 0.0};
+    }
+    return count;
+}
+
+void WaitForSounds(PlaySession& s) {
+    s.ports.log.WriteLog("  waiting for sounds stop...");
+    std::array<PlayingSound, kSlotCount> playing{};
+    while (!s.flags.StopRequest) {
+        const int count = CountPlayingSounds(s, playing);
+        if (count == 0)
+            break;
+        s.ports.frame.DrawSoundMonitor(playing.data(), count);
+        s.ports.window.SetCaption("curpoly: " + std::to_string(count));
+        s.ports.events.PumpEvents();
+        s.ports.sleeper.Sleep(s.options.Sleep);
+    }
+    s.ports.log.WriteLog("  sounds stopped.");
+}
+
+void WriteResults(PlaySession& s) {
+    s.ports.scoreLog.Append(ScoreLogLines(s));
+    for (const std::string& line : ResultLogLines(s))
+        s.ports.log.WriteLog(line);
+    s.ports.window.SetStatusLine(ResultStatusText(s));
+}
+
+void EndOfPlay(PlaySession& s) {
+    Log& log = s.ports.log;
+    s.ports.timer.Stop();
+    log.WriteLog("  play-loop end.");
+    if (!s.options.DontWait)
+        WaitForSounds(s);
+    s.flags.Playing = false;
+    WriteSeekBar(s);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (s.chart.Wav[static_cast<size_t>(slot)].Buffer) {
+            s.ports.sound.StopSound(slot);
+            s.ports.sound.SetSoundPosition(slot, 0);
+        }
+    }
+    if (s.options.UserPlay && !s.flags.StopRequest && !s.options.DEMOMode)
+        WriteResults(s);
+    s.ports.window.SetRecordControlsEnabled(true);
+    if (s.options.UserRec)
+        s.ports.window.EndRecording();
+    log.WriteLog("PlayLoop complete");
+    const ChartSummary& h = s.chart.header;
+    log.SetTitle("[" + h.Genre + "] " + h.Title + " / " + h.Artist);
+}
+
+} // namespace
+
+void PlayTimerProcedure(PlaySession& s) {
+    for (size_t p = 2; p-- > 0;) {
+        PlayerScore& score = s.scores[p];
+        score.GaugeShown += (score.Gauge - score.GaugeShown) * 0.1f;
+    }
+    if (s.flags.StopRequest || !s.flags.Playing) {
+        s.ports.timer.Stop();
+        return;
+    }
+    StepFrame(s);
+}
+
+void PlayLoop(PlaySession& s) {
+    StartOfPlay(s);
+    do {
+        StepFrame(s);
+        if (s.clock.FrameCount == 1) {
+            // Written once a second, right after the frame rate was refreshed; the flag keeps
+            // the seek bar's own action from seeking meanwhile.
+            s.flags.SeekBarSilent = true;
+            WriteSeekBar(s);
+            s.flags.SeekBarSilent = false;
+        }
+        s.ports.events.PumpEvents();
+        s.ports.sleeper.Sleep(s.options.Sleep);
+        if (s.flags.Minimized)
+            s.ports.sleeper.Sleep(5);
+    } while (s.clock.NextObject < s.chart.ObjectCount && !s.flags.StopRequest);
+    EndOfPlay(s);
+}
+
+} // namespace zeltra

@@ -1,0 +1,55 @@
+#pragma once
+// One play session: the chart, the options and every piece of play state, with the ports the
+// engine reaches the world through. A test builds a fresh one per case.
+
+#include "chart/chart.h"
+#include "chart/chart_loader.h"
+#include "chart/log_service.h"
+#include "engine/engine_ports.h"
+#include "engine/play_options.h"
+#include "engine/play_state.h"
+
+#include <array>
+#include <string>
+
+namespace zeltra {
+
+struct EnginePorts {
+    Log& log;
+    TickSource& ticks;
+    Sleeper& sleeper;
+    EventPump& events;
+    PeriodicTimer& timer;
+    EngineSound& sound;
+    FrameDrawer& frame;
+    PlayWindow& window;
+    ScoreLog& scoreLog;
+    PlayObserver* observer = nullptr;
+};
+
+class PlaySession final : public PlayStateHooks {
+public:
+    PlaySession(Chart& chart, PlayOptions& options, EnginePorts ports)
+        : chart(chart), options(options), ports(ports) {
+        statusText.reserve(128);
+    }
+
+    // A chart load resets the clock's base and the recorded presses, and seeds the tempo.
+    void ResetForChartLoad() override;
+    void InitPlayTempo(float effectiveTempo) override;
+
+    Chart& chart;
+    PlayOptions& options;
+    EnginePorts ports;
+
+    PlayClock clock;
+    LaneState lanes;
+    std::array<PlayerScore, 2> scores{};
+    PlayFlags flags;
+    JudgeState judge;
+    RecordState record;
+    double CurrentMeasure = 0;
+    std::string statusText;
+};
+
+} // namespace zeltra

@@ -1,0 +1,86 @@
+#pragma once
+// The state of one play: clock, lanes, scores, flags and the record buffer.
+
+#include "chart/chart.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zeltra {
+
+inline constexpr int kLaneCount = 19; // note channels 11 to 29
+inline constexpr int32_t kLateLimit = 48;
+inline constexpr int kRecordCapacity = 10001;
+
+inline size_t LaneIndex(int32_t channel) { return static_cast<size_t>(channel - 11); }
+
+struct PlayClock {
+    int32_t AnchorTick = 0;
+    int32_t ElapsedMs = 0;
+    int32_t BasePosition = 0;
+    double CurrentPosition = 0;
+    float Tempo = 0;
+    float UnitsPerMs = 0;
+    float UnitsPerSecond = 0;
+    int32_t NextObject = 0;
+    int32_t NextKeySoundChange = 0;
+    int32_t BgaBase = -1;
+    int32_t BgaLayer = -1;
+    int32_t BgaPoor = 0;
+    bool PoorShowing = false;
+    int32_t Fps = 0;
+    int32_t FrameCount = 0;
+    int32_t LastFpsTick = 0;
+};
+
+enum JudgeKind : int32_t { kPoor = 0, kBad = 1, kGood = 2, kGreat = 3, kFGreat = 4 };
+
+struct PlayerScore {
+    int32_t FGreat = 0;
+    int32_t Great = 0;
+    int32_t Good = 0;
+    int32_t Bad = 0;
+    int32_t Poor = 0;
+    int32_t Combo = 0;
+    float Gauge = 22;
+    float GaugeShown = 0;
+    float JPts = 0;
+    double Pts = 0;
+    int32_t JudgeShown = -1;
+    int32_t JudgeTick = 0;
+    std::string JudgePointsText = "00000jp";
+    std::string PointsText = "000000p";
+    int16_t ComboDigitCount = -1;
+    std::array<int16_t, 5> ComboDigits{};
+};
+
+struct LaneState {
+    std::array<int32_t, kLaneCount> LaneKeySound{};
+    std::array<int32_t, kLaneCount> PendingNote{};
+    std::array<bool, kLaneCount> LaneDown{};
+    LaneState() { PendingNote.fill(-1); }
+};
+
+struct PlayFlags {
+    bool Playing = false;
+    bool StopRequest = false;
+    bool SeekBarSilent = false;
+    bool PlayHeld = false;
+    bool Minimized = false;
+    bool BgaChanged = false;
+};
+
+struct JudgeState {
+    int32_t JudgeColour = 0;
+    int32_t PoorStart = 0;
+};
+
+struct RecordState {
+    std::vector<ChartObject> RecordBuffer = std::vector<ChartObject>(kRecordCapacity);
+    int32_t RecordCount = 0;
+    int32_t ReplayCursor = 0;
+};
+
+} // namespace zeltra

@@ -1,0 +1,88 @@
+#include "engine/step_frame.h"
+
+#include "engine/judgement.h"
+#include "engine/play_clock.h"
+#include "engine/record_buffer.h"
+
+namespace zeltra {
+
+namespace {
+
+void StartSlot(PlaySession& s, int32_t slot, int32_t channel) {
+    if (slot >= 0 && slot < kSlotCount)
+        s.ports.sound.StartSound(slot, channel);
+}
+
+void ApplyKeySoundChanges(PlaySession& s) {
+    const Chart& chart = s.chart;
+    PlayClock& clock = s.clock;
+    while (clock.NextKeySoundChange < chart.KeySoundChangeCount &&
+           chart.KeySoundChanges[clock.NextKeySoundChange].Position < clock.CurrentPosition) {
+        const KeySoundChange& change = chart.KeySoundChanges[clock.NextKeySoundChange];
+        if (IsNoteChannel(change.Channel))
+            s.lanes.LaneKeySound[LaneIndex(change.Channel)] = change.Value;
+        ++clock.NextKeySoundChange;
+    }
+}
+
+void FireObject(PlaySession& s, int32_t index) {
+    const ChartObject& object = s.chart.Objects[index];
+    const bool inTime = s.clock.CurrentPosition - object.Position < kLateLimit;
+    switch (object.Channel) {
+    case kChannelSeparator:
+        s.CurrentMeasure = object.Measure;
+        UpdateStatusText(s);
+        return;
+    case kChannelBackground:
+        if (s.options.PlaySound && inTime)
+            StartSlot(s, object.Value, object.Channel);
+        return;
+    case kChannelTempo:
+        ApplyTempoChange(s, object.Value);
+        return;
+    case kChannelBgaBase:
+        s.clock.BgaBase = object.Value;
+        s.flags.BgaChanged = true;
+        return;
+    case kChannelBgaPoor:
+        s.clock.BgaPoor = object.Value;
+        return;
+    case kChannelBgaLayer:
+        s.clock.BgaLayer = object.Value;
+        s.flags.BgaChanged = true;
+        return;
+    default:
+        break;
+    }
+    if (!IsJudgedNoteChannel(object.Channel))
+        return;
+    if (s.options.PlayKeySound && inTime)
+        StartSlot(s, object.Value, object.Channel);
+    if (s.options.DEMOMode) {
+        // With the key sound on too this restarts the same buffer: one sound plays.
+        if (inTime)
+            StartSlot(s, object.Value, object.Channel);
+        s.lanes.PendingNote[LaneIndex(object.Channel)] = -1;
+        JudgeNote(s, index, 0);
+    }
+}
+
+} // namespace
+
+void StepFrame(PlaySession& s) {
+    if (s.flags.PlayHeld)
+        return;
+    ReadClock(s);
+    ApplyKeySoundChanges(s);
+    ReplayStep(s);
+    PlayClock& clock = s.clock;
+    while (clock.NextObject < s.chart.ObjectCount &&
+           s.chart.Objects[clock.NextObject].Position <= clock.CurrentPosition) {
+        FireObject(s, clock.NextObject);
+        ++clock.NextObject;
+    }
+    if (!s.flags.Minimized)
+        s.ports.frame.DrawFrame(clock.NextObject);
+}
+
+} // namespace zeltra

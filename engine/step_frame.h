@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/play_session.h"
+
+namespace zeltra {
+
+// One step of play: read the clock, apply passed key-sound changes, replay recorded presses,
+// fire every due object, draw the frame.
+void StepFrame(PlaySession& s);
+
+} // namespace zeltra
