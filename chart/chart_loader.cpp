@@ -8,6 +8,7 @@
 #include "chart/object_sort.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 
 namespace zeltra {
@@ -133,8 +134,10 @@ private:
         }
     }
 
-    std::optional<std::string> Locate(std::string_view name) {
-        const auto found = finder_.Find(name);
+    std::optional<std::string> Locate(std::string_view name, bool sound) {
+        auto found = finder_.Find(name);
+        if (!found && sound && ctx_.options.TryOtherSoundExtensions)
+            found = FindWithOtherExtension(name);
         if (!found) {
             ++missing_;
             return std::nullopt;
@@ -142,8 +145,24 @@ private:
         return found->string();
     }
 
+    std::optional<std::filesystem::path> FindWithOtherExtension(std::string_view name) {
+        const size_t dot = name.find_last_of('.');
+        const size_t slash = name.find_last_of("\\/");
+        const bool hasExtension = dot != std::string_view::npos &&
+                                  (slash == std::string_view::npos || dot > slash);
+        const std::string_view stem = hasExtension ? name.substr(0, dot) : name;
+        const std::string current = hasExtension ? UpperAscii(name.substr(dot)) : std::string();
+        for (const char* extension : {".ogg", ".flac", ".wav"}) {
+            if (UpperAscii(extension) == current)
+                continue;
+            if (auto found = finder_.Find(std::string(stem) + extension))
+                return found;
+        }
+        return std::nullopt;
+    }
+
     void LoadSound(int slot, std::string_view name) {
-        const auto file = Locate(name);
+        const auto file = Locate(name, true);
         if (!file) return;
         LoadedSound sound = ctx_.resources.LoadSound(slot, *file, ctx_.options.RealHiSpeed);
         WavSlot& target = chart_.Wav[static_cast<size_t>(slot)];
@@ -155,7 +174,7 @@ private:
     }
 
     void LoadPicture(int slot, std::string_view name) {
-        const auto file = Locate(name);
+        const auto file = Locate(name, false);
         if (!file) return;
         const bool direct = name.size() >= 3 && UpperAscii(name.substr(name.size() - 3)) == "BMP";
         LoadedPicture picture = ctx_.resources.LoadPicture(slot, *file, direct);
@@ -258,6 +277,7 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
 
     Compiler compiler(context, folder.empty() ? std::string(".") : folder);
     ForEachCommandLine(text, [&](std::string_view line) { compiler.CompileLine(line); });
+    context.resources.FinishLoading();
     context.missingFiles = compiler.missingFiles();
 
     if (chart.ObjectCount == 0) {

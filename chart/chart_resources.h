@@ -41,6 +41,8 @@ public:
     virtual LoadedSound LoadSound(int slot, const std::string& path, float realHiSpeed) = 0;
     // `direct` is true for ".bmp" names, which the display decodes itself.
     virtual LoadedPicture LoadPicture(int slot, const std::string& path, bool direct) = 0;
+    // Every sound and picture line has been read: loads still running finish before this returns.
+    virtual void FinishLoading() {}
     // The sides with notes are known now: the skin layout is read again.
     virtual void ReloadRect() = 0;
 };

@@ -11,15 +11,17 @@ namespace zeltra {
 void ManualTimer::Start(int32_t intervalMs, std::function<void()> procedure) {
     procedure_ = std::move(procedure);
     interval_ = intervalMs > 0 ? intervalMs : 1;
-    due_ = -1; // armed: the first serve sets the schedule
+    scheduled_ = false; // the first serve after a start sets the schedule
     running_ = true;
 }
 
 void ManualTimer::Serve(int32_t now) {
     if (!running_ || serving_)
         return; // a timer is never re-entered by its own ticks
-    if (due_ == -1)
+    if (!scheduled_) {
         due_ = now + interval_;
+        scheduled_ = true;
+    }
     serving_ = true;
     while (running_ && TicksSince(now, due_) >= 0) {
         due_ += interval_;

@@ -32,6 +32,7 @@ private:
     std::function<void()> procedure_;
     int32_t interval_ = 10;
     int32_t due_ = 0;
+    bool scheduled_ = false;
     bool running_ = false;
     bool serving_ = false;
 };

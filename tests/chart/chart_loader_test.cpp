@@ -365,3 +365,40 @@ TEST(LoadChart, CapacitiesAreNeverExceeded) {
 
 } // namespace
 } // namespace zeltra
+
+namespace zeltra {
+namespace {
+
+TEST(LoadChart, SoundsNamedWavAreFoundUnderOtherExtensionsWhenAsked) {
+    struct Case {
+        const char* line;
+        const char* onDisk; // empty: nothing should be found
+    };
+    const Case cases[] = {
+        {"#WAV01 kick.wav", "kick.OGG"},
+        {"#WAV01 snare.wav", "snare.flac"},
+        {"#WAV01 tom.ogg", "tom.wav"},
+        {"#WAV01 sub\\hat", "Sub/hat.ogg"},
+        {"#WAV01 ride.wav", ""},
+    };
+    for (const Case& c : cases) {
+        test::LoadedChart t;
+        t.options.TryOtherSoundExtensions = true;
+        const std::string expected = *c.onDisk ? t.dir.Write(c.onDisk, "x") : "";
+        t.dir.Write("ride.mp3", "x"); // not one of the extensions tried
+        ASSERT_EQ(t.LoadText(std::string(c.line) + "\r\n#00111:01\r\n"), 1) << c.line;
+        std::string loaded;
+        for (const auto& call : t.resources.calls)
+            if (call.kind == "sound")
+                loaded = call.path;
+        EXPECT_EQ(loaded, expected) << c.line;
+        EXPECT_EQ(t.missingFiles, *c.onDisk ? 0 : 1) << c.line;
+    }
+    test::LoadedChart plain; // without the option only the name as written counts
+    plain.dir.Write("kick.ogg", "x");
+    ASSERT_EQ(plain.LoadText("#WAV01 kick.wav\r\n#00111:01\r\n"), 1);
+    EXPECT_EQ(plain.missingFiles, 1);
+}
+
+} // namespace
+} // namespace zeltra
