@@ -1,0 +1,74 @@
+#pragma once
+// The skin layout tables a Rect file fills, and the reading of its records.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeltra {
+
+struct LayoutRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+    bool operator==(const LayoutRect&) const = default;
+};
+
+struct LaneEntry {
+    int32_t ObjIndex = 0;
+    int32_t X = 0;
+    int16_t Style = 0;
+    bool operator==(const LaneEntry&) const = default;
+};
+
+struct SpriteSize {
+    int32_t OffsetY = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool operator==(const SpriteSize&) const = default;
+};
+
+struct BgaPlacement {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool operator==(const BgaPlacement&) const = default;
+};
+
+// Tables keep their values from one Rect file to the next unless a load resets them.
+struct RectLayout {
+    std::array<LaneEntry, 256> LaneLayout{};
+    std::array<LayoutRect, 256> ObjSource{};
+    std::array<SpriteSize, 256> ObjSize{};
+    std::array<LayoutRect, 4> JudgeSource{}; // POOR, BAD, GOOD, GREAT
+    std::array<int32_t, 5> JudgeWidth{};     // [4] is FGREAT
+    std::array<int32_t, 5> JudgeHeight{};
+    std::vector<LayoutRect> FGreatFrames;
+    int32_t FGreatFrameCount = 0;
+    std::array<LayoutRect, 10> DigitSource{};
+    int32_t DigitWidth = 0;
+    std::array<LayoutRect, 127> GlyphSource{}; // codes 33 to 126
+    std::array<LayoutRect, 2> GaugeSource{};   // fill, frame
+    BgaPlacement BgaRect;
+    bool BgaRectSet = false;
+};
+
+// What a record asks of the display while the file is read, in file order.
+struct RectFileActions {
+    std::function<void()> fullScreen;                    // "FUL"
+    std::function<void(const std::string&)> skinImage;   // "FIL": the name as written
+};
+
+// Splits at CR LF, lone CR or lone LF and applies every record to `layout` in file order.
+void ApplyRectRecords(std::string_view text, RectLayout& layout, const RectFileActions& actions);
+
+// The fixed cells of the 3 x 5 font and the gauge sprites every skin image holds.
+void FillGlyphSource(RectLayout& layout);
+void FillGaugeSource(RectLayout& layout);
+
+} // namespace zeltra
