@@ -1,6 +1,7 @@
 // zeltra-cli: inspect charts from the command line, without a window or a sound device.
 
 #include "cli/chart_commands.h"
+#include "cli/device_play.h"
 #include "cli/simulate_command.h"
 
 #include <cstdio>
@@ -18,7 +19,11 @@ void PrintUsage(std::FILE* to) {
                "  dump CHART     the compiled chart as one JSON object\n"
                "  summary CHART  the quick header summary a play list shows, as JSON\n"
                "  simulate CHART [--step-ms N] [--speed S] [--user] [--until-ms T]\n"
-               "                 a whole demo play on a manual clock, as JSON\n",
+               "                 a whole demo play on a manual clock, as JSON\n"
+               "  render CHART OUT.wav [--speed S]\n"
+               "                 the demo play bounced to a 44.1 kHz 16-bit stereo WAV file\n"
+               "  play CHART [--speed S]\n"
+               "                 the demo play through the speakers (Ctrl+C stops)\n",
                to);
 }
 
@@ -31,6 +36,10 @@ int main(int argc, char** argv) {
     }
     if (argc >= 2 && std::strcmp(argv[1], "simulate") == 0)
         return zeltra::cli::RunSimulate(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc >= 2 && std::strcmp(argv[1], "render") == 0)
+        return zeltra::cli::RunRender(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc >= 2 && std::strcmp(argv[1], "play") == 0)
+        return zeltra::cli::RunPlay(std::vector<std::string>(argv + 2, argv + argc));
     if (argc != 3) {
         PrintUsage(stderr);
         return 64;

@@ -3,11 +3,16 @@
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace zeltra {
 namespace {
@@ -116,6 +121,75 @@ TEST(Cli, SimulateReportsWhenEachSoundStarts) {
 
     EXPECT_EQ(RunCli("simulate " + Quote(chart) + " --step-ms 0").exitCode, 64);
     EXPECT_EQ(RunCli("simulate").exitCode, 64);
+}
+
+// A 10 ms block of constant level: its onset is easy to find in the mix.
+void WriteBlockSound(const std::string& path, int rate) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    std::vector<short> samples(static_cast<size_t>(rate / 100), 16000);
+    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+}
+
+// Start frames of the bursts in a stereo 16-bit file.
+std::vector<long> Onsets(const std::string& path, int& rate) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return {};
+    rate = info.samplerate;
+    std::vector<short> frames(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_short(file, frames.data(), info.frames);
+    sf_close(file);
+    std::vector<long> onsets;
+    bool inBurst = false;
+    for (long k = 0; k < info.frames; ++k) {
+        const bool loud = std::abs(frames[static_cast<size_t>(k * info.channels)]) > 1000;
+        if (loud && !inBurst)
+            onsets.push_back(k);
+        inBurst = loud;
+    }
+    return onsets;
+}
+
+TEST(Cli, RenderPutsEachSoundOnItsSample) {
+    test::TempDir dir;
+    WriteBlockSound((dir.path() / "block.wav").string(), 22050);
+    // 120 BPM: measure 1 starts at 2000 ms, measure 2 at 4000 ms, its second half at 5000 ms.
+    // The chart names an .ogg that is not there: the .wav beside it is used instead.
+    const std::string chart =
+        dir.Write("c.bms", "#BPM 120\r\n#WAV01 block.ogg\r\n#00101:01\r\n#00211:0001\r\n");
+    struct Case {
+        const char* speed;
+        std::vector<long> onsets;
+    };
+    const Case cases[] = {{"1", {88200, 220500}}, {"2", {44100, 110250}}};
+    for (const Case& c : cases) {
+        const std::string out = (dir.path() / (std::string("out") + c.speed + ".wav")).string();
+        const CliRun run = RunCli("render " + Quote(chart) + " " + Quote(out) + " --speed " + c.speed);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        int rate = 0;
+        const std::vector<long> onsets = Onsets(out, rate);
+        EXPECT_EQ(rate, 44100);
+        ASSERT_EQ(onsets.size(), c.onsets.size()) << "speed " << c.speed;
+        for (size_t k = 0; k < onsets.size(); ++k)
+            EXPECT_NEAR(onsets[k], c.onsets[k], 44) << "speed " << c.speed << " onset " << k;
+    }
+    // The same chart renders to the same bytes.
+    const std::string again = (dir.path() / "again.wav").string();
+    ASSERT_EQ(RunCli("render " + Quote(chart) + " " + Quote(again) + " --speed 1").exitCode, 0);
+    std::ifstream a((dir.path() / "out1.wav").string(), std::ios::binary);
+    std::ifstream b(again, std::ios::binary);
+    EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                           std::istreambuf_iterator<char>(b)));
+
+    EXPECT_EQ(RunCli("render " + Quote(chart)).exitCode, 64);
+    EXPECT_EQ(RunCli("render " + Quote(chart) + " /nonexistent/dir/x.wav").exitCode, 1);
 }
 
 TEST(Cli, DemoChartLoadsCleanly) {

@@ -1,0 +1,116 @@
+#include "render/display_device.h"
+
+#include "render/gdi_colour.h"
+
+#include <QImageReader>
+
+namespace zeltra {
+
+void DisplayDevice::InitDirectDraw() {
+    log_.WriteLog("initializing directdraw...");
+    device_ = true;
+    if (state.FullScreen) {
+        state.DispWidth = 640;
+        state.DispHeight = 480;
+        state.ViewRect = {0, 0, 640, 480};
+    }
+    log_.WriteLog("  * VRAM available total: " + std::to_string(FreeMemory()) + "bytes");
+    state.BgaSrcRect = {0, 0, 256, 256};
+}
+
+void DisplayDevice::SetDrawingAreaSize(int width, int height) {
+    drawingWidth_ = std::max(width, 1);
+    drawingHeight_ = std::max(height, 1);
+    if (!state.FullScreen) {
+        state.DispWidth = drawingWidth_;
+        state.DispHeight = drawingHeight_;
+        state.ViewRect = {0, 0, drawingWidth_, drawingHeight_};
+    }
+}
+
+void DisplayDevice::CreateSurfaces() {
+    if (!device_)
+        return;
+    log_.WriteLog("  releasing surfaces...");
+    BackSurface.reset();
+    BgaCanvas.reset();
+    log_.WriteLog("  done. VRAM " + std::to_string(FreeMemory()) + "bytes free");
+
+    log_.WriteLog("  creating surfaces...");
+    const int canvasWidth = std::max(state.BgaRect.Width, 1);
+    const int canvasHeight = std::max(state.BgaRect.Height, 1);
+    BgaCanvas = std::make_unique<Surface>(canvasWidth, canvasHeight);
+    state.CanvasRect = {0, 0, state.BgaRect.Width, state.BgaRect.Height};
+
+    // Windowed, 48 rows more than are ever shown.
+    BackSurface = state.FullScreen ? std::make_unique<Surface>(640, 480)
+                                   : std::make_unique<Surface>(drawingWidth_, drawingHeight_ + 48);
+    BackSurface->SetForeColor(Rgb(0, 0, 255));
+    BackSurface->SetFillStyle(kFillNone);
+    BackSurface->SetFillColor(Rgb(0, 0, 128));
+    BackSurface->SetColorKey(true);
+    BackSurface->SetFont(font);
+
+    GridSurface = std::make_unique<Surface>(256, 273);
+    DrawGrid(*GridSurface);
+    log_.WriteLog("  * VRAM free: " + std::to_string(FreeMemory()) + "bytes");
+}
+
+void DisplayDevice::DrawGrid(Surface& grid) {
+    static const char kHex[] = "0123456789ABCDEF";
+    grid.ColorFill({0, 0, 256, 273}, 0);
+    grid.SetForeColor(Rgb(0, 128, 255));
+    grid.SetFont(font);
+    for (int i = 0; i < 16; ++i) {
+        grid.SetDrawWidth(i % 4 == 0 ? 2 : 1);
+        grid.DrawLine(0, 16 * i, 256, 16 * i);
+        grid.DrawText(3, 16 * i + 3, std::string(1, kHex[i]));
+    }
+    for (int i = 0; i < 16; ++i) {
+        grid.SetDrawWidth(i % 4 == 0 ? 2 : 1);
+        grid.DrawLine(16 * i, 0, 16 * i, 256);
+        grid.DrawText(16 * i + 3, 3, std::string(1, kHex[i]));
+    }
+    grid.SetFillStyle(kFillSolid);
+    grid.SetDrawWidth(1);
+    grid.SetFillColor(Rgb(0, 128, 255));
+    grid.SetForeColor(Rgb(0, 128, 255));
+    grid.DrawBox(1, 257, 16, 272);
+    grid.SetFillColor(Rgb(0, 0, 128));
+    grid.SetForeColor(Rgb(0, 0, 128));
+    grid.DrawBox(17, 257, 32, 272);
+    grid.SetColorKey(true);
+}
+
+void DisplayDevice::ReleaseDisplay() {
+    BackSurface.reset();
+    BgaCanvas.reset();
+    SkinSurface.reset();
+    GridSurface.reset();
+    for (BmpSlot& slot : chart_.Bmp)
+        slot.Surface.reset();
+    device_ = false;
+}
+
+LoadedPicture DisplayDevice::LoadPicture(const std::string& path, bool direct) {
+    if (!device_)
+        return {};
+    QImageReader reader(QString::fromStdString(path), direct ? QByteArray("BMP") : QByteArray());
+    // Pictures named ".bmp" that are something else still decode by their content.
+    reader.setDecideFormatFromContent(!direct);
+    QImage image = reader.read();
+    if (image.isNull() && direct)
+        image = QImage(QString::fromStdString(path));
+    if (image.isNull())
+        return {};
+    auto surface = std::make_shared<Surface>(image);
+    surface->SetColorKey(true);
+    return {surface, surface->width(), surface->height()};
+}
+
+void DisplayDevice::Present() {
+    if (presenter_ && BackSurface)
+        presenter_->Present(*BackSurface, state.ViewRect);
+}
+
+} // namespace zeltra

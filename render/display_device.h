@@ -1,0 +1,88 @@
+#pragma once
+// The display device: the frame surfaces (back surface, BGA canvas, sound grid), the skin and
+// lane-background surfaces, the chart's pictures, and the presentation of each frame.
+// UI thread only.
+
+#include "chart/chart.h"
+#include "chart/log_service.h"
+#include "render/rect_layout.h"
+#include "render/surface.h"
+
+#include <QFont>
+
+#include <memory>
+#include <string>
+
+namespace zeltra {
+
+// Shows a finished frame: a drawing-area widget when windowed, a full-screen window otherwise.
+class FramePresenter {
+public:
+    virtual ~FramePresenter() = default;
+    // Must repaint before returning: no frame may be skipped or queued behind the event loop.
+    virtual void Present(const Surface& back, const SurfaceRect& view) = 0;
+    // False while an exclusive full-screen display has been taken away.
+    virtual bool DisplayOwned() { return true; }
+};
+
+struct DisplayState {
+    bool FullScreen = false;
+    bool ModeSwitching = false;
+    bool DisplayLost = false;
+    int32_t DispWidth = 640;
+    int32_t DispHeight = 480;
+    SurfaceRect ViewRect{0, 0, 640, 480};
+    SurfaceRect WindowRect{0, 0, 640, 480};
+    BgaPlacement BgaRect{0, 0, 640, 480};
+    SurfaceRect CanvasRect{0, 0, 640, 480};
+    SurfaceRect BgaSrcRect{0, 0, 256, 256};
+};
+
+class DisplayDevice {
+public:
+    DisplayDevice(Log& log, Chart& chart) : log_(log), chart_(chart) {}
+
+    // Creates the device for the current mode; windowed it draws into a drawing area of
+    // `drawingWidth` x `drawingHeight`.
+    void InitDirectDraw();
+    // Releases and re-creates BackSurface, BgaCanvas and GridSurface (nothing without a device).
+    void CreateSurfaces();
+    // Releases every display resource, the chart's pictures included.
+    void ReleaseDisplay();
+    bool HasDevice() const { return device_; }
+
+    // The windowed drawing area's inner size (DispWidth x DispHeight when windowed).
+    void SetDrawingAreaSize(int width, int height);
+
+    // A chart picture: ".bmp" names are decoded as BMP, others by what their bytes are.
+    // An empty Surface when the file cannot be decoded (or there is no device).
+    LoadedPicture LoadPicture(const std::string& path, bool direct);
+
+    // Shows ViewRect of BackSurface through the presenter.
+    void Present();
+    void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
+    FramePresenter* Presenter() const { return presenter_; }
+
+    // Free display memory as far as it can be known here: not at all, so 0.
+    int64_t FreeMemory() const { return 0; }
+
+    DisplayState state;
+    QFont font; // the main window's font
+    std::unique_ptr<Surface> BackSurface;
+    std::unique_ptr<Surface> BgaCanvas;
+    std::unique_ptr<Surface> GridSurface;
+    std::unique_ptr<Surface> SkinSurface;
+    std::unique_ptr<Surface> VLineSurface;
+
+private:
+    void DrawGrid(Surface& grid);
+
+    Log& log_;
+    Chart& chart_;
+    FramePresenter* presenter_ = nullptr;
+    bool device_ = false;
+    int drawingWidth_ = 640;
+    int drawingHeight_ = 480;
+};
+
+} // namespace zeltra
