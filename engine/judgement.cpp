@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace zeltra {
 
@@ -39,10 +40,12 @@ int32_t& CountOf(PlayerScore& score, JudgeKind kind) {
     return score.Poor;
 }
 
-void FormatInto(std::string& out, const char* pattern, double value) {
+// Zero-padded to `digits`, the sign ahead of the zeros ("-00060jp"); halves to even.
+void FormatInto(std::string& out, int digits, const char* suffix, double value) {
+    const long long whole = static_cast<long long>(RoundHalfEven(value));
     char text[48];
-    // Display rounding: halves away from zero.
-    std::snprintf(text, sizeof text, pattern, static_cast<long long>(std::round(value)));
+    std::snprintf(text, sizeof text, "%s%0*lld%s", whole < 0 ? "-" : "", digits, std::llabs(whole),
+                  suffix);
     out.assign(text);
 }
 
@@ -109,8 +112,8 @@ void JudgeNote(PlaySession& s, int32_t index, int32_t distance) {
     score.JPts += static_cast<float>(points);
 
     score.JudgeTick = s.ports.ticks.Ticks();
-    FormatInto(score.JudgePointsText, "%05lldjp", score.JPts);
-    FormatInto(score.PointsText, "%06lldp", score.Pts);
+    FormatInto(score.JudgePointsText, 5, "jp", score.JPts);
+    FormatInto(score.PointsText, 6, "p", score.Pts);
     note.Judged = kTrue;
     SetComboDigits(score);
     if (s.ports.observer)
@@ -121,13 +124,13 @@ void ResetPlayerScore(PlayerScore& score) { score = PlayerScore{}; }
 
 std::string FormatJudgePoints(float jpts) {
     std::string text;
-    FormatInto(text, "%05lldjp", jpts);
+    FormatInto(text, 5, "jp", jpts);
     return text;
 }
 
 std::string FormatPoints(double pts) {
     std::string text;
-    FormatInto(text, "%06lldp", pts);
+    FormatInto(text, 6, "p", pts);
     return text;
 }
 

@@ -4,7 +4,9 @@
 
 #include "chart/log_service.h"
 #include "engine/headless_ports.h"
+#include "engine/play_clock.h"
 #include "engine/play_session.h"
+#include "engine/step_frame.h"
 #include "tests/support/chart_fixture.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,16 @@ struct EngineRig {
         for (const char* name : wavs)
             loaded.dir.Write(name, "x");
         ASSERT_EQ(loaded.LoadText(text), 1) << "the fixture chart did not load";
+    }
+
+    // Seeks by position at tick `tick`; the clock then runs from there.
+    void SeekAt(int32_t tick, int32_t position) {
+        clock.now = tick;
+        ASSERT_TRUE(Seek(session, position, true)) << "seek to " << position;
+    }
+    void StepAt(int32_t tick) {
+        clock.now = tick;
+        StepFrame(session);
     }
 
     // Index of the first object on `channel` at `position`, -1 when there is none.

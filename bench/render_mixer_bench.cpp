@@ -1,0 +1,156 @@
+// Mixing cost of a full chart's worth of voices, and load time of a keysound-heavy chart with
+// and without the background decode.
+
+#include "chart/log_service.h"
+#include "render/mixer.h"
+#include "render/sound_device.h"
+
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace zeltra {
+namespace {
+
+constexpr int kOutputRate = 44100;
+constexpr int kBlockFrames = 512;
+constexpr int kLoadFiles = 1000;
+
+std::shared_ptr<const DecodedSound> Tone(int32_t rate, int64_t frames, double hz) {
+    auto sound = std::make_shared<DecodedSound>();
+    sound->header = {frames, rate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2};
+    sound->frames = frames;
+    sound->samples.assign(static_cast<size_t>(frames + 1) * 2, 0.0f);
+    for (int64_t i = 0; i < frames; ++i) {
+        const float v = static_cast<float>(0.2 * std::sin(2 * std::numbers::pi * hz * i / rate));
+        sound->samples[2 * i] = v;
+        sound->samples[2 * i + 1] = -v;
+    }
+    return sound;
+}
+
+// One second of output with every voice playing for all of it.
+void MixOneSecond(benchmark::State& state, bool mixedRates) {
+    Mixer mixer(kOutputRate);
+    const int32_t rates[] = {22050, 44100, 48000};
+    for (int voice = 0; voice < Mixer::kVoiceCount; ++voice) {
+        const int32_t rate = mixedRates ? rates[voice % 3] : kOutputRate;
+        mixer.SetSound(voice, Tone(rate, 3 * rate, 220.0 + voice));
+        // Playback from 0.75x to 1.5x of the file's rate, as hi-speed settings give.
+        if (mixedRates)
+            mixer.SetFrequency(voice, rate * (75 + voice % 76) / 100);
+    }
+    std::vector<float> block(2 * kBlockFrames);
+    for (auto _ : state) {
+        for (int voice = 0; voice < Mixer::kVoiceCount; ++voice) {
+            mixer.Stop(voice);
+            mixer.SetPosition(voice, 0);
+            mixer.Play(voice);
+        }
+        for (int done = 0; done < kOutputRate; done += kBlockFrames) {
+            mixer.Mix(block.data(), std::min(kBlockFrames, kOutputRate - done));
+            benchmark::DoNotOptimize(block.data());
+        }
+    }
+    state.counters["voices"] = Mixer::kVoiceCount;
+    state.SetItemsProcessed(state.iterations() * kOutputRate);
+}
+
+void BM_Mix256VoicesMixedRates(benchmark::State& state) {
+    MixOneSecond(state, true);
+}
+BENCHMARK(BM_Mix256VoicesMixedRates)->Unit(benchmark::kMillisecond);
+
+void BM_Mix256VoicesOutputRate(benchmark::State& state) {
+    MixOneSecond(state, false);
+}
+BENCHMARK(BM_Mix256VoicesOutputRate)->Unit(benchmark::kMillisecond);
+
+// 1000 short keysounds, three in four WAV and one in four FLAC, written once per run.
+class KeysoundFolder {
+public:
+    KeysoundFolder() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("zeltra-mixer-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        const int rates[] = {22050, 44100, 48000};
+        for (int i = 0; i < kLoadFiles; ++i) {
+            const bool flac = i % 4 == 3;
+            const std::string path =
+                (folder_ / ("k" + std::to_string(i) + (flac ? ".flac" : ".wav"))).string();
+            Write(path, flac ? SF_FORMAT_FLAC | SF_FORMAT_PCM_16 : SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                  1 + i % 2, rates[i % 3]);
+            paths_.push_back(path);
+        }
+    }
+    ~KeysoundFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    const std::vector<std::string>& paths() const { return paths_; }
+
+private:
+    static void Write(const std::string& path, int format, int channels, int rate) {
+        SF_INFO info{};
+        info.samplerate = rate;
+        info.channels = channels;
+        info.format = format;
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        if (!file)
+            return;
+        // A quarter of a second: a typical keysound.
+        const int64_t frames = rate / 4;
+        std::vector<float> samples(static_cast<size_t>(frames * channels));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<float>(0.3 * std::sin(0.05 * static_cast<double>(i)));
+        sf_writef_float(file, samples.data(), frames);
+        sf_close(file);
+    }
+
+    std::filesystem::path folder_;
+    std::vector<std::string> paths_;
+};
+
+const KeysoundFolder& Keysounds() {
+    static const KeysoundFolder folder;
+    return folder;
+}
+
+void LoadKeysounds(benchmark::State& state, bool batch) {
+    const KeysoundFolder& files = Keysounds();
+    Log log;
+    SoundDevice device(log);
+    device.OpenOffline(kOutputRate);
+    for (auto _ : state) {
+        device.ClearSlots();
+        if (batch)
+            device.BeginLoadBatch();
+        for (int i = 0; i < kLoadFiles; ++i) {
+            const LoadedSound loaded =
+                device.LoadSlot(i % SoundDevice::kSlotCount, files.paths()[i], 1.0f);
+            benchmark::DoNotOptimize(loaded.Bytes);
+        }
+        if (batch)
+            device.FinishLoadBatch();
+    }
+    state.SetItemsProcessed(state.iterations() * kLoadFiles);
+}
+
+void BM_Load1000Keysounds(benchmark::State& state) {
+    LoadKeysounds(state, false);
+}
+BENCHMARK(BM_Load1000Keysounds)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Load1000KeysoundsBatch(benchmark::State& state) {
+    LoadKeysounds(state, true);
+}
+BENCHMARK(BM_Load1000KeysoundsBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace zeltra

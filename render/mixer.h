@@ -1,0 +1,85 @@
+#pragma once
+// The software mixer behind the sound device: one voice per chart sound slot, each playing its
+// decoded sound once at its own rate, resampled to the output rate and summed.
+//
+// Threads: Mix() runs on the audio thread (or on the caller's thread for an offline render).
+// Every other call belongs to one controlling thread, the UI thread. The UI thread hands
+// commands to the audio thread through one atomic mailbox word per voice and reads back a
+// published cursor word; the audio thread never waits, allocates or frees.
+
+#include "render/sound_decoder.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace zeltra {
+
+class Mixer {
+public:
+    static constexpr int kVoiceCount = 256;
+    static constexpr int32_t kMinFrequency = 100;
+    static constexpr int32_t kMaxFrequency = 200000;
+
+    explicit Mixer(int outputRate = 44100);
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    // UI thread, only while no Mix() can run (the device is closed or paused).
+    void SetOutputRate(int outputRate);
+    int OutputRate() const { return outputRate_.load(std::memory_order_relaxed); }
+
+    // UI thread. Gives the voice a new sound (null empties it), stopped at 0 and playing at the
+    // sound's own rate. The previous sound is released only once no Mix() can still read it.
+    void SetSound(int voice, std::shared_ptr<const DecodedSound> sound);
+    // UI thread. Empties every voice; waits at most once for a Mix() in progress.
+    void ClearAll();
+    // UI thread.
+    const DecodedSound* Sound(int voice) const;
+
+    // UI thread. Voices without a sound ignore these.
+    void Play(int voice); // once, from the current cursor (0 after a stop at 0 or an end)
+    void Stop(int voice); // keeps the cursor where it is
+    void SetPosition(int voice, int64_t frame);
+    // Clamped to kMinFrequency..kMaxFrequency; false for a voice without a sound.
+    bool SetFrequency(int voice, int32_t hz);
+
+    // UI thread. The play cursor in frames of the sound: 0 at the start and again after the
+    // sound has played to its end. Commands not yet taken up by the audio thread are counted.
+    int64_t Position(int voice) const;
+    int32_t Frequency(int voice) const;
+    bool IsPlaying(int voice) const;
+    bool AnyPlaying() const;
+
+    // Audio thread. Writes `frames` interleaved stereo frames: the sum of the playing voices,
+    // saturated to [-1, 1].
+    void Mix(float* interleavedStereo, int frames);
+
+private:
+    struct Voice {
+        std::atomic<const DecodedSound*> sound{nullptr};
+        std::atomic<uint64_t> mailbox{0};   // pending commands, see mixer.cpp
+        std::atomic<uint64_t> published{0}; // playing bit | cursor frame
+        std::atomic<int32_t> frequency{44100};
+        // Owned by the audio thread, or by the UI thread while `sound` is null and no Mix() is
+        // in progress.
+        uint64_t cursor = 0; // 32.32 fixed-point frame position
+        uint32_t playing = 0;
+    };
+
+    void Post(int voice, uint64_t command);
+    // Returns once no Mix() that started before the call is still running.
+    void WaitForMixToPass() const;
+    static void Reset(Voice& v, const DecodedSound* sound);
+    void MixVoice(Voice& v, const DecodedSound& sound, float* out, int frames, int outputRate);
+
+    std::array<Voice, kVoiceCount> voices_;
+    std::array<std::shared_ptr<const DecodedSound>, kVoiceCount> owners_; // UI thread
+    std::atomic<int> outputRate_;
+    // Odd while a Mix() runs; lets the UI thread know when a sound it unpublished is unused.
+    std::atomic<uint64_t> mixEpoch_{0};
+};
+
+} // namespace zeltra

@@ -1,0 +1,259 @@
+#include "render/sound_device.h"
+
+#include "chart/log_service.h"
+#include "render/sound_load_pool.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace zeltra {
+namespace {
+
+constexpr int kMinBufferFrames = 64;
+constexpr int kMaxBufferFrames = 8192;
+// When the driver cannot tell its preferred rate.
+constexpr int kFallbackRate = 44100;
+
+// audio thread
+void AudioCallback(void* userdata, Uint8* stream, int len) {
+    const int frames = len / static_cast<int>(2 * sizeof(float));
+    static_cast<Mixer*>(userdata)->Mix(reinterpret_cast<float*>(stream), frames);
+}
+
+int PreferredRate() {
+    SDL_AudioSpec spec{};
+    if (SDL_GetDefaultAudioInfo(nullptr, &spec, 0) == 0 && spec.freq > 0)
+        return spec.freq;
+    return kFallbackRate;
+}
+
+} // namespace
+
+SoundDevice::SoundDevice(Log& log) : log_(log) {}
+
+SoundDevice::~SoundDevice() {
+    ReleaseSound();
+}
+
+int SoundDevice::BufferFramesFrom(const char* value) {
+    if (!value || !*value)
+        return kDefaultBufferFrames;
+    char* end = nullptr;
+    const long frames = std::strtol(value, &end, 10);
+    const bool powerOfTwo = frames > 0 && (frames & (frames - 1)) == 0;
+    if (*end != '\0' || !powerOfTwo || frames < kMinBufferFrames || frames > kMaxBufferFrames)
+        return kDefaultBufferFrames;
+    return static_cast<int>(frames);
+}
+
+int32_t SoundDevice::ScaledFrequency(int32_t frequency, float realHiSpeed) {
+    // nearbyint rounds half to even in the default rounding mode.
+    const double rate = std::nearbyint(static_cast<double>(frequency) * realHiSpeed);
+    if (!(rate >= 0))
+        return 0;
+    return rate >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                       : static_cast<int32_t>(rate);
+}
+
+bool SoundDevice::InitDirectSound() {
+    log_.WriteLog("initializing directsound...");
+    CloseOutput();
+    open_ = false;
+    offline_ = false;
+
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        sdlAudio_ = true;
+        SDL_AudioSpec want{};
+        want.freq = PreferredRate();
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = static_cast<Uint16>(BufferFramesFrom(std::getenv("ZELTRA_AUDIO_BUFFER")));
+        want.callback = AudioCallback;
+        want.userdata = &mixer_;
+        SDL_AudioSpec have{};
+        deviceId_ =
+            SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (deviceId_ != 0) {
+            // Opened paused: the callback cannot run before the rate is set.
+            mixer_.SetOutputRate(have.freq);
+            bufferFrames_ = have.samples;
+            SDL_PauseAudioDevice(deviceId_, 0);
+            open_ = true;
+            return true;
+        }
+        CloseOutput();
+    }
+    log_.WriteLog("Err:DirectSound Initializing");
+    return false;
+}
+
+bool SoundDevice::OpenOffline(int sampleRate) {
+    CloseOutput();
+    mixer_.SetOutputRate(sampleRate);
+    open_ = sampleRate > 0;
+    offline_ = open_;
+    return open_;
+}
+
+void SoundDevice::CloseOutput() {
+    if (deviceId_ != 0) {
+        // Returns only after the callback has finished its last block.
+        SDL_CloseAudioDevice(deviceId_);
+        deviceId_ = 0;
+    }
+    if (sdlAudio_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlAudio_ = false;
+    }
+    bufferFrames_ = 0;
+}
+
+void SoundDevice::ReleaseSound() {
+    ClearSlots();
+    batch_ = false;
+    CloseOutput();
+    open_ = false;
+    offline_ = false;
+}
+
+void SoundDevice::MixOffline(float* interleavedStereo, int frames) {
+    if (!offline_) {
+        std::fill_n(interleavedStereo, 2 * static_cast<size_t>(std::max(frames, 0)), 0.0f);
+        return;
+    }
+    mixer_.Mix(interleavedStereo, frames);
+}
+
+void SoundDevice::EmptySlot(int slot) {
+    mixer_.SetSound(slot, nullptr);
+    slots_[static_cast<size_t>(slot)] = Slot{};
+}
+
+LoadedSound SoundDevice::LoadSlot(int slot, const std::string& path, float realHiSpeed) {
+    if (!open_ || slot < 0 || slot >= kSlotCount)
+        return {};
+    EmptySlot(slot);
+    Slot& s = slots_[static_cast<size_t>(slot)];
+
+    std::shared_ptr<const DecodedSound> sound;
+    SoundHeader header;
+    if (batch_) {
+        const std::optional<SoundHeader> probed = SoundDecoder::Probe(path);
+        if (!probed)
+            return {};
+        header = *probed;
+    } else {
+        sound = SoundDecoder::Decode(path);
+        if (!sound)
+            return {};
+        header = sound->header;
+    }
+
+    s.handle = std::make_shared<SoundBuffer>(slot, header);
+    s.bytesPerFrame = header.BytesPerFrame();
+    const int32_t rate = ScaledFrequency(header.Frequency, realHiSpeed);
+    if (sound) {
+        mixer_.SetSound(slot, std::move(sound));
+        mixer_.SetFrequency(slot, rate);
+    } else {
+        s.pendingRate = rate;
+        s.pendingJob = batchJobs_++;
+        pool_->Submit(slot, path);
+    }
+    LoadedSound loaded;
+    loaded.Buffer = s.handle;
+    loaded.Bytes = static_cast<float>(header.Bytes());
+    loaded.Frequency = header.Frequency;
+    return loaded;
+}
+
+void SoundDevice::BeginLoadBatch() {
+    if (!pool_)
+        pool_ = std::make_unique<SoundLoadPool>();
+    batch_ = true;
+}
+
+void SoundDevice::FinishLoadBatch() {
+    if (!batch_)
+        return;
+    batch_ = false;
+    pool_->WaitAll();
+    std::vector<SoundLoadPool::Result> results = pool_->TakeResults();
+    for (size_t job = 0; job < results.size(); ++job) {
+        SoundLoadPool::Result& result = results[job];
+        Slot& s = slots_[static_cast<size_t>(result.slot)];
+        // A later load of the same slot, or an empty slot, supersedes this decode.
+        if (s.pendingJob != static_cast<int64_t>(job))
+            continue;
+        s.pendingJob = -1;
+        if (!result.sound)
+            continue;
+        mixer_.SetSound(result.slot, std::move(result.sound));
+        mixer_.SetFrequency(result.slot, s.pendingRate);
+    }
+    batchJobs_ = 0;
+}
+
+void SoundDevice::ClearSlots() {
+    if (pool_) {
+        pool_->WaitAll();
+        pool_->TakeResults();
+    }
+    batchJobs_ = 0;
+    mixer_.ClearAll();
+    slots_.fill(Slot{});
+}
+
+bool SoundDevice::Usable(int slot) const {
+    return open_ && slot >= 0 && slot < kSlotCount && mixer_.Sound(slot) != nullptr;
+}
+
+void SoundDevice::StartSound(int slot, int32_t) {
+    if (!Usable(slot))
+        return;
+    mixer_.Stop(slot);
+    mixer_.SetPosition(slot, 0);
+    mixer_.Play(slot);
+}
+
+void SoundDevice::StopSound(int slot) {
+    if (Usable(slot))
+        mixer_.Stop(slot);
+}
+
+void SoundDevice::SetSoundPosition(int slot, int32_t bytes) {
+    if (!Usable(slot))
+        return;
+    const int bytesPerFrame = slots_[static_cast<size_t>(slot)].bytesPerFrame;
+    mixer_.SetPosition(slot, bytesPerFrame > 0 ? std::max(bytes, 0) / bytesPerFrame : 0);
+}
+
+int32_t SoundDevice::SoundPosition(int slot) {
+    if (!Usable(slot))
+        return 0;
+    const int64_t bytes = mixer_.Position(slot) * slots_[static_cast<size_t>(slot)].bytesPerFrame;
+    return static_cast<int32_t>(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
+}
+
+bool SoundDevice::SetSoundFrequency(int slot, int32_t hz) {
+    return Usable(slot) && mixer_.SetFrequency(slot, hz);
+}
+
+bool SoundDevice::HasSound(int slot) const {
+    return Usable(slot);
+}
+
+int32_t SoundDevice::SlotFrequency(int slot) const {
+    return Usable(slot) ? mixer_.Frequency(slot) : 0;
+}
+
+bool SoundDevice::AnyPlaying() const {
+    return open_ && mixer_.AnyPlaying();
+}
+
+} // namespace zeltra

@@ -1,0 +1,119 @@
+#pragma once
+// The sound device: 256 chart sound slots, each holding one decoded sound played by its own
+// mixer voice, on the default SDL output device or pulled offline for a bounce.
+//
+// Threads: every member function is for the UI thread. The SDL audio callback (audio thread)
+// runs only Mixer::Mix; the batch loader's worker threads only decode files.
+//
+// Until InitDirectSound or OpenOffline succeeds, and after ReleaseSound, every call does
+// nothing: loads return an empty sound, positions read 0.
+
+#include "chart/chart_resources.h"
+#include "engine/engine_ports.h"
+#include "render/mixer.h"
+#include "render/sound_decoder.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zeltra {
+
+class Log;
+class SoundLoadPool;
+
+// The handle a chart's sound slot holds; the data itself stays with the device's slot.
+class SoundBuffer final : public ChartSound {
+public:
+    SoundBuffer(int slot, const SoundHeader& header) : slot_(slot), header_(header) {}
+    int Slot() const { return slot_; }
+    const SoundHeader& Header() const { return header_; }
+
+private:
+    int slot_;
+    SoundHeader header_;
+};
+
+class SoundDevice final : public EngineSound {
+public:
+    static constexpr int kSlotCount = Mixer::kVoiceCount;
+    static constexpr int kDefaultBufferFrames = 512;
+
+    explicit SoundDevice(Log& log);
+    ~SoundDevice() override;
+    SoundDevice(const SoundDevice&) = delete;
+    SoundDevice& operator=(const SoundDevice&) = delete;
+
+    // Opens the default output device (float stereo at its preferred rate). On failure logs
+    // "Err:DirectSound Initializing" and leaves the device off. Called again, it reopens the
+    // output and keeps the loaded slots.
+    bool InitDirectSound();
+    // No output device: the caller pulls every sample with MixOffline, deterministically.
+    bool OpenOffline(int sampleRate);
+    // Releases every slot's sound, then closes the device.
+    void ReleaseSound();
+
+    bool IsOpen() const { return open_; }
+    bool IsOffline() const { return offline_; }
+    int OutputRate() const { return mixer_.OutputRate(); }
+    // Frames per callback of the output device; 0 when none is open.
+    int BufferFrames() const { return bufferFrames_; }
+    // Offline only (silence otherwise): the next `frames` stereo frames of the mix.
+    void MixOffline(float* interleavedStereo, int frames);
+
+    // Fills `slot` from the file and sets its rate to Frequency x realHiSpeed, rounded to
+    // nearest (ties to even). Buffer is empty when the file cannot be read; the slot is then
+    // empty too. Inside a load batch only the header is read now and the decode is queued.
+    LoadedSound LoadSlot(int slot, const std::string& path, float realHiSpeed);
+    // Empties all slots; waits for queued decodes first and drops them.
+    void ClearSlots();
+    void BeginLoadBatch();
+    // Waits for every queued decode and gives the slots their sounds; a slot whose decode
+    // failed stays silent.
+    void FinishLoadBatch();
+
+    // EngineSound
+    void StartSound(int slot, int32_t channel) override;
+    void StopSound(int slot) override;
+    void SetSoundPosition(int slot, int32_t bytes) override;
+    int32_t SoundPosition(int slot) override;
+    bool SetSoundFrequency(int slot, int32_t hz) override;
+
+    // The slot has a decoded sound ready to play.
+    bool HasSound(int slot) const;
+    // The slot's current playback rate; 0 for an empty slot.
+    int32_t SlotFrequency(int slot) const;
+    bool AnyPlaying() const;
+
+    // Rate of a sound loaded at `realHiSpeed`.
+    static int32_t ScaledFrequency(int32_t frequency, float realHiSpeed);
+    // ZELTRA_AUDIO_BUFFER's value when it is a power of two from 64 to 8192, else the default.
+    static int BufferFramesFrom(const char* value);
+
+private:
+    struct Slot {
+        std::shared_ptr<SoundBuffer> handle;
+        int bytesPerFrame = 0;
+        int32_t pendingRate = 0; // rate to set once a queued decode arrives
+        int64_t pendingJob = -1; // index of the queued decode in the current batch
+    };
+
+    void CloseOutput();
+    void EmptySlot(int slot);
+    bool Usable(int slot) const;
+
+    Log& log_;
+    Mixer mixer_;
+    std::array<Slot, kSlotCount> slots_;
+    std::unique_ptr<SoundLoadPool> pool_;
+    int64_t batchJobs_ = 0;
+    bool batch_ = false;
+    bool open_ = false;
+    bool offline_ = false;
+    bool sdlAudio_ = false;
+    uint32_t deviceId_ = 0; // SDL_AudioDeviceID
+    int bufferFrames_ = 0;
+};
+
+} // namespace zeltra

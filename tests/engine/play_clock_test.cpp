@@ -1,0 +1,302 @@
+#include "engine/play_clock.h"
+
+#include "tests/support/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zeltra {
+namespace {
+
+using test::EngineRig;
+using Lines = std::vector<std::string>;
+
+// 150 BPM, a change to 75 BPM at position 960 (measure 5), a background sound at 1152.
+// Slot 2 names a file that does not exist, so only slots 1 and 3 hold a sound.
+constexpr std::string_view kTempoChart = "#BPM 150\r\n"
+                                         "#WAV01 a.wav\r\n"
+                                         "#WAV02 missing.wav\r\n"
+                                         "#WAV03 c.wav\r\n"
+                                         "#00503:4B\r\n"
+                                         "#00601:01\r\n";
+
+void LoadTempoChart(EngineRig& rig) { rig.Load(kTempoChart, {"a.wav", "c.wav"}); }
+
+struct ClockSnapshot {
+    int32_t anchor, elapsed, base, next, nextChange;
+    double position;
+    float tempo;
+
+    static ClockSnapshot Of(const PlayClock& c) {
+        return {c.AnchorTick, c.ElapsedMs,  c.BasePosition, c.NextObject,
+                c.NextKeySoundChange, c.CurrentPosition, c.Tempo};
+    }
+    void ExpectSame(const PlayClock& c) const {
+        EXPECT_EQ(c.AnchorTick, anchor);
+        EXPECT_EQ(c.ElapsedMs, elapsed);
+        EXPECT_EQ(c.BasePosition, base);
+        EXPECT_EQ(c.NextObject, next);
+        EXPECT_EQ(c.NextKeySoundChange, nextChange);
+        EXPECT_EQ(c.CurrentPosition, position);
+        EXPECT_EQ(c.Tempo, tempo);
+    }
+};
+
+TEST(Seek, ByPositionThroughATempoChangeAnchorsAtTheExactTimeOfTheTarget) {
+    EngineRig rig;
+    LoadTempoChart(rig);
+    // 960 units at 0.12 units/ms take 8000 ms, then 96 units at 0.06 take 1600 ms.
+    int32_t target = 1056;
+    rig.clock.now = 100000;
+    ASSERT_TRUE(Seek(rig.session, target, true));
+    const PlayClock& c = rig.session.clock;
+    EXPECT_EQ(c.BasePosition, 480);
+    EXPECT_FLOAT_EQ(c.Tempo, 75.0f);
+    EXPECT_FLOAT_EQ(c.UnitsPerMs, 0.06f);
+    EXPECT_FLOAT_EQ(c.UnitsPerSecond, 60.0f);
+    EXPECT_EQ(c.AnchorTick, 100000 - 9600);
+    EXPECT_EQ(c.ElapsedMs, 9600);
+    EXPECT_EQ(c.CurrentPosition, 1056.0);
+    EXPECT_EQ(target, 1056);
+    // The object just before the stopping point is looked at again.
+    ASSERT_GE(c.NextObject, 0);
+    EXPECT_EQ(rig.chart.Objects[c.NextObject].Position, 960);
+    EXPECT_EQ(rig.chart.Objects[c.NextObject + 1].Position, 1152);
+    EXPECT_EQ(c.NextKeySoundChange, 0);
+}
+
+TEST(Seek, ByMeasureMovesTheTargetToThatMeasuresStart) {
+    EngineRig rig;
+    LoadTempoChart(rig);
+    int32_t measure = 6;
+    rig.clock.now = 50000;
+    ASSERT_TRUE(Seek(rig.session, measure, false));
+    const PlayClock& c = rig.session.clock;
+    EXPECT_EQ(measure, 1152);
+    EXPECT_EQ(c.BasePosition, 480);
+    EXPECT_FLOAT_EQ(c.Tempo, 75.0f);
+    EXPECT_EQ(c.AnchorTick, 50000 - 11200);
+    EXPECT_EQ(c.CurrentPosition, 1152.0);
+    // The walk stopped at the separator of measure 6.
+    const ChartObject& stop = rig.chart.Objects[c.NextObject + 1];
+    EXPECT_EQ(stop.Channel, kChannelSeparator);
+    EXPECT_EQ(stop.Measure, 6);
+}
+
+TEST(Seek, ToZeroRestartsTheClockAndTheCursors) {
+    EngineRig rig;
+    LoadTempoChart(rig);
+    rig.SeekAt(100000, 1056);
+    PlayClock& c = rig.session.clock;
+    c.NextKeySoundChange = 3;
+    c.BgaPoor = 7;
+    c.PoorShowing = true;
+    c.BgaBase = 4;
+    c.BgaLayer = 5;
+
+    rig.SeekAt(123456, 0);
+    EXPECT_EQ(c.BasePosition, 0);
+    EXPECT_EQ(c.AnchorTick, 123456);
+    EXPECT_EQ(c.ElapsedMs, 0);
+    EXPECT_EQ(c.NextObject, 0);
+    EXPECT_EQ(c.NextKeySoundChange, 0);
+    EXPECT_EQ(c.CurrentPosition, 0.0);
+    EXPECT_FLOAT_EQ(c.Tempo, 150.0f);
+    EXPECT_FLOAT_EQ(c.UnitsPerMs, 0.12f);
+    EXPECT_EQ(c.BgaPoor, 0);
+    EXPECT_FALSE(c.PoorShowing);
+    EXPECT_EQ(c.BgaBase, -1);
+    EXPECT_EQ(c.BgaLayer, -1);
+}
+
+TEST(Seek, OutOfRangeLogsAndLeavesTheClockButBlanksTheBga) {
+    const struct {
+        int32_t target;
+        bool byPosition;
+    } cases[] = {{7, false}, {-1, false}, {1153, true}, {-1, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.target) + (k.byPosition ? " by position" : " by measure"));
+        EngineRig rig;
+        LoadTempoChart(rig);
+        rig.SeekAt(100000, 1056);
+        rig.session.clock.BgaBase = 3;
+        rig.session.clock.BgaLayer = 4;
+        const ClockSnapshot before = ClockSnapshot::Of(rig.session.clock);
+        rig.sink.lines.clear();
+
+        rig.clock.now = 200000;
+        int32_t target = k.target;
+        EXPECT_FALSE(Seek(rig.session, target, k.byPosition));
+        EXPECT_EQ(rig.sink.lines, Lines{"Err: Range over"});
+        EXPECT_EQ(target, k.target);
+        before.ExpectSame(rig.session.clock);
+        EXPECT_EQ(rig.session.clock.BgaBase, -1);
+        EXPECT_EQ(rig.session.clock.BgaLayer, -1);
+    }
+}
+
+TEST(Seek, TheChartsEdgesAreInRange) {
+    const struct {
+        int32_t target;
+        bool byPosition;
+    } cases[] = {{0, true}, {1152, true}, {0, false}, {6, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.target) + (k.byPosition ? " by position" : " by measure"));
+        EngineRig rig;
+        LoadTempoChart(rig);
+        int32_t target = k.target;
+        EXPECT_TRUE(Seek(rig.session, target, k.byPosition));
+        EXPECT_EQ(rig.sink.lines, Lines{});
+    }
+}
+
+TEST(PlayClock, DoubleSpeedReachesTheTempoChangeInHalfTheTimeAndStaysContinuous) {
+    EngineRig rig;
+    LoadTempoChart(rig);
+    rig.options.RealHiSpeed = 2.0f;
+    rig.SeekAt(0, 0);
+    PlayClock& c = rig.session.clock;
+    EXPECT_FLOAT_EQ(c.Tempo, 300.0f);
+
+    rig.clock.now = 4000;
+    ReadClock(rig.session);
+    EXPECT_NEAR(c.CurrentPosition, 960.0, 1e-3);
+
+    rig.StepAt(3999);
+    EXPECT_FLOAT_EQ(c.Tempo, 300.0f); // the change at 960 is not reached yet
+
+    // The change takes effect in the reading that passes it, here at 1080.
+    rig.StepAt(4500);
+    EXPECT_NEAR(c.CurrentPosition, 1080.0, 1e-3);
+    EXPECT_FLOAT_EQ(c.Tempo, 150.0f);
+    EXPECT_FLOAT_EQ(c.UnitsPerMs, 0.12f);
+    EXPECT_EQ(c.BasePosition, 540);
+    ReadClock(rig.session);
+    EXPECT_NEAR(c.CurrentPosition, 1080.0, 1e-3);
+    rig.clock.now = 5500;
+    ReadClock(rig.session);
+    EXPECT_NEAR(c.CurrentPosition, 1200.0, 1e-3);
+    EXPECT_EQ(c.ElapsedMs, 5500);
+}
+
+TEST(SetPlaySpeed, KeepsThePositionAndSetsEveryLoadedSoundsFrequency) {
+    EngineRig rig;
+    LoadTempoChart(rig);
+    rig.SeekAt(1000, 0);
+    rig.clock.now = 3000;
+    ReadClock(rig.session);
+    PlayClock& c = rig.session.clock;
+    ASSERT_NEAR(c.CurrentPosition, 240.0, 1e-3);
+    rig.probe.frequencies.clear();
+
+    SetPlaySpeed(rig.session, 1.75f);
+    EXPECT_FLOAT_EQ(c.Tempo, 262.5f);
+    EXPECT_FLOAT_EQ(c.UnitsPerMs, 0.21f);
+    EXPECT_EQ(c.BasePosition, -180);
+    EXPECT_FLOAT_EQ(rig.options.RealHiSpeed, 1.75f);
+    // 22050 x 1.75 = 38587.5, to even 38588; slot 2 has no sound and is left alone.
+    EXPECT_EQ(rig.probe.frequencies,
+              (std::vector<std::pair<int, int32_t>>{{1, 38588}, {3, 38588}}));
+    ReadClock(rig.session);
+    EXPECT_NEAR(c.CurrentPosition, 240.0, 1e-3);
+    rig.clock.now = 4000;
+    ReadClock(rig.session);
+    EXPECT_NEAR(c.CurrentPosition, 450.0, 1e-3);
+}
+
+TEST(SetPlaySpeed, FrequenciesRoundHalvesToEven) {
+    const std::pair<float, int32_t> cases[] = {
+        {0.5f, 11025}, {0.75f, 16538}, {1.25f, 27562}, {2.5f, 55125}, {3.0f, 66150}};
+    for (const auto& [speed, hz] : cases) {
+        SCOPED_TRACE(speed);
+        EngineRig rig;
+        LoadTempoChart(rig);
+        rig.probe.frequencies.clear();
+        SetPlaySpeed(rig.session, speed);
+        EXPECT_EQ(rig.probe.frequencies,
+                  (std::vector<std::pair<int, int32_t>>{{1, hz}, {3, hz}}));
+    }
+}
+
+TEST(SetPlaySpeed, ZeroChangesNothing) {
+    EngineRig rig;
+    LoadTempoChart(rig);
+    rig.options.RealHiSpeed = 1.5f;
+    rig.SeekAt(1000, 0);
+    rig.clock.now = 3000;
+    ReadClock(rig.session);
+    const ClockSnapshot before = ClockSnapshot::Of(rig.session.clock);
+    rig.probe.frequencies.clear();
+
+    SetPlaySpeed(rig.session, 0.0f);
+    before.ExpectSame(rig.session.clock);
+    EXPECT_FLOAT_EQ(rig.options.RealHiSpeed, 1.5f);
+    EXPECT_TRUE(rig.probe.frequencies.empty());
+}
+
+TEST(SetPlaySpeed, ReturnsToTheStartingTempoAfterAChartTempoChange) {
+    EngineRig rig;
+    LoadTempoChart(rig);
+    rig.SeekAt(0, 0);
+    rig.StepAt(9000); // position 1080, past the change to 75
+    ASSERT_FLOAT_EQ(rig.session.clock.Tempo, 75.0f);
+    SetPlaySpeed(rig.session, 1.0f);
+    EXPECT_FLOAT_EQ(rig.session.clock.Tempo, 150.0f);
+    ReadClock(rig.session);
+    EXPECT_NEAR(rig.session.clock.CurrentPosition, 1080.0, 1e-3);
+}
+
+TEST(StatusText, FormatsFrameRateMeasuresAndTimes) {
+    const struct {
+        int32_t fps, measure, maxMeasure, elapsedMs, lengthMs;
+        const char* text;
+    } cases[] = {
+        {60, 12, 98, 65000, 150000, "<60fps> 12/98 [1:05/2:30] "},
+        {0, 0, 30, 5000, 61000, "<0fps> 0/30 [0:05/1:01] "},
+        {59, 3, 3, 600999, 3599000, "<59fps> 3/3 [10:00/59:59] "},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(FormatStatusText(k.fps, k.measure, k.maxMeasure, k.elapsedMs, k.lengthMs), k.text);
+}
+
+TEST(StatusText, IsRefreshedOnceASecondWithTheMeasuredFrameRate) {
+    EngineRig rig;
+    // 5856 units at 120 BPM: 61000 ms.
+    rig.Load("#BPM 120\r\n#WAV01 a.wav\r\n#03001:0001\r\n", {"a.wav"});
+    ASSERT_EQ(rig.chart.header.LengthMs, 61000);
+    rig.SeekAt(0, 0);
+    EXPECT_EQ(rig.session.statusText, "<0fps> 0/30 [0:00/1:01] ");
+
+    rig.clock.now = 5000;
+    ReadClock(rig.session);
+    EXPECT_EQ(rig.session.statusText, "<0fps> 0/30 [0:05/1:01] ");
+    EXPECT_EQ(rig.window.statusLine, rig.session.statusText);
+
+    rig.clock.now = 5500;
+    for (int k = 0; k < 59; ++k)
+        ReadClock(rig.session);
+    rig.clock.now = 6000; // not more than a second since the last refresh
+    ReadClock(rig.session);
+    EXPECT_EQ(rig.session.statusText, "<0fps> 0/30 [0:05/1:01] ");
+    rig.clock.now = 6001;
+    ReadClock(rig.session);
+    EXPECT_EQ(rig.session.statusText, "<61fps> 0/30 [0:06/1:01] ");
+}
+
+TEST(StatusText, ShowsTheMeasureOfTheNextObjectAndZeroAtTheEnd) {
+    EngineRig rig;
+    rig.Load("#BPM 120\r\n#WAV01 a.wav\r\n#03001:0001\r\n", {"a.wav"});
+    rig.SeekAt(0, 0);
+    rig.session.clock.NextObject = rig.IndexOf(kChannelSeparator, 12 * 192);
+    UpdateStatusText(rig.session);
+    EXPECT_EQ(rig.session.statusText, "<0fps> 12/30 [0:00/1:01] ");
+    rig.session.clock.NextObject = rig.chart.ObjectCount;
+    UpdateStatusText(rig.session);
+    EXPECT_EQ(rig.session.statusText, "<0fps> 0/30 [0:00/1:01] ");
+}
+
+} // namespace
+} // namespace zeltra

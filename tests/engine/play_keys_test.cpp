@@ -1,0 +1,168 @@
+#include "engine/play_keys.h"
+
+#include "engine/record_buffer.h"
+#include "tests/support/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace zeltra {
+namespace {
+
+using test::EngineRig;
+
+// Notes on lanes 11 and 12 at 192; slots 1 to 3 hold sounds.
+constexpr std::string_view kKeysChart = "#BPM 120\r\n#WAV01 a.wav\r\n#WAV02 b.wav\r\n#WAV03 c.wav\r\n"
+                                        "#00111:01\r\n#00112:02\r\n";
+
+struct KeysRig : EngineRig {
+    KeysRig() {
+        Load(kKeysChart, {"a.wav", "b.wav", "c.wav"});
+        session.lanes.LaneKeySound[LaneIndex(11)] = 1;
+        session.lanes.LaneKeySound[LaneIndex(12)] = 2;
+        session.clock.CurrentPosition = 192;
+    }
+};
+
+TEST(PressLane, AHeldKeyIsOnePress) {
+    KeysRig rig;
+    const int32_t note = rig.IndexOf(11, 192);
+    rig.Pending(11) = note;
+
+    PressLane(rig.session, 11);
+    PressLane(rig.session, 11); // auto-repeat, or a second key of the same lane
+    EXPECT_EQ(rig.StartsOf(1), 1);
+    EXPECT_EQ(rig.Player(1).FGreat, 1);
+    EXPECT_EQ(rig.Pending(11), -1);
+    EXPECT_EQ(rig.chart.Objects[note].Judged, kTrue);
+
+    // Another lane is free meanwhile.
+    PressLane(rig.session, 12);
+    EXPECT_EQ(rig.StartsOf(2), 1);
+
+    ReleaseLane(rig.session, 11);
+    PressLane(rig.session, 11);
+    EXPECT_EQ(rig.StartsOf(1), 2);
+    EXPECT_EQ(rig.Player(1).FGreat, 1); // nothing waits on the lane any more
+}
+
+TEST(PressLane, WithoutAWaitingNoteOnlySounds) {
+    KeysRig rig;
+    PressLane(rig.session, 11);
+    ASSERT_EQ(rig.sound.starts.size(), 1u);
+    EXPECT_EQ(rig.sound.starts[0].slot, 1);
+    EXPECT_EQ(rig.sound.starts[0].channel, 11);
+    const PlayerScore& p = rig.Player(1);
+    EXPECT_EQ(p.FGreat + p.Great + p.Good + p.Bad + p.Poor, 0);
+    EXPECT_EQ(p.JudgeShown, -1);
+}
+
+TEST(RecordPress, StoresThePressWhenRecording) {
+    KeysRig rig;
+    rig.options.UserRec = true;
+    rig.session.CurrentMeasure = 1;
+    rig.session.judge.JudgeColour = 255; // left by an earlier Poor
+    rig.session.clock.CurrentPosition = 600.5;
+    PressLane(rig.session, 12); // judges nothing: keeps the earlier colour
+
+    rig.Pending(11) = rig.IndexOf(11, 192);
+    rig.session.clock.CurrentPosition = 196.5; // 4 units off after rounding: a Great
+    PressLane(rig.session, 11);
+
+    rig.session.lanes.LaneKeySound[LaneIndex(21)] = 3;
+    rig.session.CurrentMeasure = 3;
+    rig.session.clock.CurrentPosition = 601.5;
+    PressLane(rig.session, 21);
+    PressLane(rig.session, 21); // held: not recorded again
+
+    using Entry = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, Flag>;
+    std::vector<Entry> entries;
+    const RecordState& record = rig.session.record;
+    for (int32_t k = 0; k < record.RecordCount; ++k) {
+        const ChartObject& e = record.RecordBuffer[static_cast<size_t>(k)];
+        entries.emplace_back(e.Measure, e.Position, e.MeasureOffset, e.Channel, e.Value, e.Judged);
+    }
+    // Positions round halves to even: 600.5 to 600, 196.5 to 196, 601.5 to 602.
+    EXPECT_EQ(entries, (std::vector<Entry>{{1, 600, 255, 12, 2, kFalse},
+                                           {1, 196, 0x00FF00, 11, 1, kFalse},
+                                           {3, 602, 0x00FF00, 21, 3, kFalse}}));
+}
+
+TEST(RecordPress, NothingIsRecordedWithoutTheRecordOption) {
+    KeysRig rig;
+    PressLane(rig.session, 11);
+    EXPECT_EQ(rig.session.record.RecordCount, 0);
+    EXPECT_EQ(rig.session.record.RecordBuffer[0].Channel, 0);
+}
+
+void AddPress(RecordState& record, int32_t position, int32_t lane, int32_t sound) {
+    ChartObject& e = record.RecordBuffer[static_cast<size_t>(record.RecordCount++)];
+    e.Position = position;
+    e.Channel = lane;
+    e.Value = sound;
+}
+
+TEST(ReplayStep, SoundsPressesPassedLessThanABeatAgo) {
+    const struct {
+        double behind;
+        int starts;
+        int32_t cursor;
+    } cases[] = {{0, 0, 0}, {0.5, 1, 1}, {47, 1, 1}, {47.9, 1, 1}, {48, 0, 1}, {300, 0, 1}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE("behind " + std::to_string(k.behind));
+        KeysRig rig;
+        rig.options.PlayRec = true;
+        AddPress(rig.session.record, 200, 11, 3);
+        rig.session.clock.CurrentPosition = 200 + k.behind;
+        ReplayStep(rig.session);
+        EXPECT_EQ(rig.StartsOf(3), k.starts);
+        EXPECT_EQ(rig.session.record.ReplayCursor, k.cursor);
+    }
+}
+
+TEST(ReplayStep, TheFrameStepReplaysPassedPressesOnceEach) {
+    EngineRig rig;
+    // 156.25 BPM: 0.125 units per millisecond.
+    rig.Load("#BPM 156.25\r\n#WAV01 a.wav\r\n#WAV02 b.wav\r\n#WAV03 c.wav\r\n#00201:00\r\n"
+             "#00301:01\r\n",
+             {"a.wav", "b.wav", "c.wav"});
+    rig.options.PlayRec = true;
+    rig.options.PlaySound = false;
+    RecordState& record = rig.session.record;
+    AddPress(record, 100, 11, 1); // 99 behind when first reached: silent
+    AddPress(record, 150, 21, 2); // 49 behind: silent
+    AddPress(record, 190, 11, 3); // 9 behind: sounds
+    AddPress(record, 190, 21, 2); // pressed in the same pass: sounds too
+    AddPress(record, 300, 11, 1);
+
+    rig.SeekAt(0, 0);
+    rig.StepAt(199 * 8);
+    EXPECT_EQ(rig.StartsOf(1), 0);
+    EXPECT_EQ(rig.StartsOf(2), 1);
+    EXPECT_EQ(rig.StartsOf(3), 1);
+    EXPECT_EQ(record.ReplayCursor, 4);
+
+    // A backward seek does not move the cursor: the passed presses stay passed.
+    rig.SeekAt(10000, 0);
+    rig.StepAt(10000 + 199 * 8);
+    EXPECT_EQ(rig.sound.starts.size(), 2u);
+    EXPECT_EQ(record.ReplayCursor, 4);
+
+    rig.StepAt(10000 + 310 * 8);
+    EXPECT_EQ(rig.StartsOf(1), 1);
+    EXPECT_EQ(record.ReplayCursor, 5);
+}
+
+TEST(ReplayStep, DoesNothingWithoutTheReplayOption) {
+    KeysRig rig;
+    AddPress(rig.session.record, 190, 11, 3);
+    ReplayStep(rig.session);
+    EXPECT_EQ(rig.session.record.ReplayCursor, 0);
+    EXPECT_TRUE(rig.sound.starts.empty());
+}
+
+} // namespace
+} // namespace zeltra

@@ -1,0 +1,209 @@
+#include "render/sound_decoder.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace zeltra::test {
+
+// The fixture signal: a sine of 100 frames per period, a different phase and level per channel.
+constexpr double kAmplitude = 0.5;
+
+double SampleValue(int64_t frame, int channel) {
+    const double phase = 2 * std::numbers::pi * static_cast<double>(frame) / 100.0;
+    return kAmplitude / (1 + channel) * std::sin(phase + channel);
+}
+
+// Also used by the device tests.
+bool WriteSoundFile(const std::string& path, int format, int channels, int rate,
+                    int64_t frames) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    std::vector<double> samples(static_cast<size_t>(frames * channels));
+    for (int64_t i = 0; i < frames; ++i) {
+        for (int c = 0; c < channels; ++c)
+            samples[static_cast<size_t>(i * channels + c)] = SampleValue(i, c);
+    }
+    const sf_count_t written = sf_writef_double(file, samples.data(), frames);
+    return sf_close(file) == 0 && written == frames;
+}
+
+} // namespace zeltra::test
+
+namespace zeltra {
+namespace {
+
+using test::kAmplitude;
+using test::TempDir;
+using test::WriteSoundFile;
+
+struct FormatCase {
+    const char* name;
+    int format;
+    int channels;
+    int rate;
+    int bytesPerSample;
+    double tolerance;  // of a decoded sample against what was written
+    bool exactFrames;  // block codecs may pad the last block
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class DecodeFormat : public testing::TestWithParam<FormatCase> {};
+
+constexpr int64_t kFrames = 4410;
+
+TEST_P(DecodeFormat, DecodesToStereoWithHeaderFigures) {
+    const FormatCase& c = GetParam();
+    SF_INFO check{};
+    check.samplerate = c.rate;
+    check.channels = c.channels;
+    check.format = c.format;
+    if (!sf_format_check(&check))
+        GTEST_SKIP() << "libsndfile here cannot write " << c.name;
+
+    TempDir dir;
+    const std::string path = (dir.path() / (std::string(c.name) + ".snd")).string();
+    if (!WriteSoundFile(path, c.format, c.channels, c.rate, kFrames))
+        GTEST_SKIP() << "libsndfile here cannot write " << c.name;
+
+    const std::optional<SoundHeader> probed = SoundDecoder::Probe(path);
+    const std::shared_ptr<const DecodedSound> sound = SoundDecoder::Decode(path);
+    ASSERT_TRUE(probed);
+    ASSERT_TRUE(sound);
+
+    const SoundHeader& h = sound->header;
+    EXPECT_EQ(h.Frequency, c.rate);
+    EXPECT_EQ(h.Channels, c.channels);
+    EXPECT_EQ(h.BytesPerSample, c.bytesPerSample);
+    EXPECT_EQ(h.BytesPerFrame(), c.channels * c.bytesPerSample);
+    EXPECT_EQ(h.Bytes(), static_cast<double>(h.Frames) * c.channels * c.bytesPerSample);
+    EXPECT_EQ(probed->Frames, h.Frames);
+    EXPECT_EQ(probed->Format, h.Format);
+    if (c.exactFrames) {
+        EXPECT_EQ(h.Frames, kFrames);
+    } else {
+        // Padding of the last block, or an encoder's delay, never more than a few blocks.
+        EXPECT_GE(h.Frames, kFrames - 2048);
+        EXPECT_LE(h.Frames, kFrames + 4096);
+    }
+    EXPECT_GT(sound->frames, 0);
+    EXPECT_LE(sound->frames, h.Frames);
+    ASSERT_EQ(sound->samples.size(), static_cast<size_t>(h.Frames + 1) * 2);
+
+    // A frame in the middle, away from codec start-up; mono is heard on both sides.
+    const int64_t frame = 1234;
+    const double left = sound->samples[2 * frame];
+    const double right = sound->samples[2 * frame + 1];
+    if (c.exactFrames) {
+        EXPECT_NEAR(left, test::SampleValue(frame, 0), c.tolerance);
+        EXPECT_NEAR(right, test::SampleValue(frame, c.channels == 1 ? 0 : 1), c.tolerance);
+    } else {
+        // An encoder delay shifts the signal: compare the loudness instead.
+        double sum = 0;
+        for (int64_t i = 1000; i < 3000; ++i)
+            sum += sound->samples[2 * i] * sound->samples[2 * i];
+        EXPECT_NEAR(std::sqrt(sum / 2000), kAmplitude / std::numbers::sqrt2, c.tolerance);
+    }
+    // The guard frame behind the last one is silent.
+    EXPECT_EQ(sound->samples[2 * h.Frames], 0.0f);
+    EXPECT_EQ(sound->samples[2 * h.Frames + 1], 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DecodeFormat,
+    testing::Values(
+        FormatCase{"wav_u8_mono", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 22050, 1, 0.01, true},
+        FormatCase{"wav_u8_stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 11025, 1, 0.01, true},
+        FormatCase{"wav_16_mono", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 2, 1e-4, true},
+        FormatCase{"wav_16_stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 2, 1e-4, true},
+        FormatCase{"wav_24_mono", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 48000, 3, 1e-6, true},
+        FormatCase{"wav_24_stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 44100, 3, 1e-6, true},
+        FormatCase{"wav_32_mono", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1, 44100, 4, 1e-6, true},
+        FormatCase{"wav_32_stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2, 96000, 4, 1e-6, true},
+        FormatCase{"wav_float_mono", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, 4, 1e-6, true},
+        FormatCase{"wav_float_stereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 4, 1e-6, true},
+        FormatCase{"wav_double_stereo", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 2, 44100, 8, 1e-6,
+                   true},
+        FormatCase{"wav_ima_adpcm_mono", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 22050, 2, 0.05,
+                   false},
+        FormatCase{"wav_ms_adpcm_stereo", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 44100, 2, 0.05,
+                   false},
+        FormatCase{"flac_16_stereo", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, 2, 1e-4, true},
+        FormatCase{"flac_24_mono", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1, 96000, 3, 1e-6, true},
+        FormatCase{"ogg_vorbis_stereo", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 2, 0.05,
+                   false},
+        FormatCase{"mp3_stereo", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, 2, 0.05,
+                   false}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST(SoundDecoder, TakesTheFirstTwoOfMoreChannels) {
+    TempDir dir;
+    const std::string path = (dir.path() / "quad.wav").string();
+    ASSERT_TRUE(WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 44100, 100));
+    const auto sound = SoundDecoder::Decode(path);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->header.Channels, 4);
+    EXPECT_EQ(sound->header.Bytes(), 100.0 * 4 * 2);
+    EXPECT_NEAR(sound->samples[2 * 50], test::SampleValue(50, 0), 1e-4);
+    EXPECT_NEAR(sound->samples[2 * 50 + 1], test::SampleValue(50, 1), 1e-4);
+}
+
+TEST(SoundDecoder, NonFiniteFloatSamplesBecomeSilence) {
+    TempDir dir;
+    const std::string path = (dir.path() / "nan.wav").string();
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(file);
+    const float samples[] = {0.5f, NAN, INFINITY, -INFINITY, 1e30f, -0.25f};
+    sf_writef_float(file, samples, 6);
+    sf_close(file);
+
+    const auto sound = SoundDecoder::Decode(path);
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(sound->frames, 6);
+    const float expected[] = {0.5f, 0.0f, 0.0f, 0.0f, 64.0f, -0.25f};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(sound->samples[2 * i], expected[i]) << "frame " << i;
+        EXPECT_EQ(sound->samples[2 * i + 1], expected[i]) << "frame " << i;
+    }
+}
+
+TEST(SoundDecoder, UnreadableFilesGiveNothing) {
+    TempDir dir;
+    const std::string missing = (dir.path() / "missing.wav").string();
+    const std::string garbage = dir.Write("garbage.wav", "RIFF....WAVEnot really a wave file");
+    const std::string empty = (dir.path() / "empty.wav").string();
+    ASSERT_TRUE(WriteSoundFile(empty, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 0));
+    for (const std::string& path : {missing, garbage, empty}) {
+        EXPECT_FALSE(SoundDecoder::Probe(path)) << path;
+        EXPECT_FALSE(SoundDecoder::Decode(path)) << path;
+    }
+}
+
+TEST(SoundDecoder, BytesPerSampleFollowsTheStoredSubtype) {
+    const std::pair<int, int> cases[] = {
+        {SF_FORMAT_PCM_S8, 1},    {SF_FORMAT_PCM_U8, 1},      {SF_FORMAT_ULAW, 1},
+        {SF_FORMAT_PCM_16, 2},    {SF_FORMAT_IMA_ADPCM, 2},   {SF_FORMAT_MS_ADPCM, 2},
+        {SF_FORMAT_VORBIS, 2},    {SF_FORMAT_MPEG_LAYER_III, 2}, {SF_FORMAT_PCM_24, 3},
+        {SF_FORMAT_PCM_32, 4},    {SF_FORMAT_FLOAT, 4},       {SF_FORMAT_DOUBLE, 8},
+    };
+    for (const auto& [subtype, bytes] : cases)
+        EXPECT_EQ(SoundDecoder::BytesPerSampleOf(SF_FORMAT_WAV | subtype), bytes) << subtype;
+}
+
+} // namespace
+} // namespace zeltra

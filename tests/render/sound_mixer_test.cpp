@@ -1,0 +1,247 @@
+#include "render/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace zeltra {
+namespace {
+
+// A decoded sound built in memory: `frames` stereo frames of value(frame) on both sides.
+std::shared_ptr<const DecodedSound> MakeSound(int64_t frames, int32_t rate,
+                                              const std::function<float(int64_t)>& value) {
+    auto sound = std::make_shared<DecodedSound>();
+    sound->header.Frames = frames;
+    sound->header.Frequency = rate;
+    sound->header.Channels = 2;
+    sound->header.BytesPerSample = 2;
+    sound->frames = frames;
+    sound->samples.assign(static_cast<size_t>(frames + 1) * 2, 0.0f);
+    for (int64_t i = 0; i < frames; ++i) {
+        sound->samples[2 * i] = value(i);
+        sound->samples[2 * i + 1] = value(i);
+    }
+    return sound;
+}
+
+std::shared_ptr<const DecodedSound> Constant(int64_t frames, int32_t rate, float level) {
+    return MakeSound(frames, rate, [level](int64_t) { return level; });
+}
+
+// Mixes `frames` frames in blocks of `block` and returns them.
+std::vector<float> MixFrames(Mixer& mixer, int frames, int block = 512) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2);
+    for (int done = 0; done < frames; done += block)
+        mixer.Mix(out.data() + 2 * done, std::min(block, frames - done));
+    return out;
+}
+
+struct RateCase {
+    int32_t frequency; // playback rate of a 22050 Hz sound, mixed at 44100 Hz
+    int framesToEnd;   // output frames until it has played 2205 frames
+};
+
+class MixerRate : public testing::TestWithParam<RateCase> {};
+
+TEST_P(MixerRate, SoundEndsAfterItsLengthAtThePlaybackRate) {
+    const RateCase c = GetParam();
+    Mixer mixer(44100);
+    mixer.SetSound(0, Constant(2205, 22050, 0.5f));
+    ASSERT_TRUE(mixer.SetFrequency(0, c.frequency));
+    mixer.Play(0);
+
+    const std::vector<float> out = MixFrames(mixer, c.framesToEnd - 1, 100);
+    EXPECT_TRUE(mixer.IsPlaying(0));
+    // The cursor has advanced by the source frames played: output frames x rate ratio.
+    const int64_t expected =
+        static_cast<int64_t>(c.framesToEnd - 1) * c.frequency / 44100;
+    EXPECT_NEAR(static_cast<double>(mixer.Position(0)), static_cast<double>(expected), 1.0);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+
+    float last[2];
+    mixer.Mix(last, 1);
+    EXPECT_GT(last[0], 0.0f) << "the last frame still sounds";
+    EXPECT_FALSE(mixer.IsPlaying(0));
+    EXPECT_EQ(mixer.Position(0), 0);
+    mixer.Mix(last, 1);
+    EXPECT_EQ(last[0], 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, MixerRate,
+                         testing::Values(RateCase{22050, 4410}, RateCase{44100, 2205},
+                                         RateCase{88200, 1103}, RateCase{11025, 8820}));
+
+TEST(Mixer, InterpolatesLinearlyBetweenFrames) {
+    Mixer mixer(44100);
+    mixer.SetSound(3, MakeSound(8, 22050, [](int64_t i) { return 0.1f * static_cast<float>(i); }));
+    mixer.Play(3);
+    const std::vector<float> out = MixFrames(mixer, 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(out[2 * i], 0.05f * static_cast<float>(i), 1e-6) << "frame " << i;
+}
+
+TEST(Mixer, CursorReadsZeroOnceTheSoundHasEnded) {
+    Mixer mixer(44100);
+    mixer.SetSound(7, Constant(1000, 44100, 0.25f));
+    mixer.Play(7);
+    MixFrames(mixer, 600);
+    EXPECT_EQ(mixer.Position(7), 600);
+    MixFrames(mixer, 600);
+    EXPECT_EQ(mixer.Position(7), 0);
+    EXPECT_FALSE(mixer.IsPlaying(7));
+    EXPECT_FALSE(mixer.AnyPlaying());
+    // Playing again after the end starts from the beginning.
+    mixer.Play(7);
+    MixFrames(mixer, 10);
+    EXPECT_EQ(mixer.Position(7), 10);
+}
+
+TEST(Mixer, RestartWhilePlayingGoesBackToZero) {
+    Mixer mixer(44100);
+    mixer.SetSound(1, Constant(5000, 44100, 0.25f));
+    mixer.Play(1);
+    MixFrames(mixer, 3000);
+    ASSERT_EQ(mixer.Position(1), 3000);
+
+    mixer.Stop(1);
+    mixer.SetPosition(1, 0);
+    mixer.Play(1);
+    // Seen at once, before the audio thread has taken the commands up.
+    EXPECT_EQ(mixer.Position(1), 0);
+    EXPECT_TRUE(mixer.IsPlaying(1));
+    const std::vector<float> out = MixFrames(mixer, 100);
+    EXPECT_EQ(mixer.Position(1), 100);
+    // One voice per slot: the restart replaces the sound, it does not add a second one.
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+}
+
+TEST(Mixer, StopKeepsTheCursorAndPositionZeroThenStopRests) {
+    Mixer mixer(44100);
+    mixer.SetSound(2, Constant(5000, 44100, 0.25f));
+    mixer.Play(2);
+    MixFrames(mixer, 1000);
+    mixer.Stop(2);
+    MixFrames(mixer, 1000);
+    EXPECT_EQ(mixer.Position(2), 1000);
+    EXPECT_FALSE(mixer.IsPlaying(2));
+
+    mixer.SetPosition(2, 0);
+    mixer.Stop(2);
+    const std::vector<float> out = MixFrames(mixer, 100);
+    EXPECT_EQ(mixer.Position(2), 0);
+    EXPECT_EQ(out[0], 0.0f);
+}
+
+TEST(Mixer, SetPositionMovesThePlayingCursor) {
+    Mixer mixer(44100);
+    mixer.SetSound(4, MakeSound(5000, 44100, [](int64_t i) { return i >= 4000 ? 0.5f : 0.0f; }));
+    mixer.Play(4);
+    MixFrames(mixer, 10);
+    mixer.SetPosition(4, 4000);
+    const std::vector<float> out = MixFrames(mixer, 10);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    EXPECT_EQ(mixer.Position(4), 4010);
+    // Beyond the end it rests at the end, and playing on from there ends at once.
+    mixer.SetPosition(4, 99999);
+    EXPECT_EQ(mixer.Position(4), 5000);
+    MixFrames(mixer, 1);
+    EXPECT_EQ(mixer.Position(4), 0);
+    EXPECT_FALSE(mixer.IsPlaying(4));
+}
+
+TEST(Mixer, FrequencyIsClampedToTheDeviceRange) {
+    Mixer mixer(44100);
+    EXPECT_FALSE(mixer.SetFrequency(5, 44100)) << "no sound in the voice";
+    mixer.SetSound(5, Constant(10, 22050, 0.1f));
+    EXPECT_EQ(mixer.Frequency(5), 22050);
+    const std::pair<int32_t, int32_t> cases[] = {
+        {0, 100}, {-5, 100}, {100, 100}, {48000, 48000}, {200000, 200000}, {900000, 200000}};
+    for (const auto& [asked, kept] : cases) {
+        EXPECT_TRUE(mixer.SetFrequency(5, asked));
+        EXPECT_EQ(mixer.Frequency(5), kept) << asked;
+    }
+}
+
+TEST(Mixer, FullScaleVoicesSaturateWithoutOverflow) {
+    for (const float level : {1.0f, -1.0f, 64.0f}) {
+        Mixer mixer(44100);
+        for (int voice = 0; voice < Mixer::kVoiceCount; ++voice) {
+            const int32_t rate = voice % 3 == 0 ? 22050 : voice % 3 == 1 ? 44100 : 48000;
+            mixer.SetSound(voice, Constant(44100, rate, level));
+            mixer.Play(voice);
+        }
+        const std::vector<float> out = MixFrames(mixer, 4096);
+        const float expected = level > 0 ? 1.0f : -1.0f;
+        for (size_t i = 0; i < out.size(); ++i) {
+            ASSERT_TRUE(std::isfinite(out[i])) << i;
+            ASSERT_EQ(out[i], expected) << i;
+        }
+    }
+}
+
+TEST(Mixer, EmptyVoicesIgnoreCommands) {
+    Mixer mixer(44100);
+    mixer.Play(9);
+    mixer.SetPosition(9, 10);
+    EXPECT_FALSE(mixer.IsPlaying(9));
+    EXPECT_EQ(mixer.Position(9), 0);
+    mixer.Play(-1);
+    mixer.Play(Mixer::kVoiceCount);
+    const std::vector<float> out = MixFrames(mixer, 64);
+    for (const float sample : out)
+        EXPECT_EQ(sample, 0.0f);
+}
+
+TEST(Mixer, NewSoundStartsStoppedAtZero) {
+    Mixer mixer(44100);
+    mixer.SetSound(6, Constant(5000, 44100, 0.5f));
+    mixer.Play(6);
+    MixFrames(mixer, 1000);
+    mixer.SetSound(6, Constant(5000, 22050, 0.25f));
+    EXPECT_FALSE(mixer.IsPlaying(6));
+    EXPECT_EQ(mixer.Position(6), 0);
+    EXPECT_EQ(mixer.Frequency(6), 22050);
+    mixer.ClearAll();
+    EXPECT_EQ(mixer.Sound(6), nullptr);
+    EXPECT_FALSE(mixer.AnyPlaying());
+}
+
+// The audio thread mixes without pause while the UI thread loads, triggers and clears: the
+// sanitizer build checks that no freed sound is read; here every block stays in range.
+TEST(Mixer, LoadsAndClearsWhileTheAudioThreadMixes) {
+    Mixer mixer(44100);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> allInRange{true};
+    std::thread audio([&] {
+        std::vector<float> block(2 * 256);
+        while (!stop.load()) {
+            mixer.Mix(block.data(), 256);
+            for (const float sample : block) {
+                if (!(sample >= -1.0f && sample <= 1.0f))
+                    allInRange.store(false);
+            }
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        for (int voice = 0; voice < 16; ++voice) {
+            mixer.SetSound(voice, Constant(64 + voice, 22050 + voice, 0.5f));
+            mixer.Stop(voice);
+            mixer.SetPosition(voice, 0);
+            mixer.Play(voice);
+            mixer.SetFrequency(voice, 44100 + round);
+        }
+        if (round % 2 == 0)
+            mixer.ClearAll();
+    }
+    stop.store(true);
+    audio.join();
+    EXPECT_TRUE(allInRange.load());
+    EXPECT_NE(mixer.Sound(0), nullptr);
+}
+
+} // namespace
+} // namespace zeltra
