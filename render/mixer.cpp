@@ -1,5 +1,7 @@
 #include "render/mixer.h"
 
+#include "render/mixer_kernels.h"
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -23,7 +25,7 @@ constexpr uint64_t kPublishedPlaying = uint64_t{1} << 63;
 // taken up by the next block.
 constexpr int kMailboxRetries = 8;
 
-constexpr float kFractionScale = 1.0f / 16777216.0f; // top 24 bits of the fraction
+constexpr int kChunkFrames = 4096;
 
 uint64_t Merge(uint64_t old, uint64_t command) {
     uint64_t merged = kPending | old;
@@ -196,55 +198,56 @@ void Mixer::Mix(float* interleavedStereo, int frames) {
                 break;
         }
         if (v.playing) {
-            MixVoice(v, *sound, interleavedStereo, frames, outputRate);
+            // In chunks, so that step x frames cannot overflow the 64-bit cursor.
+            for (int done = 0; done < frames && v.playing; done += kChunkFrames) {
+                MixVoice(v, *sound, interleavedStereo + 2 * done,
+                         std::min(kChunkFrames, frames - done), outputRate);
+            }
             v.published.store(PublishedWord(v.playing, v.cursor), std::memory_order_release);
         }
     }
 
-    float* out = interleavedStereo;
-    for (int i = 0; i < 2 * frames; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    Saturate(interleavedStereo, 2 * frames);
     mixEpoch_.fetch_add(1, std::memory_order_release);
 }
 
 void Mixer::MixVoice(Voice& v, const DecodedSound& sound, float* out, int frames,
                      int outputRate) {
-    const uint64_t hz = static_cast<uint64_t>(v.frequency.load(std::memory_order_relaxed));
-    const uint64_t step = (hz << 32) / static_cast<uint64_t>(outputRate);
+    const int32_t hz = v.frequency.load(std::memory_order_relaxed);
+    if (hz != v.stepFrequency || outputRate != v.stepOutputRate) {
+        // A 64-bit division per change, not per block.
+        v.step = (static_cast<uint64_t>(hz) << 32) / static_cast<uint64_t>(outputRate);
+        v.stepFrequency = hz;
+        v.stepOutputRate = outputRate;
+    }
+    const uint64_t step = v.step;
     const uint64_t end = static_cast<uint64_t>(sound.frames) << 32;
     if (step == 0 || v.cursor >= end) {
         v.cursor = 0;
         v.playing = 0;
         return;
     }
-    const uint64_t remaining = (end - v.cursor + step - 1) / step;
-    const int count = remaining < static_cast<uint64_t>(frames) ? static_cast<int>(remaining)
-                                                                : frames;
-    const float* __restrict src = sound.samples.data();
-    float* __restrict dst = out;
-    uint64_t cursor = v.cursor;
-    if (step == (uint64_t{1} << 32) && static_cast<uint32_t>(cursor) == 0) {
-        // Same rate as the output: a plain add.
-        const float* from = src + 2 * (cursor >> 32);
-        for (int i = 0; i < 2 * count; ++i)
-            dst[i] += from[i];
-        cursor += static_cast<uint64_t>(count) * step;
-    } else {
-        for (int i = 0; i < count; ++i) {
-            const float* p = src + 2 * (cursor >> 32);
-            const float t = static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(cursor) >> 8)) *
-                            kFractionScale;
-            dst[2 * i] += p[0] + (p[2] - p[0]) * t;
-            dst[2 * i + 1] += p[1] + (p[3] - p[1]) * t;
-            cursor += step;
+    // Output frames until the cursor reaches the end; only worked out near the end.
+    int count = frames;
+    bool ends = false;
+    if (v.cursor + step * static_cast<uint64_t>(frames) >= end) {
+        const uint64_t remaining = (end - v.cursor + step - 1) / step;
+        if (remaining <= static_cast<uint64_t>(frames)) {
+            count = static_cast<int>(remaining);
+            ends = true;
         }
     }
-    if (static_cast<uint64_t>(count) == remaining) {
+    const float* src = sound.samples.data();
+    if (step == (uint64_t{1} << 32) && static_cast<uint32_t>(v.cursor) == 0)
+        AddFrames(out, src + 2 * (v.cursor >> 32), count);
+    else
+        AddResampled(out, src, v.cursor, step, count);
+    if (ends) {
         // Played to its end: a once-only buffer rests at 0, not playing.
         v.cursor = 0;
         v.playing = 0;
     } else {
-        v.cursor = cursor;
+        v.cursor += step * static_cast<uint64_t>(count);
     }
 }
 

@@ -67,6 +67,9 @@ private:
         // in progress.
         uint64_t cursor = 0; // 32.32 fixed-point frame position
         uint32_t playing = 0;
+        uint64_t step = 0; // cursor advance per output frame, for the rates below
+        int32_t stepFrequency = 0;
+        int stepOutputRate = 0;
     };
 
     void Post(int voice, uint64_t command);

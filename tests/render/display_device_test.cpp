@@ -109,3 +109,37 @@ TEST(FrameViews, DrawingAreaShowsTheViewScaledAndFullScreenLetterboxes) {
 
 } // namespace
 } // namespace zeltra
+
+#include "render/devices.h"
+
+namespace zeltra {
+namespace {
+
+TEST(Devices, StartAndReleaseInOrder) {
+    Log log;
+    CollectingLogSink sink;
+    log.AddSink(&sink);
+    auto chart = std::make_unique<Chart>();
+    Devices devices(log, *chart);
+    devices.InitDirectX();
+    ASSERT_GE(sink.lines.size(), 4u);
+    EXPECT_EQ(sink.lines[0], "initializing directx...");
+    EXPECT_EQ(sink.lines[1], "initializing directsound...");
+    // With the dummy audio driver the sound device may or may not open; either way the
+    // display follows.
+    const size_t draw = sink.lines[2] == "Err:DirectSound Initializing" ? 3 : 2;
+    EXPECT_EQ(sink.lines[draw], "initializing directdraw...");
+    EXPECT_EQ(sink.lines.back(), "  * VRAM free: 0bytes");
+    EXPECT_NE(devices.display.BackSurface, nullptr);
+
+    sink.lines.clear();
+    devices.ReleaseAll();
+    EXPECT_EQ(sink.lines, std::vector<std::string>{"releasing memories..."});
+    EXPECT_EQ(devices.display.BackSurface, nullptr);
+    EXPECT_FALSE(devices.sound.IsOpen());
+    devices.sound.StartSound(1, 1); // released: ignored
+    EXPECT_EQ(devices.sound.SoundPosition(1), 0);
+}
+
+} // namespace
+} // namespace zeltra

@@ -1,0 +1,26 @@
+#pragma once
+// Both devices together, created and released in their fixed order with their log lines.
+
+#include "render/display_device.h"
+#include "render/sound_device.h"
+
+namespace zeltra {
+
+class Devices {
+public:
+    Devices(Log& log, Chart& chart) : display(log, chart), sound(log), log_(log) {}
+
+    // Sound first, then the display and its frame surfaces. A device that cannot start logs
+    // its error and stays off; everything else goes on.
+    void InitDirectX();
+    // The display, then every sound buffer and the sound device.
+    void ReleaseAll();
+
+    DisplayDevice display;
+    SoundDevice sound;
+
+private:
+    Log& log_;
+};
+
+} // namespace zeltra
