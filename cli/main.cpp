@@ -2,6 +2,7 @@
 
 #include "cli/chart_commands.h"
 #include "cli/device_play.h"
+#include "cli/frame_command.h"
 #include "cli/simulate_command.h"
 
 #include <cstdio>
@@ -23,7 +24,10 @@ void PrintUsage(std::FILE* to) {
                "  render CHART OUT.wav [--speed S]\n"
                "                 the demo play bounced to a 44.1 kHz 16-bit stereo WAV file\n"
                "  play CHART [--speed S]\n"
-               "                 the demo play through the speakers (Ctrl+C stops)\n",
+               "                 the demo play through the speakers (Ctrl+C stops)\n"
+               "  frame CHART --at POS [--size WxH] [--rect FILE] [--hispeed H] [--user]\n"
+               "        [--demo] [--modes hidden,sudden,stealth,reverse,accel,nazo] OUT.png\n"
+               "                 one frame of the playfield at position POS, as a PNG picture\n",
                to);
 }
 
@@ -40,6 +44,10 @@ int main(int argc, char** argv) {
         return zeltra::cli::RunRender(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::strcmp(argv[1], "play") == 0)
         return zeltra::cli::RunPlay(std::vector<std::string>(argv + 2, argv + argc));
+#ifdef ZELTRA_FRAME_COMMAND
+    if (argc >= 2 && std::strcmp(argv[1], "frame") == 0)
+        return zeltra::cli::RunFrame(std::vector<std::string>(argv + 2, argv + argc));
+#endif
     if (argc != 3) {
         PrintUsage(stderr);
         return 64;

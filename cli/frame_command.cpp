@@ -1,0 +1,252 @@
+// One frame of a chart drawn to a PNG file, as a play would show it at a given position.
+
+#include "cli/frame_command.h"
+
+#include "chart/chart_loader.h"
+#include "chart/numbers.h"
+#include "engine/headless_ports.h"
+#include "engine/play_clock.h"
+#include "engine/step_frame.h"
+#include "render/device_chart_resources.h"
+#include "render/frame_renderer.h"
+#include "render/rect_loader.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace zeltra::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FrameArgs {
+    std::string chart;
+    std::string output;
+    std::optional<int32_t> at;
+    int width = 640;
+    int height = 480;
+    std::string rect;
+    float hiSpeed = 1.0f;
+    bool user = false;
+    bool demo = false;
+    std::vector<std::string> modes;
+};
+
+bool Fail(const char* message, const std::string& detail = "") {
+    std::fprintf(stderr, "zeltra-cli: %s%s\n", message, detail.c_str());
+    return false;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const auto w = ParseWhole(text.substr(0, x));
+    const auto h = ParseWhole(text.substr(x + 1));
+    if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
+        return false;
+    width = *w;
+    height = *h;
+    return true;
+}
+
+bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--at") {
+            const auto value = hasValue ? ParseWhole(args[++i]) : std::nullopt;
+            if (!value || *value < 0)
+                return Fail("--at needs a position of 0 or more");
+            out.at = *value;
+        } else if (a == "--size") {
+            if (!hasValue || !ParseSize(args[++i], out.width, out.height))
+                return Fail("--size needs WIDTHxHEIGHT, each 16 to 8192");
+        } else if (a == "--rect") {
+            if (!hasValue)
+                return Fail("--rect needs a file");
+            out.rect = args[++i];
+        } else if (a == "--hispeed") {
+            const auto value = hasValue ? ParseFloat(args[++i]) : std::nullopt;
+            if (!value || !(*value > 0.0f) || *value > 64.0f)
+                return Fail("--hispeed needs a number above 0");
+            out.hiSpeed = *value;
+        } else if (a == "--user") {
+            out.user = true;
+        } else if (a == "--demo") {
+            out.demo = true;
+        } else if (a == "--modes") {
+            if (!hasValue)
+                return Fail("--modes needs a list");
+            std::string list = args[++i];
+            size_t pos = 0;
+            while (pos <= list.size()) {
+                const size_t comma = std::min(list.find(',', pos), list.size());
+                const std::string mode = list.substr(pos, comma - pos);
+                if (mode != "hidden" && mode != "sudden" && mode != "stealth" &&
+                    mode != "reverse" && mode != "accel" && mode != "nazo")
+                    return Fail("unknown display mode: ", mode);
+                out.modes.push_back(mode);
+                pos = comma + 1;
+            }
+        } else if (!a.empty() && a[0] == '-') {
+            return Fail("unknown option ", a);
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() != 2 || !out.at)
+        return Fail("usage: zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] "
+                    "[--hispeed H] [--user] [--demo] [--modes hidden,sudden,stealth,reverse,"
+                    "accel,nazo] OUT.png");
+    out.chart = positional[0];
+    out.output = positional[1];
+    return true;
+}
+
+// The options of a first run without a settings file.
+PlayOptions FirstRunOptions(const FrameArgs& a) {
+    PlayOptions o;
+    o.Sleep = 5;
+    o.HiSpeed = a.hiSpeed;
+    o.UserPlay = a.user || a.demo;
+    o.DEMOMode = a.demo;
+    for (const std::string& mode : a.modes) {
+        o.Hidden |= mode == "hidden";
+        o.Sudden |= mode == "sudden";
+        o.Stealth |= mode == "stealth";
+        o.Reverse |= mode == "reverse";
+        o.Accel |= mode == "accel";
+        o.Nazo |= mode == "nazo";
+    }
+    return o;
+}
+
+// Draws through the renderer only once asked to; before that it keeps only the frame's
+// pending-note duties, so that catching up to the position costs next to nothing.
+class SwitchedDrawer final : public FrameDrawer {
+public:
+    explicit SwitchedDrawer(FrameDrawer& quiet) : quiet_(quiet) {}
+    void DrawFrame(int32_t start) override { Current().DrawFrame(start); }
+    void ComposeBga() override { Current().ComposeBga(); }
+    void DrawSoundMonitor(const PlayingSound* s, int n) override {
+        Current().DrawSoundMonitor(s, n);
+    }
+    FrameDrawer* real = nullptr;
+
+private:
+    FrameDrawer& Current() { return real ? *real : quiet_; }
+    FrameDrawer& quiet_;
+};
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : self.parent_path().string();
+}
+
+} // namespace
+
+std::string ShippedFile(const std::string& name) {
+    const fs::path folder = ExecutableFolder();
+    for (const fs::path& candidate :
+         {folder / name, folder / "resources" / name, folder.parent_path() / "resources" / name}) {
+        std::error_code ec;
+        if (fs::is_regular_file(candidate, ec))
+            return candidate.string();
+    }
+    return (folder / name).string();
+}
+
+int RunFrame(const std::vector<std::string>& args) {
+    FrameArgs a;
+    if (!ParseArgs(args, a))
+        return 64;
+    // No window is needed: draw off screen unless a platform was chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "zeltra-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    Log log;
+    CollectingLogSink logLines;
+    log.AddSink(&logLines);
+    auto chart = std::make_unique<Chart>();
+    PlayOptions options = FirstRunOptions(a);
+
+    DisplayDevice display(log, *chart);
+    display.SetDrawingAreaSize(a.width, a.height);
+    display.InitDirectDraw();
+    display.CreateSurfaces();
+    SoundDevice sound(log); // never opened: the frame needs no audio
+
+    ManualClock clock;
+    ManualTimer timer;
+    ScriptedEvents events(clock, timer, 1);
+    RecordingSound quietSound(clock);
+    HeadlessDisplay quiet;
+    quiet.height = a.height;
+    HeadlessWindow window;
+    CollectingScoreLog scoreLog;
+    RectLayout layout;
+    KeyMessage message;
+    SeededRandom random;
+    SwitchedDrawer drawer(quiet);
+    PlaySession session(*chart, options,
+                        {log, clock, clock, events, timer, quietSound, drawer, window, scoreLog});
+    quiet.Attach(&session);
+    FrameContext context{session, display, layout, sound, message, random};
+    FrameRenderer renderer(context);
+
+    const std::string rectPath = a.rect.empty() ? ShippedFile("default.zxr") : a.rect;
+    RectLoadTarget rectTarget{log, display, layout, *chart, {}};
+    DeviceChartResources resources(&display, sound, [&] { LoadRect(rectTarget, rectPath); });
+    ChartLoadContext load{*chart, log, resources,
+                          {options.NoWAV, options.NoBGA, options.RealHiSpeed, true}, &session};
+    const int result = LoadChart(load, a.chart);
+    if (result < 0)
+        return Fail("cannot read chart file ", a.chart), 1;
+    if (result == 0)
+        return Fail("the chart holds no objects: ", a.chart), 2;
+
+    int32_t target = *a.at;
+    if (!Seek(session, target, true))
+        return Fail("--at lies outside the chart: ", std::to_string(*a.at)), 1;
+    // How long a play from the start takes to get there, then that play, one step per ms.
+    const int32_t arrivalMs = TicksSince(clock.now, session.clock.AnchorTick);
+    int32_t start = 0;
+    Seek(session, start, true);
+    for (auto& object : chart->Objects)
+        object.Judged = kFalse;
+    session.lanes.PendingNote.fill(-1);
+    for (int32_t t = 0; t < arrivalMs; ++t) {
+        clock.now = t;
+        StepFrame(session);
+    }
+    clock.now = arrivalMs;
+    drawer.real = &renderer;
+    StepFrame(session);
+
+    const SurfaceRect view = display.state.ViewRect;
+    const QImage frame =
+        display.BackSurface->image().copy(view.Left, view.Top, view.Width(), view.Height());
+    const std::string partial = a.output + ".partial.png";
+    if (!frame.save(QString::fromStdString(partial), "PNG") ||
+        std::rename(partial.c_str(), a.output.c_str()) != 0) {
+        std::remove(partial.c_str());
+        return Fail("cannot write ", a.output), 1;
+    }
+    return 0;
+}
+
+} // namespace zeltra::cli

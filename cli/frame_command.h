@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zeltra::cli {
+
+// zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] [--hispeed H] [--user] [--demo]
+//                  [--modes hidden,sudden,stealth,reverse,accel,nazo] OUT.png
+int RunFrame(const std::vector<std::string>& args);
+
+// A file shipped with the program: beside the executable, or in a "resources" folder there
+// or one level up (the build tree).
+std::string ShippedFile(const std::string& name);
+
+} // namespace zeltra::cli

@@ -1,0 +1,135 @@
+#include "render/rect_loader.h"
+
+#include "render/gdi_colour.h"
+#include "tests/support/temp_dir.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zeltra {
+namespace {
+
+struct RectFixture : ::testing::Test {
+    RectFixture() {
+        log.AddSink(&sink);
+        display.InitDirectDraw();
+        display.CreateSurfaces();
+        chart->HasNotes = {kTrue, kFalse};
+        sink.lines.clear();
+    }
+    void Load(const std::string& name, const std::string& text) {
+        RectLoadTarget target{log, display, layout, *chart, [this] { ++fullScreens; }};
+        LoadRect(target, dir.Write(name, text));
+    }
+    test::TempDir dir;
+    Log log;
+    CollectingLogSink sink;
+    std::unique_ptr<Chart> chart = std::make_unique<Chart>();
+    DisplayDevice display{log, *chart};
+    RectLayout layout;
+    int fullScreens = 0;
+};
+
+TEST_F(RectFixture, ReadsEveryRecordKindInAnyCase) {
+    Load("a.zxr", "comment line\r\n"
+                  "#bga 10,20,300,200\r\n"
+                  "#KEY11 3,100,1\r\n"
+                  "#key16 4, 60 ,3\r\n"
+                  "#OBJ03 0,0,20,10\r\n"
+                  "#Obj04 20,0,40,6\r\n"
+                  "#POOR 0,30,80,20\r\n"
+                  "#BAD  0,50,80,20\r\n"
+                  "#GOOD 0,70,80,20\r\n"
+                  "#GREAT 0,90,80,20\r\n"
+                  "#FGREAT 100,0,80,20,3\r\n"
+                  "#NUM 200,0,12,16\r\n"
+                  "#FUL\r\n"
+                  "#XYZ ignored\r\n");
+    EXPECT_EQ(display.state.BgaRect, (BgaPlacement{10, 20, 300, 200}));
+    EXPECT_TRUE(layout.BgaRectSet);
+    EXPECT_EQ(layout.LaneLayout[11], (LaneEntry{3, 100, 1}));
+    EXPECT_EQ(layout.LaneLayout[16], (LaneEntry{4, 60, 3}));
+    EXPECT_EQ(layout.ObjSource[3], (LayoutRect{0, 0, 20, 10}));
+    EXPECT_EQ(layout.ObjSize[3], (SpriteSize{-10, 20, 10}));
+    EXPECT_EQ(layout.JudgeSource[2], (LayoutRect{0, 70, 80, 90}));
+    EXPECT_EQ(layout.JudgeWidth[3], 80);
+    EXPECT_EQ(layout.FGreatFrameCount, 3);
+    ASSERT_EQ(layout.FGreatFrames.size(), 3u);
+    EXPECT_EQ(layout.FGreatFrames[2], (LayoutRect{100, 40, 180, 60}));
+    EXPECT_EQ(layout.JudgeWidth[4], 80);
+    EXPECT_EQ(layout.DigitSource[9], (LayoutRect{308, 0, 320, 16}));
+    EXPECT_EQ(layout.DigitWidth, 12);
+    EXPECT_EQ(layout.GlyphSource['!'], (LayoutRect{0, 122, 3, 127}));
+    EXPECT_EQ(layout.GlyphSource['A'], (LayoutRect{0, 127, 3, 132}));
+    EXPECT_EQ(layout.GaugeSource[1], (LayoutRect{0, 112, 99, 121}));
+    EXPECT_EQ(fullScreens, 1);
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"LoadRect -----", "  Loading rectfile...",
+                                                    "  Setting fonts...", "  Making VLine...",
+                                                    "loadrect complete."}));
+    EXPECT_FALSE(display.state.ModeSwitching);
+}
+
+TEST_F(RectFixture, LineFeedOnlyFilesAreReadLineByLine) {
+    Load("lf.zxr", "#KEY11 1,10,0\n#KEY12 2,30,0\n#OBJ01 0,0,5,5\n");
+    EXPECT_EQ(layout.LaneLayout[12].X, 30);
+    EXPECT_EQ(layout.ObjSize[1].Height, 5);
+}
+
+TEST_F(RectFixture, TablesKeepOrResetAsTheyShould) {
+    Load("a.zxr", "#BGA 10,20,300,200\r\n#NUM 200,0,12,16\r\n#KEY11 3,100,1\r\n"
+                  "#OBJ03 0,0,20,10\r\n");
+    Load("b.zxr", "#KEY12 3,50,0\r\n#BGA x,y,400,z\r\n");
+    // Lanes and sprite sources start afresh; the digits stay; a BGA field that is not a
+    // number leaves its value.
+    EXPECT_EQ(layout.LaneLayout[11], LaneEntry{});
+    EXPECT_EQ(layout.ObjSource[3], LayoutRect{});
+    EXPECT_EQ(layout.ObjSize[3].Height, 10);
+    EXPECT_EQ(layout.DigitWidth, 12);
+    EXPECT_EQ(display.state.BgaRect, (BgaPlacement{10, 20, 400, 200}));
+    Load("c.zxr", "#KEY11 3,100,1\r\n");
+    EXPECT_FALSE(layout.BgaRectSet);
+    EXPECT_EQ(display.state.BgaRect.Width, 400);
+
+    sink.lines.clear();
+    RectLoadTarget target{log, display, layout, *chart, {}};
+    LoadRect(target, (dir.path() / "none.zxr").string());
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"LoadRect -----", "Err[not exist] :none.zxr"}));
+    EXPECT_EQ(layout.LaneLayout[11].X, 100);
+}
+
+TEST_F(RectFixture, LanesArePreDrawnOnlyForSidesWithNotes) {
+    Load("lanes.zxr", "#OBJ01 0,0,20,8\r\n"
+                      "#KEY11 1,100,3\r\n" // hatched, with the red mark at the bottom
+                      "#KEY12 1,200,1\r\n" // a grey line left of the lane
+                      "#KEY13 1,300,2\r\n" // a grey line at its right edge
+                      "#KEY21 1,400,1\r\n" // side 2 has no notes
+    );
+    const Surface& v = *display.VLineSurface;
+    EXPECT_EQ(v.width(), 640);
+    EXPECT_EQ(v.height(), 480);
+    const int32_t grey = Rgb(128, 128, 128);
+    EXPECT_EQ(v.Pixel(199, 240), grey);
+    EXPECT_EQ(v.Pixel(319, 240), grey);
+    EXPECT_EQ(v.Pixel(399, 240), 0);
+    EXPECT_EQ(v.Pixel(100, 240), grey);           // the hatched box's outline
+    EXPECT_EQ(v.Pixel(105, 476), Rgb(255, 0, 0)); // the red mark, 8 rows high
+    EXPECT_NE(v.Pixel(105, 470), Rgb(255, 0, 0));
+}
+
+TEST_F(RectFixture, SkinImageComesFromTheRectFilesFolder) {
+    QImage skin(64, 32, QImage::Format_RGB32);
+    skin.fill(QColor(0, 200, 0));
+    std::filesystem::create_directories(dir.path() / "sub");
+    ASSERT_TRUE(skin.save(QString::fromStdString((dir.path() / "sub" / "skin.bmp").string())));
+    Load("sub/r.zxr", "#FILE skin.bmp\r\n");
+    ASSERT_NE(display.SkinSurface, nullptr);
+    EXPECT_EQ(display.SkinSurface->width(), 64);
+    Load("sub/r2.zxr", "#FILE missing.bmp\r\n");
+    ASSERT_NE(display.SkinSurface, nullptr); // kept
+}
+
+} // namespace
+} // namespace zeltra
