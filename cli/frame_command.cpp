@@ -6,6 +6,7 @@
 #include "chart/numbers.h"
 #include "engine/headless_ports.h"
 #include "engine/play_clock.h"
+#include "engine/play_loop.h"
 #include "engine/step_frame.h"
 #include "render/device_chart_resources.h"
 #include "render/frame_renderer.h"
@@ -36,6 +37,7 @@ struct FrameArgs {
     float hiSpeed = 1.0f;
     bool user = false;
     bool demo = false;
+    bool vline = false;
     std::vector<std::string> modes;
 };
 
@@ -83,6 +85,8 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
             out.user = true;
         } else if (a == "--demo") {
             out.demo = true;
+        } else if (a == "--vline") {
+            out.vline = true;
         } else if (a == "--modes") {
             if (!hasValue)
                 return Fail("--modes needs a list");
@@ -105,7 +109,7 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
     }
     if (positional.size() != 2 || !out.at)
         return Fail("usage: zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] "
-                    "[--hispeed H] [--user] [--demo] [--modes hidden,sudden,stealth,reverse,"
+                    "[--hispeed H] [--user] [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,"
                     "accel,nazo] OUT.png");
     out.chart = positional[0];
     out.output = positional[1];
@@ -119,6 +123,7 @@ PlayOptions FirstRunOptions(const FrameArgs& a) {
     o.HiSpeed = a.hiSpeed;
     o.UserPlay = a.user || a.demo;
     o.DEMOMode = a.demo;
+    o.ShowVLine = a.vline;
     for (const std::string& mode : a.modes) {
         o.Hidden |= mode == "hidden";
         o.Sudden |= mode == "sudden";
@@ -210,6 +215,8 @@ int RunFrame(const std::vector<std::string>& args) {
 
     const std::string rectPath = a.rect.empty() ? ShippedFile("default.zxr") : a.rect;
     RectLoadTarget rectTarget{log, display, layout, *chart, {}};
+    // As at start-up: the layout first, so that the chart load makes the BGA canvas its size.
+    LoadRect(rectTarget, rectPath);
     DeviceChartResources resources(&display, sound, [&] { LoadRect(rectTarget, rectPath); });
     ChartLoadContext load{*chart, log, resources,
                           {options.NoWAV, options.NoBGA, options.RealHiSpeed, true}, &session};
@@ -229,9 +236,13 @@ int RunFrame(const std::vector<std::string>& args) {
     for (auto& object : chart->Objects)
         object.Judged = kFalse;
     session.lanes.PendingNote.fill(-1);
+    // The play timer's 10-ms procedure runs too: it eases the drawn gauge.
+    session.flags.Playing = true;
     for (int32_t t = 0; t < arrivalMs; ++t) {
         clock.now = t;
         StepFrame(session);
+        if (t % 10 == 9)
+            PlayTimerProcedure(session);
     }
     clock.now = arrivalMs;
     drawer.real = &renderer;

@@ -26,7 +26,7 @@ void PrintUsage(std::FILE* to) {
                "  play CHART [--speed S]\n"
                "                 the demo play through the speakers (Ctrl+C stops)\n"
                "  frame CHART --at POS [--size WxH] [--rect FILE] [--hispeed H] [--user]\n"
-               "        [--demo] [--modes hidden,sudden,stealth,reverse,accel,nazo] OUT.png\n"
+               "        [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,accel,nazo] OUT.png\n"
                "                 one frame of the playfield at position POS, as a PNG picture\n",
                to);
 }
@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
         return zeltra::cli::RunRender(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::strcmp(argv[1], "play") == 0)
         return zeltra::cli::RunPlay(std::vector<std::string>(argv + 2, argv + argc));
-#ifdef ZELTRA_FRAME_COMMAND
+
     if (argc >= 2 && std::strcmp(argv[1], "frame") == 0)
         return zeltra::cli::RunFrame(std::vector<std::string>(argv + 2, argv + argc));
-#endif
+
     if (argc != 3) {
         PrintUsage(stderr);
         return 64;

@@ -1,0 +1,92 @@
+#include "render/frame_renderer.h"
+
+#include "chart/numbers.h"
+#include "engine/judgement.h"
+#include "render/overlay_renderer.h"
+#include "render/playfield.h"
+
+#include <algorithm>
+
+namespace zeltra {
+
+namespace {
+
+// False when nothing may be drawn this frame: the exclusive display is lost, the window is
+// minimized, or the display has been released.
+bool DisplayReady(FrameContext& f) {
+    DisplayDevice& display = f.display;
+    if (display.state.FullScreen && display.Presenter() && !display.Presenter()->DisplayOwned()) {
+        display.state.DisplayLost = true;
+        return false;
+    }
+    if (display.state.DisplayLost) {
+        display.state.DisplayLost = false;
+        display.CreateSurfaces();
+    }
+    if (f.session.flags.Minimized)
+        return false;
+    return display.BackSurface != nullptr;
+}
+
+} // namespace
+
+void FrameRenderer::DrawFrame(int32_t startIndex) {
+    PlaySession& s = f_.session;
+    const PlayOptions& o = s.options;
+    if (startIndex > s.chart.ObjectCount)
+        return;
+    const int32_t scanStart = std::max(startIndex - 20, 0);
+    f_.Stretch = 0;
+    if (!DisplayReady(f_))
+        return;
+    DisplayDevice& display = f_.display;
+    display.BackSurface->ColorFill(display.state.ViewRect, 0);
+
+    if (o.ShowBGA)
+        DrawBga(f_);
+    if (o.PolMode)
+        DrawSoundUsage(f_);
+    if (o.ShowObj) {
+        if (o.ShowVLine)
+            DrawLaneBackground(f_);
+        if (o.ShowGlid)
+            DrawGuideLines(f_);
+        if (o.UserPlay) {
+            ApplyMeasurePulse(f_);
+            CheckPendingMisses(s);
+            if (o.ShowGauge)
+                DrawGauge(f_);
+            // The lane targets are chosen among the notes this frame scans.
+            ChoosePendingNotes(s, startIndex, f_.H(), o.HiSpeed);
+        }
+        DrawObjects(f_, scanStart);
+        if (o.ShowRec)
+            DrawRecordedPresses(f_);
+    }
+    if (o.DebugDisplay)
+        DrawDebugText(f_);
+    if (f_.message.MessageShown)
+        DrawKeyMessage(f_);
+    if (o.UserPlay)
+        DrawJudgement(f_);
+    display.Present();
+}
+
+void FrameRenderer::ComposeBga() { zeltra::ComposeBga(f_); }
+
+void FrameRenderer::DrawSoundMonitor(const PlayingSound* sounds, int count) {
+    DisplayDevice& display = f_.display;
+    Surface* grid = display.GridSurface.get();
+    if (!display.BackSurface || !grid)
+        return;
+    Surface& back = *display.BackSurface;
+    back.BltFast(0, 0, grid, {0, 0, 256, 256}, false);
+    for (int k = 0; k < count; ++k) {
+        const int slot = sounds[k].slot;
+        const int32_t w = ToWhole32Clamped(sounds[k].playedFraction * 16.0);
+        back.BltFast((slot % 16) * 16, (slot / 16) * 16, grid, {0, 256, w, 273}, true);
+    }
+    display.Present();
+}
+
+} // namespace zeltra
