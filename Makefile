@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 CLI = $(BUILD)/cli/zeltra-cli
 DEMO = $(BUILD)/resources/demo/demo.bme
 
-.PHONY: all deps build run test bench fuzz format clean
+.PHONY: all deps build run test bench fuzz format docs clean
 
 all: build
 
@@ -39,6 +39,10 @@ fuzz:
 	    echo "== $$name ($(FUZZ_SECONDS) s)"; \
 	    $$f -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 $$corpus fuzz/seeds || exit 1; \
 	done
+
+# The picture of the player in the README.
+docs: build
+	QT_QPA_PLATFORM=offscreen $(CLI) frame $(DEMO) --at 2100 --demo --vline docs/frame.png
 
 format:
 	@find chart engine record render playlist app cli tests bench fuzz tools \

@@ -35,13 +35,15 @@ std::shared_ptr<const DecodedSound> Tone(int32_t rate, int64_t frames, double hz
     return sound;
 }
 
-// One second of output with every voice playing for all of it.
-void MixOneSecond(benchmark::State& state, bool mixedRates) {
+// One second of output with all 256 voices playing all the time. `seconds` is the length of
+// each voice's sound: long ones stream from main memory, keysound-length ones are restarted
+// as soon as they end, as a dense chart would.
+void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds) {
     Mixer mixer(kOutputRate);
     const int32_t rates[] = {22050, 44100, 48000};
     for (int voice = 0; voice < Mixer::kVoiceCount; ++voice) {
         const int32_t rate = mixedRates ? rates[voice % 3] : kOutputRate;
-        mixer.SetSound(voice, Tone(rate, 3 * rate, 220.0 + voice));
+        mixer.SetSound(voice, Tone(rate, static_cast<int64_t>(seconds * rate), 220.0 + voice));
         // Playback from 0.75x to 1.5x of the file's rate, as hi-speed settings give.
         if (mixedRates)
             mixer.SetFrequency(voice, rate * (75 + voice % 76) / 100);
@@ -56,6 +58,10 @@ void MixOneSecond(benchmark::State& state, bool mixedRates) {
         for (int done = 0; done < kOutputRate; done += kBlockFrames) {
             mixer.Mix(block.data(), std::min(kBlockFrames, kOutputRate - done));
             benchmark::DoNotOptimize(block.data());
+            for (int voice = 0; voice < Mixer::kVoiceCount; ++voice) {
+                if (!mixer.IsPlaying(voice))
+                    mixer.Play(voice);
+            }
         }
     }
     state.counters["voices"] = Mixer::kVoiceCount;
@@ -63,12 +69,17 @@ void MixOneSecond(benchmark::State& state, bool mixedRates) {
 }
 
 void BM_Mix256VoicesMixedRates(benchmark::State& state) {
-    MixOneSecond(state, true);
+    MixOneSecond(state, true, 3.0);
 }
 BENCHMARK(BM_Mix256VoicesMixedRates)->Unit(benchmark::kMillisecond);
 
+void BM_Mix256KeysoundsMixedRates(benchmark::State& state) {
+    MixOneSecond(state, true, 0.3);
+}
+BENCHMARK(BM_Mix256KeysoundsMixedRates)->Unit(benchmark::kMillisecond);
+
 void BM_Mix256VoicesOutputRate(benchmark::State& state) {
-    MixOneSecond(state, false);
+    MixOneSecond(state, false, 3.0);
 }
 BENCHMARK(BM_Mix256VoicesOutputRate)->Unit(benchmark::kMillisecond);
 

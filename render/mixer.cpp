@@ -40,7 +40,9 @@ uint64_t PublishedWord(uint32_t playing, uint64_t cursor) {
     return (playing ? kPublishedPlaying : 0) | (cursor >> 32);
 }
 
-bool ValidVoice(int voice) { return voice >= 0 && voice < Mixer::kVoiceCount; }
+bool ValidVoice(int voice) {
+    return voice >= 0 && voice < Mixer::kVoiceCount;
+}
 
 int32_t ClampFrequency(int32_t hz) {
     return std::clamp(hz, Mixer::kMinFrequency, Mixer::kMaxFrequency);
@@ -57,7 +59,8 @@ void Mixer::SetOutputRate(int outputRate) {
 }
 
 void Mixer::WaitForMixToPass() const {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // Sequentially consistent with the pointer exchange before it and with Mix(): either this
+    // sees the Mix() running, or that Mix() sees the pointer already cleared.
     const uint64_t epoch = mixEpoch_.load(std::memory_order_seq_cst);
     if ((epoch & 1) == 0)
         return;
@@ -175,44 +178,63 @@ bool Mixer::AnyPlaying() const {
 void Mixer::Mix(float* interleavedStereo, int frames) {
     if (frames <= 0)
         return;
+    // Sequentially consistent, like the sound loads below: see WaitForMixToPass.
     mixEpoch_.fetch_add(1, std::memory_order_seq_cst);
-    // Pairs with the fence in WaitForMixToPass: either the UI thread sees this Mix running, or
-    // this Mix sees the sound pointer it cleared.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
 
     std::memset(interleavedStereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
     const int outputRate = outputRate_.load(std::memory_order_relaxed);
+    int playingCount = 0;
     for (Voice& v : voices_) {
-        const DecodedSound* sound = v.sound.load(std::memory_order_acquire);
+        const DecodedSound* sound = v.sound.load(std::memory_order_seq_cst);
         if (!sound)
             continue;
-        uint64_t command = v.mailbox.load(std::memory_order_acquire);
-        for (int attempt = 0; command != 0 && attempt < kMailboxRetries; ++attempt) {
-            // Applying a merged word again is harmless: it holds the latest value of each field.
-            if (command & kHasPos)
-                v.cursor = (command & kPosMask) << 32;
-            if (command & kHasPlay)
-                v.playing = (command & kPlayOn) ? 1 : 0;
-            v.published.store(PublishedWord(v.playing, v.cursor), std::memory_order_release);
-            if (v.mailbox.compare_exchange_strong(command, 0, std::memory_order_acq_rel))
-                break;
+        TakeCommands(v);
+        if (v.playing)
+            playing_[static_cast<size_t>(playingCount++)] = {&v, sound};
+    }
+    for (int k = 0; k < playingCount; ++k) {
+        // Each voice reads a few kilobytes that no prefetcher has seen coming: ask for the next
+        // voice's frames while this one is mixed.
+        if (k + 1 < playingCount)
+            PrefetchBlock(playing_[static_cast<size_t>(k + 1)], frames, outputRate);
+        auto [v, sound] = playing_[static_cast<size_t>(k)];
+        // In chunks, so that step x frames cannot overflow the 64-bit cursor.
+        for (int done = 0; done < frames && v->playing; done += kChunkFrames) {
+            MixVoice(*v, *sound, interleavedStereo + 2 * done,
+                     std::min(kChunkFrames, frames - done), outputRate);
         }
-        if (v.playing) {
-            // In chunks, so that step x frames cannot overflow the 64-bit cursor.
-            for (int done = 0; done < frames && v.playing; done += kChunkFrames) {
-                MixVoice(v, *sound, interleavedStereo + 2 * done,
-                         std::min(kChunkFrames, frames - done), outputRate);
-            }
-            v.published.store(PublishedWord(v.playing, v.cursor), std::memory_order_release);
-        }
+        v->published.store(PublishedWord(v->playing, v->cursor), std::memory_order_release);
     }
 
     Saturate(interleavedStereo, 2 * frames);
     mixEpoch_.fetch_add(1, std::memory_order_release);
 }
 
-void Mixer::MixVoice(Voice& v, const DecodedSound& sound, float* out, int frames,
-                     int outputRate) {
+void Mixer::TakeCommands(Voice& v) {
+    uint64_t command = v.mailbox.load(std::memory_order_acquire);
+    for (int attempt = 0; command != 0 && attempt < kMailboxRetries; ++attempt) {
+        // Applying a merged word again is harmless: it holds the latest value of each field.
+        if (command & kHasPos)
+            v.cursor = (command & kPosMask) << 32;
+        if (command & kHasPlay)
+            v.playing = (command & kPlayOn) ? 1 : 0;
+        v.published.store(PublishedWord(v.playing, v.cursor), std::memory_order_release);
+        if (v.mailbox.compare_exchange_strong(command, 0, std::memory_order_acq_rel))
+            break;
+    }
+}
+
+void Mixer::PrefetchBlock(const PlayingVoice& next, int frames, int outputRate) {
+    const Voice& v = *next.first;
+    const double ratio = static_cast<double>(v.frequency.load(std::memory_order_relaxed)) /
+                         static_cast<double>(outputRate);
+    const int64_t first = static_cast<int64_t>(v.cursor >> 32);
+    const int64_t count = std::min<int64_t>(static_cast<int64_t>(ratio * frames) + 2,
+                                            next.second->frames - first + 1);
+    PrefetchFrames(next.second->samples.data() + 2 * first, count);
+}
+
+void Mixer::MixVoice(Voice& v, const DecodedSound& sound, float* out, int frames, int outputRate) {
     const int32_t hz = v.frequency.load(std::memory_order_relaxed);
     if (hz != v.stepFrequency || outputRate != v.stepOutputRate) {
         // A 64-bit division per change, not per block.

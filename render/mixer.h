@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace zeltra {
 
@@ -72,13 +73,19 @@ private:
         int stepOutputRate = 0;
     };
 
+    using PlayingVoice = std::pair<Voice*, const DecodedSound*>;
+
     void Post(int voice, uint64_t command);
+    // audio thread
+    static void TakeCommands(Voice& v);
+    static void PrefetchBlock(const PlayingVoice& next, int frames, int outputRate);
     // Returns once no Mix() that started before the call is still running.
     void WaitForMixToPass() const;
     static void Reset(Voice& v, const DecodedSound* sound);
     void MixVoice(Voice& v, const DecodedSound& sound, float* out, int frames, int outputRate);
 
     std::array<Voice, kVoiceCount> voices_;
+    std::array<PlayingVoice, kVoiceCount> playing_{}; // audio thread: this block's voices
     std::array<std::shared_ptr<const DecodedSound>, kVoiceCount> owners_; // UI thread
     std::atomic<int> outputRate_;
     // Odd while a Mix() runs; lets the UI thread know when a sound it unpublished is unused.

@@ -13,6 +13,9 @@ void AddResampled(float* out, const float* src, uint64_t cursor, uint64_t step, 
 // Adds `count` stereo frames of `src` as they are.
 void AddFrames(float* out, const float* src, int count);
 
+// Asks for `count` stereo frames from `src` to be brought into the cache.
+void PrefetchFrames(const float* src, int64_t count);
+
 // Limits each of `count` samples to [-1, 1].
 void Saturate(float* samples, int count);
 

@@ -88,6 +88,27 @@ sf_count_t ReadAsStereo(SNDFILE* file, int channels, sf_count_t frames, float* o
     return total;
 }
 
+// Reads the whole of an open file into a buffer allocated for its header.
+bool ReadInto(const SndFile& file, DecodedSound& sound) {
+    const SoundHeader& header = sound.header;
+    if (sound.samples.size() != static_cast<size_t>(header.Frames + 1) * 2)
+        return false;
+    float* out = sound.samples.data();
+    const sf_count_t got = ReadAsStereo(file.get(), header.Channels, header.Frames, out);
+    if (got <= 0)
+        return false;
+    sound.frames = got;
+    // Float files may hold anything; the mixer's sums and differences must stay finite.
+    const size_t decoded = static_cast<size_t>(got) * 2;
+    for (size_t i = 0; i < decoded; ++i) {
+        const float sample = out[i];
+        out[i] = std::isfinite(sample) ? std::clamp(sample, -kSampleLimit, kSampleLimit) : 0.0f;
+    }
+    // Silence behind the last frame read: the guard frame, and whatever a short read left.
+    std::fill(out + decoded, out + sound.samples.size(), 0.0f);
+    return true;
+}
+
 } // namespace
 
 int SoundDecoder::BytesPerSampleOf(int format) {
@@ -120,27 +141,34 @@ std::optional<SoundHeader> SoundDecoder::Probe(const std::string& path) {
     return HeaderOf(file);
 }
 
+std::shared_ptr<DecodedSound> SoundDecoder::Allocate(const SoundHeader& header) {
+    auto sound = std::make_shared<DecodedSound>();
+    sound->header = header;
+    try {
+        sound->samples.resize(static_cast<size_t>(header.Frames + 1) * 2);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return sound;
+}
+
+bool SoundDecoder::DecodeInto(const std::string& path, DecodedSound& sound) {
+    const SndFile file(path);
+    const std::optional<SoundHeader> header = HeaderOf(file);
+    const SoundHeader& expected = sound.header;
+    if (!header || header->Frames != expected.Frames || header->Channels != expected.Channels)
+        return false;
+    return ReadInto(file, sound);
+}
+
 std::shared_ptr<const DecodedSound> SoundDecoder::Decode(const std::string& path) {
     const SndFile file(path);
     const std::optional<SoundHeader> header = HeaderOf(file);
     if (!header)
         return nullptr;
-    auto sound = std::make_shared<DecodedSound>();
-    sound->header = *header;
-    try {
-        sound->samples.assign(static_cast<size_t>(header->Frames + 1) * 2, 0.0f);
-    } catch (const std::bad_alloc&) {
+    std::shared_ptr<DecodedSound> sound = Allocate(*header);
+    if (!sound || !ReadInto(file, *sound))
         return nullptr;
-    }
-    const sf_count_t got =
-        ReadAsStereo(file.get(), header->Channels, header->Frames, sound->samples.data());
-    if (got <= 0)
-        return nullptr;
-    sound->frames = got;
-    // Float files may hold anything; the mixer's sums and differences must stay finite.
-    for (float& sample : sound->samples)
-        sample = std::isfinite(sample) ? std::clamp(sample, -kSampleLimit, kSampleLimit) : 0.0f;
-    // A short read leaves zeros behind the last frame: the silent guard frame is in place.
     return sound;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zeltra {
@@ -23,13 +24,25 @@ struct SoundHeader {
     double Bytes() const { return static_cast<double>(Frames) * BytesPerFrame(); }
 };
 
-// A decoded sound: immutable once built, shared by the slot that owns it and the mixer.
+// Leaves new elements uninitialised: a sample buffer is written whole by the decoder, and
+// zero-filling it first would touch every page twice.
+template <typename T> struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };
+    UninitialisedAllocator() = default;
+    template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// A decoded sound: immutable once published, shared by the slot that owns it and the mixer.
 struct DecodedSound {
     SoundHeader header;
     int64_t frames = 0; // stereo frames actually decoded (at most header.Frames)
     // Interleaved left/right, frames + 1 entries: the last is silence, so interpolation may
     // always read one frame ahead.
-    std::vector<float> samples;
+    std::vector<float, UninitialisedAllocator<float>> samples;
 };
 
 class SoundDecoder {
@@ -41,7 +54,15 @@ public:
     // Empty when the file cannot be opened or holds no frames.
     static std::optional<SoundHeader> Probe(const std::string& path);
 
-    // Decodes the whole file; null when it cannot be opened or decoded.
+    // A sound with its buffer allocated for the header's frames, not yet decoded; null when
+    // that much memory is not to be had.
+    static std::shared_ptr<DecodedSound> Allocate(const SoundHeader& header);
+
+    // Decodes the file into a buffer from Allocate. False when the file cannot be read or no
+    // longer has the header the buffer was made for.
+    static bool DecodeInto(const std::string& path, DecodedSound& sound);
+
+    // Probe, Allocate and DecodeInto in one; null when any of them fails.
     static std::shared_ptr<const DecodedSound> Decode(const std::string& path);
 };
 

@@ -76,8 +76,7 @@ bool SoundDevice::InitDirectSound() {
         want.callback = AudioCallback;
         want.userdata = &mixer_;
         SDL_AudioSpec have{};
-        deviceId_ =
-            SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (deviceId_ != 0) {
             // Opened paused: the callback cannot run before the rate is set.
             mixer_.SetOutputRate(have.freq);
@@ -141,12 +140,16 @@ LoadedSound SoundDevice::LoadSlot(int slot, const std::string& path, float realH
     Slot& s = slots_[static_cast<size_t>(slot)];
 
     std::shared_ptr<const DecodedSound> sound;
+    std::shared_ptr<DecodedSound> pending;
     SoundHeader header;
     if (batch_) {
         const std::optional<SoundHeader> probed = SoundDecoder::Probe(path);
         if (!probed)
             return {};
         header = *probed;
+        pending = SoundDecoder::Allocate(header);
+        if (!pending)
+            return {};
     } else {
         sound = SoundDecoder::Decode(path);
         if (!sound)
@@ -163,7 +166,7 @@ LoadedSound SoundDevice::LoadSlot(int slot, const std::string& path, float realH
     } else {
         s.pendingRate = rate;
         s.pendingJob = batchJobs_++;
-        pool_->Submit(slot, path);
+        pool_->Submit(slot, path, std::move(pending));
     }
     LoadedSound loaded;
     loaded.Buffer = s.handle;

@@ -23,17 +23,27 @@ SoundLoadPool::~SoundLoadPool() {
         worker.join();
 }
 
-void SoundLoadPool::Submit(int slot, std::string path) {
+void SoundLoadPool::Submit(int slot, std::string path, std::shared_ptr<DecodedSound> sound) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({results_.size(), std::move(path)});
+        jobs_.push_back({results_.size(), std::move(path), std::move(sound)});
         results_.push_back({slot, nullptr});
+        // Waking a sleeping thread costs more than probing a file, and a decode takes several
+        // probes' time: only wake another worker once the running ones fall behind.
+        const int running = WorkerCount() - sleeping_ + waking_;
+        wake = sleeping_ > waking_ && static_cast<int>(jobs_.size()) > running;
+        if (wake)
+            ++waking_;
     }
-    jobReady_.notify_one();
+    if (wake)
+        jobReady_.notify_one();
 }
 
 void SoundLoadPool::WaitAll() {
     std::unique_lock lock(mutex_);
+    if (!jobs_.empty())
+        jobReady_.notify_all();
     allDone_.wait(lock, [this] { return finished_ == results_.size(); });
 }
 
@@ -48,24 +58,28 @@ std::vector<SoundLoadPool::Result> SoundLoadPool::TakeResults() {
 }
 
 void SoundLoadPool::Work() {
+    std::unique_lock lock(mutex_);
     for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
+        if (!stopping_ && jobs_.empty()) {
+            ++sleeping_;
             jobReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_)
-                return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            --sleeping_;
+            if (waking_ > 0)
+                --waking_;
         }
-        std::shared_ptr<const DecodedSound> sound = SoundDecoder::Decode(job.path);
-        bool done = false;
-        {
-            std::lock_guard lock(mutex_);
-            results_[job.index].sound = std::move(sound);
-            done = ++finished_ == results_.size();
-        }
-        if (done)
+        if (stopping_)
+            return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+
+        std::shared_ptr<const DecodedSound> sound;
+        if (job.sound && SoundDecoder::DecodeInto(job.path, *job.sound))
+            sound = std::move(job.sound);
+
+        lock.lock();
+        results_[job.index].sound = std::move(sound);
+        if (++finished_ == results_.size())
             allDone_.notify_all();
     }
 }

@@ -30,7 +30,9 @@ public:
     SoundLoadPool(const SoundLoadPool&) = delete;
     SoundLoadPool& operator=(const SoundLoadPool&) = delete;
 
-    void Submit(int slot, std::string path);
+    // Queues the decode of `path` into `sound`, a buffer from SoundDecoder::Allocate. Buffers
+    // are allocated by the caller so that the workers do not contend for the heap.
+    void Submit(int slot, std::string path, std::shared_ptr<DecodedSound> sound);
     // Blocks until every submitted file has been decoded (or has failed).
     void WaitAll();
     // The finished results in the order they were submitted; the pool is empty afterwards.
@@ -42,6 +44,7 @@ private:
     struct Job {
         size_t index = 0;
         std::string path;
+        std::shared_ptr<DecodedSound> sound;
     };
 
     void Work();
@@ -52,6 +55,9 @@ private:
     std::deque<Job> jobs_;
     std::vector<Result> results_;
     size_t finished_ = 0;
+    // For deciding whether a submit wakes a worker; only a guide, as wake-ups may be spurious.
+    int sleeping_ = 0; // workers waiting for a job
+    int waking_ = 0;   // of those, notified and not yet running
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

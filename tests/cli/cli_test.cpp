@@ -2,6 +2,9 @@
 
 #include "tests/support/temp_dir.h"
 
+#include <QImage>
+#include <QString>
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -190,6 +193,48 @@ TEST(Cli, RenderPutsEachSoundOnItsSample) {
 
     EXPECT_EQ(RunCli("render " + Quote(chart)).exitCode, 64);
     EXPECT_EQ(RunCli("render " + Quote(chart) + " /nonexistent/dir/x.wav").exitCode, 1);
+}
+
+// Whole frames of the demo chart with the default skin, compared pixel for pixel with the
+// pictures kept in tests/fixtures/golden. A mismatch leaves NAME.actual.png beside the golden
+// picture to look at (and to copy over it when the change is intended).
+TEST(Cli, FramesMatchTheirGoldenPictures) {
+    const std::string demo = std::string(ZELTRA_BINARY_DIR) + "/resources/demo/demo.bme";
+    const std::string golden = std::string(ZELTRA_SOURCE_DIR) + "/tests/fixtures/golden/";
+    struct Case {
+        const char* name;
+        const char* args;
+    };
+    const Case cases[] = {
+        {"demo_2100_demo", "--at 2100 --demo --vline"},
+        {"demo_3500_beside", "--at 3500 --demo --vline --rect " ZELTRA_BINARY_DIR
+                             "/resources/beside.zxr"},
+        {"demo_1200_reverse", "--at 1200 --user --modes reverse,sudden --hispeed 1.5"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string out = (dir.path() / (std::string(c.name) + ".png")).string();
+        const CliRun run = RunCli("frame " + Quote(demo) + " " + c.args + " " + Quote(out));
+        ASSERT_EQ(run.exitCode, 0) << c.name << "\n" << run.out;
+        const QImage actual(QString::fromStdString(out));
+        const QImage expected(QString::fromStdString(golden + c.name + ".png"));
+        const bool same = !expected.isNull() && actual.size() == expected.size() &&
+                          actual.convertToFormat(QImage::Format_RGB32) ==
+                              expected.convertToFormat(QImage::Format_RGB32);
+        if (!same)
+            actual.save(QString::fromStdString(golden + c.name + ".actual.png"));
+        EXPECT_TRUE(same) << c.name << ": see " << golden << c.name << ".actual.png";
+    }
+}
+
+TEST(Cli, FrameRejectsBadArguments) {
+    const std::string demo = Quote(std::string(ZELTRA_BINARY_DIR) + "/resources/demo/demo.bme");
+    for (const std::string& args : {std::string("frame ") + demo + " out.png",
+                                   "frame " + demo + " --at -5 out.png",
+                                   "frame " + demo + " --at 10 --size 10x10 out.png",
+                                   "frame " + demo + " --at 10 --modes upside out.png"})
+        EXPECT_EQ(RunCli(args).exitCode, 64) << args;
+    EXPECT_EQ(RunCli("frame " + demo + " --at 999999 /tmp/zeltra-never.png").exitCode, 1);
 }
 
 TEST(Cli, DemoChartLoadsCleanly) {

@@ -20,8 +20,7 @@ double SampleValue(int64_t frame, int channel) {
 }
 
 // Also used by the device tests.
-bool WriteSoundFile(const std::string& path, int format, int channels, int rate,
-                    int64_t frames) {
+bool WriteSoundFile(const std::string& path, int format, int channels, int rate, int64_t frames) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
@@ -53,11 +52,13 @@ struct FormatCase {
     int channels;
     int rate;
     int bytesPerSample;
-    double tolerance;  // of a decoded sample against what was written
-    bool exactFrames;  // block codecs may pad the last block
+    double tolerance; // of a decoded sample against what was written
+    bool exactFrames; // block codecs may pad the last block
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DecodeFormat : public testing::TestWithParam<FormatCase> {};
 
@@ -133,16 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"wav_32_stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2, 96000, 4, 1e-6, true},
         FormatCase{"wav_float_mono", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, 4, 1e-6, true},
         FormatCase{"wav_float_stereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 4, 1e-6, true},
-        FormatCase{"wav_double_stereo", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 2, 44100, 8, 1e-6,
-                   true},
+        FormatCase{"wav_double_stereo", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 2, 44100, 8, 1e-6, true},
         FormatCase{"wav_ima_adpcm_mono", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 22050, 2, 0.05,
                    false},
         FormatCase{"wav_ms_adpcm_stereo", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 44100, 2, 0.05,
                    false},
         FormatCase{"flac_16_stereo", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, 2, 1e-4, true},
         FormatCase{"flac_24_mono", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1, 96000, 3, 1e-6, true},
-        FormatCase{"ogg_vorbis_stereo", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 2, 0.05,
-                   false},
+        FormatCase{"ogg_vorbis_stereo", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 2, 0.05, false},
         FormatCase{"mp3_stereo", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, 2, 0.05,
                    false}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
@@ -196,10 +195,10 @@ TEST(SoundDecoder, UnreadableFilesGiveNothing) {
 
 TEST(SoundDecoder, BytesPerSampleFollowsTheStoredSubtype) {
     const std::pair<int, int> cases[] = {
-        {SF_FORMAT_PCM_S8, 1},    {SF_FORMAT_PCM_U8, 1},      {SF_FORMAT_ULAW, 1},
-        {SF_FORMAT_PCM_16, 2},    {SF_FORMAT_IMA_ADPCM, 2},   {SF_FORMAT_MS_ADPCM, 2},
-        {SF_FORMAT_VORBIS, 2},    {SF_FORMAT_MPEG_LAYER_III, 2}, {SF_FORMAT_PCM_24, 3},
-        {SF_FORMAT_PCM_32, 4},    {SF_FORMAT_FLOAT, 4},       {SF_FORMAT_DOUBLE, 8},
+        {SF_FORMAT_PCM_S8, 1}, {SF_FORMAT_PCM_U8, 1},         {SF_FORMAT_ULAW, 1},
+        {SF_FORMAT_PCM_16, 2}, {SF_FORMAT_IMA_ADPCM, 2},      {SF_FORMAT_MS_ADPCM, 2},
+        {SF_FORMAT_VORBIS, 2}, {SF_FORMAT_MPEG_LAYER_III, 2}, {SF_FORMAT_PCM_24, 3},
+        {SF_FORMAT_PCM_32, 4}, {SF_FORMAT_FLOAT, 4},          {SF_FORMAT_DOUBLE, 8},
     };
     for (const auto& [subtype, bytes] : cases)
         EXPECT_EQ(SoundDecoder::BytesPerSampleOf(SF_FORMAT_WAV | subtype), bytes) << subtype;

@@ -92,7 +92,7 @@ TEST_F(SoundDeviceTest, PositionsConvertBetweenBytesAndFrames) {
         int slot;
         int32_t set;
         int32_t read;
-    } cases[] = {{1, 1002, 1000}, {1, 4, 4}, {1, -8, 0}, {1, 1 << 30, 4000},
+    } cases[] = {{1, 1002, 1000}, {1, 4, 4}, {1, -8, 0},     {1, 1 << 30, 4000},
                  {2, 301, 300},   {2, 2, 0}, {2, 2999, 2997}};
     for (const auto& c : cases) {
         device.SetSoundPosition(c.slot, c.set);
@@ -129,9 +129,9 @@ TEST_F(SoundDeviceTest, BufferSizeComesFromTheEnvironmentWhenSane) {
     const struct {
         const char* value;
         int frames;
-    } cases[] = {{nullptr, 512}, {"", 512},     {"64", 64},    {"256", 256},   {"8192", 8192},
-                 {"32", 512},    {"100", 512},  {"16384", 512}, {"abc", 512}, {"128x", 512},
-                 {"-256", 512}};
+    } cases[] = {{nullptr, 512}, {"", 512},     {"64", 64},   {"256", 256},
+                 {"8192", 8192}, {"32", 512},   {"100", 512}, {"16384", 512},
+                 {"abc", 512},   {"128x", 512}, {"-256", 512}};
     for (const auto& c : cases)
         EXPECT_EQ(SoundDevice::BufferFramesFrom(c.value), c.frames)
             << (c.value ? c.value : "(unset)");

@@ -1,5 +1,7 @@
 #include "render/mixer.h"
 
+#include "render/mixer_kernels.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -57,8 +59,7 @@ TEST_P(MixerRate, SoundEndsAfterItsLengthAtThePlaybackRate) {
     const std::vector<float> out = MixFrames(mixer, c.framesToEnd - 1, 100);
     EXPECT_TRUE(mixer.IsPlaying(0));
     // The cursor has advanced by the source frames played: output frames x rate ratio.
-    const int64_t expected =
-        static_cast<int64_t>(c.framesToEnd - 1) * c.frequency / 44100;
+    const int64_t expected = static_cast<int64_t>(c.framesToEnd - 1) * c.frequency / 44100;
     EXPECT_NEAR(static_cast<double>(mixer.Position(0)), static_cast<double>(expected), 1.0);
     EXPECT_FLOAT_EQ(out[0], 0.5f);
 
@@ -208,6 +209,33 @@ TEST(Mixer, NewSoundStartsStoppedAtZero) {
     mixer.ClearAll();
     EXPECT_EQ(mixer.Sound(6), nullptr);
     EXPECT_FALSE(mixer.AnyPlaying());
+}
+
+// The vector loop and its scalar tail must give the same samples for any count and start.
+TEST(MixerKernels, ResamplingMatchesPlainLinearInterpolation) {
+    std::vector<float> src(2 * 64 + 2);
+    for (size_t i = 0; i + 2 < src.size(); ++i)
+        src[i] = std::sin(0.37f * static_cast<float>(i));
+    const uint64_t steps[] = {uint64_t{1} << 31, (uint64_t{48000} << 32) / 44100,
+                              (uint64_t{3} << 32) / 7, uint64_t{3} << 32};
+    for (const uint64_t step : steps) {
+        for (int count = 1; count <= 13; ++count) {
+            const uint64_t start = (uint64_t{2} << 32) + 123456789;
+            std::vector<float> out(2 * static_cast<size_t>(count), 0.25f);
+            AddResampled(out.data(), src.data(), start, step, count);
+            for (int i = 0; i < count; ++i) {
+                const uint64_t cursor = start + static_cast<uint64_t>(i) * step;
+                const float* p = src.data() + 2 * (cursor >> 32);
+                const float t =
+                    static_cast<float>(static_cast<uint32_t>(cursor) >> 8) / 16777216.0f;
+                for (int side = 0; side < 2; ++side) {
+                    const float expected = 0.25f + (p[side] + (p[side + 2] - p[side]) * t);
+                    ASSERT_EQ(out[2 * i + side], expected)
+                        << "step " << step << " count " << count << " frame " << i;
+                }
+            }
+        }
+    }
 }
 
 // The audio thread mixes without pause while the UI thread loads, triggers and clears: the
