@@ -60,9 +60,9 @@ std::vector<SoundLoadPool::Result> SoundLoadPool::TakeResults() {
 void SoundLoadPool::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        if (!stopping_ && jobs_.empty()) {
+        while (!stopping_ && jobs_.empty()) {
             ++sleeping_;
-            jobReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            jobReady_.wait(lock);
             --sleeping_;
             if (waking_ > 0)
                 --waking_;
