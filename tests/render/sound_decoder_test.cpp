@@ -193,6 +193,24 @@ TEST(SoundDecoder, UnreadableFilesGiveNothing) {
     }
 }
 
+TEST(SoundDecoder, DecodesIntoABufferAllocatedFromTheProbe) {
+    TempDir dir;
+    const std::string path = (dir.path() / "probed.wav").string();
+    ASSERT_TRUE(WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 200));
+    const std::optional<SoundHeader> header = SoundDecoder::Probe(path);
+    ASSERT_TRUE(header);
+    const std::shared_ptr<DecodedSound> sound = SoundDecoder::Allocate(*header);
+    ASSERT_TRUE(sound);
+    ASSERT_TRUE(SoundDecoder::DecodeInto(path, *sound));
+    EXPECT_EQ(sound->frames, 200);
+    EXPECT_NEAR(sound->samples[2 * 10 + 1], test::SampleValue(10, 1), 1e-4);
+
+    // Rewritten since the probe: the buffer does not fit the file any more.
+    ASSERT_TRUE(WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 300));
+    const std::shared_ptr<DecodedSound> stale = SoundDecoder::Allocate(*header);
+    EXPECT_FALSE(SoundDecoder::DecodeInto(path, *stale));
+}
+
 TEST(SoundDecoder, BytesPerSampleFollowsTheStoredSubtype) {
     const std::pair<int, int> cases[] = {
         {SF_FORMAT_PCM_S8, 1}, {SF_FORMAT_PCM_U8, 1},         {SF_FORMAT_ULAW, 1},

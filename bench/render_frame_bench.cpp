@@ -1,0 +1,134 @@
+// DrawFrame at a dense moment: about 200 notes on screen, the BGA, the gauge, a judgement and
+// its combo, with the default skin, at 640 x 480 and 1024 x 1024.
+
+#include "chart/chart_loader.h"
+#include "engine/headless_ports.h"
+#include "engine/judgement.h"
+#include "engine/play_clock.h"
+#include "render/frame_renderer.h"
+#include "render/rect_loader.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using namespace zeltra;
+
+std::string DenseChartText() {
+    static const int kLanes[] = {11, 12, 13, 14, 15, 18, 19, 16, 21, 22, 23, 24, 25, 28, 29, 26};
+    std::string text = "#PLAYER 1\r\n#BPM 150\r\n#BMP01 bga.bmp\r\n#00004:01\r\n";
+    for (int m = 0; m < 24; ++m)
+        for (int lane : kLanes) {
+            char line[64];
+            std::snprintf(line, sizeof line, "#%03d%02d:0101010101\r\n", m, lane);
+            text += line;
+        }
+    return text;
+}
+
+struct FrameRig {
+    Log log;
+    std::unique_ptr<Chart> chart = std::make_unique<Chart>();
+    PlayOptions options;
+    ManualClock clock;
+    ManualTimer timer;
+    ScriptedEvents events{clock, timer, 1};
+    RecordingSound sound{clock};
+    HeadlessWindow window;
+    CollectingScoreLog scoreLog;
+    DisplayDevice display{log, *chart};
+    RectLayout layout;
+    KeyMessage message;
+    SeededRandom random;
+    HeadlessDisplay quiet;
+    PlaySession session{*chart, options,
+                        {log, clock, clock, events, timer, sound, quiet, window, scoreLog}};
+    FrameContext context{session, display, layout, sound, message, random};
+    FrameRenderer renderer{context};
+
+    FrameRig(int width, int height) {
+        options.UserPlay = true;
+        options.ShowVLine = true;
+        display.SetDrawingAreaSize(width, height);
+        display.InitDirectDraw();
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("zeltra-bench-frame-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        QImage bga(256, 256, QImage::Format_RGB32);
+        bga.fill(QColor(40, 90, 160));
+        bga.save(QString::fromStdString((dir / "bga.bmp").string()));
+        std::ofstream(dir / "dense.bms", std::ios::binary) << DenseChartText();
+
+        RectLoadTarget rect{log, display, layout, *chart, {}};
+        const std::string rectPath = ZELTRA_BINARY_DIR "/resources/default.zxr";
+        LoadRect(rect, rectPath);
+        class Resources final : public ChartResources {
+        public:
+            explicit Resources(DisplayDevice& d) : display_(d) {}
+            void RecreateSurfaces() override { display_.CreateSurfaces(); }
+            int64_t FreeDisplayMemory() override { return 0; }
+            LoadedSound LoadSound(int, const std::string&, float) override { return {}; }
+            LoadedPicture LoadPicture(int, const std::string& path, bool direct) override {
+                return display_.LoadPicture(path, direct);
+            }
+            void ReloadRect() override {}
+
+        private:
+            DisplayDevice& display_;
+        } resources(display);
+        ChartLoadContext load{*chart, log, resources, {}, &session};
+        LoadChart(load, (dir / "dense.bms").string());
+        LoadRect(rect, rectPath);
+
+        int32_t at = 192 * 8;
+        Seek(session, at, true);
+        session.clock.BgaBase = 1;
+        session.flags.BgaChanged = true;
+        // A judgement on show with a four-digit combo.
+        session.scores[0].Combo = 1234;
+        session.scores[0].ComboDigitCount = 3;
+        session.scores[0].ComboDigits = {1, 2, 3, 4, 0};
+        session.scores[0].JudgeShown = kFGreat;
+        session.scores[0].Gauge = session.scores[0].GaugeShown = 76;
+    }
+};
+
+void BM_DrawFrameDense(benchmark::State& state) {
+    FrameRig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    int notes = 0;
+    for (int32_t k = 0; k < rig.chart->ObjectCount; ++k) {
+        const double ahead = rig.chart->Objects[k].Position - rig.session.clock.CurrentPosition;
+        notes += IsNoteChannel(rig.chart->Objects[k].Channel) && ahead >= 0 &&
+                 ahead < rig.display.state.DispHeight;
+    }
+    for (auto _ : state) {
+        rig.clock.now += 1;
+        rig.session.scores[0].JudgeTick = rig.clock.now; // keep the judgement on show
+        rig.renderer.DrawFrame(rig.session.clock.NextObject);
+    }
+    state.counters["notes_on_screen"] = notes;
+}
+BENCHMARK(BM_DrawFrameDense)
+    ->Args({640, 480})
+    ->Args({1024, 1024})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
