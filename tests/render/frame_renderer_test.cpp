@@ -1,0 +1,79 @@
+#include "render/frame_renderer.h"
+
+#include "engine/headless_ports.h"
+#include "render/gdi_colour.h"
+#include "tests/support/chart_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zeltra {
+namespace {
+
+class CountingPresenter final : public FramePresenter {
+public:
+    void Present(const Surface&, const SurfaceRect&) override { ++presented; }
+    bool DisplayOwned() override { return owned; }
+    int presented = 0;
+    bool owned = true;
+};
+
+struct RendererFixture : ::testing::Test {
+    RendererFixture() {
+        EXPECT_EQ(chart.LoadText("#BPM 120\r\n#00111:01\r\n#00211:01\r\n"), 1);
+        display.InitDirectDraw();
+        display.CreateSurfaces();
+        display.SetPresenter(&presenter);
+        display.BackSurface->ColorFill(display.BackSurface->Bounds(), Rgb(9, 9, 9));
+    }
+    bool Untouched() const { return display.BackSurface->Pixel(10, 10) == Rgb(9, 9, 9); }
+
+    test::LoadedChart chart;
+    PlayOptions options;
+    ManualClock clock;
+    ManualTimer timer;
+    ScriptedEvents events{clock, timer, 1};
+    RecordingSound sound{clock};
+    HeadlessDisplay quiet;
+    HeadlessWindow window;
+    CollectingScoreLog scoreLog;
+    PlaySession session{*chart.chart, options,
+                        {chart.log, clock, clock, events, timer, sound, quiet, window, scoreLog}};
+    DisplayDevice display{chart.log, *chart.chart};
+    RectLayout layout;
+    KeyMessage message;
+    SeededRandom random;
+    CountingPresenter presenter;
+    FrameContext context{session, display, layout, sound, message, random};
+    FrameRenderer renderer{context};
+};
+
+TEST_F(RendererFixture, DrawsAndPresentsOneFrame) {
+    renderer.DrawFrame(0);
+    EXPECT_FALSE(Untouched()); // cleared to black
+    EXPECT_EQ(presenter.presented, 1);
+}
+
+TEST_F(RendererFixture, SkipsFramesItMustNotDraw) {
+    renderer.DrawFrame(chart.chart->ObjectCount + 1); // past the end
+    EXPECT_TRUE(Untouched());
+    session.flags.Minimized = true;
+    renderer.DrawFrame(0);
+    EXPECT_TRUE(Untouched());
+    EXPECT_EQ(presenter.presented, 0);
+}
+
+TEST_F(RendererFixture, ALostFullScreenDisplayRebuildsItsSurfacesWhenItReturns) {
+    display.state.FullScreen = true;
+    presenter.owned = false;
+    renderer.DrawFrame(0);
+    EXPECT_TRUE(display.state.DisplayLost);
+    EXPECT_TRUE(Untouched());
+    presenter.owned = true;
+    renderer.DrawFrame(0);
+    EXPECT_FALSE(display.state.DisplayLost);
+    EXPECT_EQ(display.BackSurface->height(), 480); // rebuilt at the full-screen size
+    EXPECT_EQ(presenter.presented, 1);
+}
+
+} // namespace
+} // namespace zeltra
