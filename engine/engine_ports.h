@@ -49,6 +49,9 @@ public:
     virtual void SetSoundPosition(int slot, int32_t bytes) = 0;
     // 0 when the sound is not playing.
     virtual int32_t SoundPosition(int slot) = 0;
+    // Whether the sound still plays. A device whose cursor lags behind a fresh start (it moves
+    // only when the output mixes) says so here, so a sound just started is not taken as done.
+    virtual bool SoundPlaying(int slot) { return SoundPosition(slot) != 0; }
     virtual bool SetSoundFrequency(int slot, int32_t hz) = 0;
 };
 

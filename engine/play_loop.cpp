@@ -51,9 +51,9 @@ int CountPlayingSounds(PlaySession& s, std::array<PlayingSound, kSlotCount>& pla
         const WavSlot& wav = s.chart.Wav[static_cast<size_t>(slot)];
         if (!wav.Buffer)
             continue;
-        const int32_t position = s.ports.sound.SoundPosition(slot);
-        if (position == 0)
+        if (!s.ports.sound.SoundPlaying(slot))
             continue;
+        const int32_t position = s.ports.sound.SoundPosition(slot);
         playing[static_cast<size_t>(count++)] = {slot, wav.Bytes > 0 ? position / wav.Bytes : 0.0};
     }
     return count;
