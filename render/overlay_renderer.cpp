@@ -1,6 +1,7 @@
 #include "render/overlay_renderer.h"
 
 #include "chart/numbers.h"
+#include "engine/play_clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,15 +24,6 @@ constexpr int32_t kWhite = 16777215;
 
 int32_t Nearest(double value) {
     return ToWhole32Clamped(value);
-}
-
-// Tick counts wrap; their difference does not.
-int32_t Elapsed(int32_t now, int32_t since) {
-    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(since));
-}
-
-SurfaceRect ToSurfaceRect(const LayoutRect& r) {
-    return {r.Left, r.Top, r.Right, r.Bottom};
 }
 
 // The loaded picture of a slot, null for an empty slot or an index outside the slots.
@@ -87,7 +79,7 @@ void DrawGlyphs(FrameContext& f, std::string_view text, size_t maxChars, int32_t
         if (code >= f.layout.GlyphSource.size())
             continue;
         back.BltFast(x + step * static_cast<int32_t>(i), y, skin,
-                     ToSurfaceRect(f.layout.GlyphSource[code]), true);
+                     f.layout.GlyphSource[code], true);
     }
 }
 
@@ -114,9 +106,9 @@ void DrawSideGauge(FrameContext& f, int side) {
     DrawGlyphs(f, score.JudgePointsText, 8, gx + 30, 4, textY);
     DrawGlyphs(f, score.PointsText, 7, gx + 70, 4, textY);
 
-    back.BltFast(gx, barY, skin, ToSurfaceRect(layout.GaugeSource[1]), true);
+    back.BltFast(gx, barY, skin, layout.GaugeSource[1], true);
 
-    const SurfaceRect fillSprite = ToSurfaceRect(layout.GaugeSource[0]);
+    const SurfaceRect fillSprite = layout.GaugeSource[0];
     const int32_t jitter = Nearest(5 * f.random.Next());
     SurfaceRect fill = fillSprite;
     fill.Right = fill.Left + Nearest(static_cast<double>(score.GaugeShown) - jitter);
@@ -149,7 +141,7 @@ void DrawSideJudgement(FrameContext& f, int side, int32_t now, int32_t roundedPo
     const int32_t j = score.JudgeShown;
     if (j > kFGreat || !(j == kFGreat || (j >= 0 && f.Blink)))
         return;
-    const int32_t elapsed = Elapsed(now, score.JudgeTick);
+    const int32_t elapsed = TicksSince(now, score.JudgeTick);
     if (elapsed > kJudgeLifeMs) {
         score.JudgeShown = -1;
         return;
@@ -190,10 +182,10 @@ void DrawSideJudgement(FrameContext& f, int side, int32_t now, int32_t roundedPo
     if (j == kFGreat) {
         const int32_t frame = FGreatFrame(layout, now);
         if (frame >= 0)
-            back.Blt(rect, skin, ToSurfaceRect(layout.FGreatFrames[static_cast<size_t>(frame)]),
+            back.Blt(rect, skin, layout.FGreatFrames[static_cast<size_t>(frame)],
                      true);
     } else {
-        back.Blt(rect, skin, ToSurfaceRect(layout.JudgeSource[jk]), true);
+        back.Blt(rect, skin, layout.JudgeSource[jk], true);
     }
 
     if (n < 0)
@@ -215,7 +207,7 @@ void DrawSideJudgement(FrameContext& f, int side, int32_t now, int32_t roundedPo
         digitRect.Bottom = digitRect.Top + layout.JudgeHeight[jk] + f.Stretch;
         const int16_t digit = score.ComboDigits[static_cast<size_t>(d)];
         if (digit >= 0 && digit <= 9)
-            back.Blt(digitRect, skin, ToSurfaceRect(layout.DigitSource[static_cast<size_t>(digit)]),
+            back.Blt(digitRect, skin, layout.DigitSource[static_cast<size_t>(digit)],
                      true);
         left = digitRect.Right;
     }
@@ -334,7 +326,7 @@ void DrawKeyMessage(FrameContext& f) {
         back->SetFontTransparency(false);
         back->DrawText(2, 2, message.MessageText);
     }
-    if (Elapsed(f.Now(), message.MessageTick) > kMessageLifeMs)
+    if (TicksSince(f.Now(), message.MessageTick) > kMessageLifeMs)
         message.MessageShown = false;
 }
 

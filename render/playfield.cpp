@@ -25,9 +25,8 @@ size_t SpriteOf(const FrameContext& f, int key) {
 }
 
 void DrawSprite(FrameContext& f, int key, const SurfaceRect& rect) {
-    const LayoutRect& src = f.layout.ObjSource[SpriteOf(f, key)];
     f.display.BackSurface->Blt(rect, f.display.SkinSurface.get(),
-                               {src.Left, src.Top, src.Right, src.Bottom}, true);
+                               f.layout.ObjSource[SpriteOf(f, key)], true);
 }
 
 // Display-mode steps 2 to 5 for a sprite of lane key `key` at y.

@@ -1,6 +1,8 @@
 #pragma once
 // The skin layout tables a Rect file fills, and the reading of its records.
 
+#include "render/surface.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -10,13 +12,8 @@
 
 namespace zeltra {
 
-struct LayoutRect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
-    bool operator==(const LayoutRect&) const = default;
-};
+// Sprite rectangles in the skin image are surface rectangles (right and bottom exclusive).
+using LayoutRect = SurfaceRect;
 
 struct LaneEntry {
     int32_t ObjIndex = 0;
