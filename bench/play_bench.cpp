@@ -40,8 +40,8 @@ struct Rig {
     CollectingScoreLog scoreLog;
     PlayOptions options;
     std::unique_ptr<Chart> chart = std::make_unique<Chart>();
-    PlaySession session{*chart, options,
-                        {log, clock, clock, events, timer, sound, display, window, scoreLog}};
+    PlaySession session{
+        *chart, options, {log, clock, clock, events, timer, sound, display, window, scoreLog}};
 
     Rig() {
         options.Sleep = 0;
@@ -73,13 +73,16 @@ void BM_WholeDemoPlay(benchmark::State& state) {
         PlayLoop(rig.session);
         frames += rig.display.frames - before;
     }
-    state.counters["StepFrames"] = benchmark::Counter(
-        static_cast<double>(frames) / static_cast<double>(state.iterations()));
+    state.counters["StepFrames"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
     state.counters["ns/StepFrame"] = benchmark::Counter(
         static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["objects"] = rig.chart->ObjectCount;
 }
-BENCHMARK(BM_WholeDemoPlay)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeDemoPlay)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void BM_StepFrameNothingDue(benchmark::State& state) {
     Rig rig;

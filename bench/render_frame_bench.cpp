@@ -48,8 +48,8 @@ struct FrameRig {
     KeyMessage message;
     SeededRandom random;
     HeadlessDisplay quiet;
-    PlaySession session{*chart, options,
-                        {log, clock, clock, events, timer, sound, quiet, window, scoreLog}};
+    PlaySession session{
+        *chart, options, {log, clock, clock, events, timer, sound, quiet, window, scoreLog}};
     FrameContext context{session, display, layout, sound, message, random};
     FrameRenderer renderer{context};
 

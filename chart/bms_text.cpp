@@ -18,7 +18,8 @@ std::string PrepareChartText(std::string_view bytes) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
             out += "\r\n";
         } else if (c == '\n') {
             out += "\r\n";
@@ -32,14 +33,18 @@ std::string PrepareChartText(std::string_view bytes) {
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return std::nullopt;
+    if (std::filesystem::is_directory(path, ec))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
+    if (size < 0)
+        return std::nullopt;
     std::string bytes(static_cast<size_t>(size), '\0');
     in.seekg(0);
-    if (!in.read(bytes.data(), size)) return std::nullopt;
+    if (!in.read(bytes.data(), size))
+        return std::nullopt;
     return bytes;
 }
 

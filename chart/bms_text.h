@@ -20,8 +20,10 @@ template <typename Visit> void ForEachCommandLine(std::string_view text, Visit&&
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find("\r\n", pos);
-        if (end == std::string_view::npos) end = text.size();
-        if (text[pos] == '#') visit(text.substr(pos + 1, end - pos - 1));
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (text[pos] == '#')
+            visit(text.substr(pos + 1, end - pos - 1));
         pos = end + 2;
     }
 }

@@ -23,11 +23,13 @@ inline ChannelLine ParseChannelLine(std::string_view line) {
 // character is dropped. Offsets are 1/192 of the measure, rounded to even.
 template <typename Visit> void ForEachDataPair(std::string_view data, Visit&& visit) {
     const size_t n = data.size() / 2;
-    if (n == 0) return;
+    if (n == 0)
+        return;
     const float step = 192.0f / static_cast<float>(n);
     for (size_t i = 0; i < n; ++i) {
         const std::string_view pair = data.substr(2 * i, 2);
-        if (pair == "00") continue;
+        if (pair == "00")
+            continue;
         visit(ToWhole32Clamped(step * static_cast<float>(i)), HexPairValue(pair));
     }
 }

@@ -24,7 +24,8 @@ public:
         : ctx_(context), chart_(context.chart), folder_(std::move(folder)), finder_(folder_) {}
 
     void CompileLine(std::string_view line) {
-        if (line.empty()) return;
+        if (line.empty())
+            return;
         if (line[0] >= '0' && line[0] <= '9')
             CompileChannelLine(line);
         else
@@ -34,7 +35,8 @@ public:
     void AddSeparators() {
         for (int32_t m = 0; m <= chart_.MaxMeasure; ++m) {
             float& length = MeasureLength(m);
-            if (length == 0) length = 1.0f;
+            if (length == 0)
+                length = 1.0f;
             Append({m, m * kUnitsPerMeasure, 0, kChannelSeparator, 0, kFalse});
         }
     }
@@ -57,7 +59,8 @@ public:
             object.Position =
                 ToWhole32Clamped(start + object.MeasureOffset * double(MeasureLength(measure)));
 
-            if (object.Channel < 11 || object.Channel > 29) continue;
+            if (object.Channel < 11 || object.Channel > 29)
+                continue;
             const size_t lane = static_cast<size_t>(object.Channel - 11);
             if (laneValue[lane] != object.Value) {
                 const int64_t sum = int64_t(lanePosition[lane]) + object.Position;
@@ -73,7 +76,8 @@ public:
 
 private:
     float& MeasureLength(int32_t measure) {
-        if (measure < 0 || measure >= kMeasureTableSize) return scratchLength_ = 1.0f;
+        if (measure < 0 || measure >= kMeasureTableSize)
+            return scratchLength_ = 1.0f;
         return measureLengths_[static_cast<size_t>(measure)];
     }
 
@@ -102,15 +106,18 @@ private:
         const ChannelLine line = ParseChannelLine(text);
         const int32_t m = line.measure;
         const int32_t c = line.channel;
-        if (m > chart_.MaxMeasure) chart_.MaxMeasure = m;
+        if (m > chart_.MaxMeasure)
+            chart_.MaxMeasure = m;
 
         if (c == kChannelMeasureLength) {
-            if (const auto length = ParseFloat(TrimSpaces(line.data))) MeasureLength(m) = *length;
+            if (const auto length = ParseFloat(TrimSpaces(line.data)))
+                MeasureLength(m) = *length;
             return;
         }
         const bool kept = c == kChannelBackground || c == kChannelTempo || c == kChannelBgaBase ||
                           c == kChannelBgaPoor || c == kChannelBgaLayer || IsNoteChannel(c);
-        if (!kept) return;
+        if (!kept)
+            return;
         ForEachDataPair(line.data, [&](int32_t offset, int32_t value) {
             if (IsNoteChannel(c)) {
                 const size_t side = static_cast<size_t>(SideOfChannel(c) - 1);
@@ -148,8 +155,8 @@ private:
     std::optional<std::filesystem::path> FindWithOtherExtension(std::string_view name) {
         const size_t dot = name.find_last_of('.');
         const size_t slash = name.find_last_of("\\/");
-        const bool hasExtension = dot != std::string_view::npos &&
-                                  (slash == std::string_view::npos || dot > slash);
+        const bool hasExtension =
+            dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
         const std::string_view stem = hasExtension ? name.substr(0, dot) : name;
         const std::string current = hasExtension ? UpperAscii(name.substr(dot)) : std::string();
         for (const char* extension : {".ogg", ".flac", ".wav"}) {
@@ -163,7 +170,8 @@ private:
 
     void LoadSound(int slot, std::string_view name) {
         const auto file = Locate(name, true);
-        if (!file) return;
+        if (!file)
+            return;
         LoadedSound sound = ctx_.resources.LoadSound(slot, *file, ctx_.options.RealHiSpeed);
         WavSlot& target = chart_.Wav[static_cast<size_t>(slot)];
         target.Buffer = std::move(sound.Buffer);
@@ -175,12 +183,14 @@ private:
 
     void LoadPicture(int slot, std::string_view name) {
         const auto file = Locate(name, false);
-        if (!file) return;
+        if (!file)
+            return;
         const bool direct = name.size() >= 3 && UpperAscii(name.substr(name.size() - 3)) == "BMP";
         LoadedPicture picture = ctx_.resources.LoadPicture(slot, *file, direct);
         BmpSlot& target = chart_.Bmp[static_cast<size_t>(slot)];
         target.Surface = std::move(picture.Surface);
-        if (target.Surface) target.SourceRect = {0, 0, picture.Width, picture.Height};
+        if (target.Surface)
+            target.SourceRect = {0, 0, picture.Width, picture.Height};
     }
 
     ChartLoadContext& ctx_;
@@ -222,18 +232,22 @@ void ResetChart(Chart& chart) {
 // or an out-of-range value leaves it undefined.
 std::optional<int32_t> ComputeLengthMs(const Chart& chart) {
     const auto startTempo = ToWhole16(chart.header.Bpm);
-    if (!startTempo) return std::nullopt;
+    if (!startTempo)
+        return std::nullopt;
     double tempo = *startTempo;
     double anchor = 0;
     for (int32_t k = 0; k < chart.ObjectCount; ++k) {
         const ChartObject& object = chart.Objects[k];
-        if (object.Channel != kChannelTempo) continue;
-        if (tempo == 0) return std::nullopt;
+        if (object.Channel != kChannelTempo)
+            continue;
+        if (tempo == 0)
+            return std::nullopt;
         const double t = (object.Position - anchor) * 1250.0 / tempo;
         anchor -= t * (object.Value - tempo) / 1250.0;
         tempo = object.Value;
     }
-    if (tempo == 0) return std::nullopt;
+    if (tempo == 0)
+        return std::nullopt;
     const int32_t last = chart.Objects[chart.ObjectCount - 1].Position;
     return ToWhole32((last - anchor) * 1250.0 / tempo);
 }
@@ -257,7 +271,8 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
     Log& log = context.log;
     Chart& chart = context.chart;
     context.missingFiles = 0;
-    if (!log.FileExists(path)) return -1;
+    if (!log.FileExists(path))
+        return -1;
 
     log.ReplaceLogText("\r\n\r\n\r\n\r\n\r\n\r\n");
     log.WriteLog("BMS load --------");
@@ -266,7 +281,8 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
 
     const std::string folder = FolderOf(path);
     ResetChart(chart);
-    if (context.playState) context.playState->ResetForChartLoad();
+    if (context.playState)
+        context.playState->ResetForChartLoad();
     context.resources.RecreateSurfaces();
 
     log.WriteLog("  loading bms...");
@@ -303,8 +319,10 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
         log.WriteLog("  missing files: " + std::to_string(context.missingFiles));
     context.resources.ReloadRect();
 
-    if (const auto length = ComputeLengthMs(chart)) chart.header.LengthMs = *length;
-    if (const auto id = ComputeBmsId(chart)) chart.BmsId = *id;
+    if (const auto length = ComputeLengthMs(chart))
+        chart.header.LengthMs = *length;
+    if (const auto id = ComputeBmsId(chart))
+        chart.BmsId = *id;
 
     const int32_t lastPosition = chart.Objects[chart.ObjectCount - 1].Position;
     log.WriteLog("BMSInfo --------");
@@ -317,17 +335,20 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
                  std::to_string(lastPosition) + "pixels");
 
     // Gauge steps were reset with the header, so the default total is a plain 200.
-    if (chart.header.Total == 0) chart.header.Total = 200;
+    if (chart.header.Total == 0)
+        chart.header.Total = 200;
     for (size_t p = 0; p < 2; ++p) {
         // A player without notes keeps 0: nothing reads its units.
-        if (chart.TotalNotes[p] == 0) continue;
+        if (chart.TotalNotes[p] == 0)
+            continue;
         chart.GaugeStep[p] = static_cast<float>(double(chart.header.Total) / chart.TotalNotes[p]);
         chart.ScoreUnit[p] = 100000.0 / chart.TotalNotes[p];
     }
 
     const ChartSummary& h = chart.header;
     log.SetTitle("[" + h.Genre + "] " + h.Title + " / " + h.Artist);
-    if (context.playState) context.playState->InitPlayTempo(h.Bpm * context.options.RealHiSpeed);
+    if (context.playState)
+        context.playState->InitPlayTempo(h.Bpm * context.options.RealHiSpeed);
     return 1;
 }
 

@@ -23,7 +23,8 @@ std::vector<std::string> SplitComponents(std::string_view name) {
         size_t end = pos;
         while (end < name.size() && !IsSeparator(name[end]))
             ++end;
-        if (end > pos) components.emplace_back(name.substr(pos, end - pos));
+        if (end > pos)
+            components.emplace_back(name.substr(pos, end - pos));
         pos = end + 1;
     }
     return components;
@@ -34,7 +35,8 @@ std::vector<std::string> SplitComponents(std::string_view name) {
 std::string FoldCase(std::string_view text) {
     std::string folded(text);
     for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return folded;
 }
@@ -49,7 +51,8 @@ bool IsAscii(std::string_view text) {
 // reading, a non-ASCII name is also known by its CP932 and CP949 readings.
 std::vector<std::string> OtherReadings(std::string_view rawName, const std::string& ownReading) {
     std::vector<std::string> readings;
-    if (IsAscii(rawName)) return readings;
+    if (IsAscii(rawName))
+        return readings;
     for (const TextEncoding encoding : {TextEncoding::Cp932, TextEncoding::Cp949}) {
         std::string reading = DecodeToUtf8(rawName, encoding);
         if (reading != ownReading &&
@@ -71,7 +74,8 @@ ChartFileFinder::ChartFileFinder(fs::path folder) : folder_(std::move(folder)) {
 
 std::optional<fs::path> ChartFileFinder::Find(std::string_view name) {
     const std::vector<std::string> components = SplitComponents(name);
-    if (components.empty()) return std::nullopt;
+    if (components.empty())
+        return std::nullopt;
 
     // Names with "." or ".." are tried as written first; plain names are answered from the
     // cached listings alone, so a chart naming a thousand files costs no system call per file.
@@ -80,7 +84,8 @@ std::optional<fs::path> ChartFileFinder::Find(std::string_view name) {
         fs::path asWritten = folder_;
         for (const std::string& component : components)
             asWritten /= component;
-        if (HasKind(asWritten, false)) return asWritten;
+        if (HasKind(asWritten, false))
+            return asWritten;
     }
 
     fs::path current = folder_;
@@ -92,11 +97,13 @@ std::optional<fs::path> ChartFileFinder::Find(std::string_view name) {
         }
         const bool last = i + 1 == components.size();
         std::optional<fs::path> next = MatchComponent(current, component, !last);
-        if (!next) return std::nullopt;
+        if (!next)
+            return std::nullopt;
         current = std::move(*next);
     }
     // Only a trailing "." or ".." can leave something other than a file here.
-    if (isDots(components.back()) && !HasKind(current, false)) return std::nullopt;
+    if (isDots(components.back()) && !HasKind(current, false))
+        return std::nullopt;
     return current;
 }
 
@@ -107,24 +114,29 @@ std::optional<fs::path> ChartFileFinder::MatchComponent(const fs::path& dir,
     if (!listing.complete) {
         // A folder that cannot be listed may still let its files be opened.
         fs::path asWritten = dir / component;
-        if (HasKind(asWritten, wantDirectory)) return asWritten;
+        if (HasKind(asWritten, wantDirectory))
+            return asWritten;
         return std::nullopt;
     }
     const auto bucket = listing.byName.find(FoldCase(component));
-    if (bucket == listing.byName.end()) return std::nullopt;
+    if (bucket == listing.byName.end())
+        return std::nullopt;
     auto kindFits = [&](const Entry& entry) {
         return wantDirectory ? entry.isDirectory : entry.isFile;
     };
     // Exact spelling first, then the same decoded spelling, then the first in listing order; a
     // folder where a file is wanted (or the other way round) is passed over.
     for (const Entry& entry : bucket->second) {
-        if (entry.rawName == component && kindFits(entry)) return dir / entry.rawName;
+        if (entry.rawName == component && kindFits(entry))
+            return dir / entry.rawName;
     }
     for (const Entry& entry : bucket->second) {
-        if (entry.name == component && kindFits(entry)) return dir / entry.rawName;
+        if (entry.name == component && kindFits(entry))
+            return dir / entry.rawName;
     }
     for (const Entry& entry : bucket->second) {
-        if (kindFits(entry)) return dir / entry.rawName;
+        if (kindFits(entry))
+            return dir / entry.rawName;
     }
     return std::nullopt;
 }
@@ -132,7 +144,8 @@ std::optional<fs::path> ChartFileFinder::MatchComponent(const fs::path& dir,
 const ChartFileFinder::Listing& ChartFileFinder::ListingOf(const fs::path& dir) {
     const auto [slot, inserted] = listings_.try_emplace(dir.native());
     Listing& listing = slot->second;
-    if (!inserted) return listing;
+    if (!inserted)
+        return listing;
 
     struct Raw {
         std::string name;

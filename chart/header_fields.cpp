@@ -17,7 +17,8 @@ bool ApplyHeaderField(std::string_view line, ChartSummary& header) {
     const std::string key = HeaderKey(line);
     auto value = [&](size_t column) { return TrimSpaces(FromColumn(line, column)); };
     auto setWhole = [&](int32_t& field, size_t column) {
-        if (const auto number = ParseWhole(value(column))) field = *number;
+        if (const auto number = ParseWhole(value(column)))
+            field = *number;
     };
 
     if (key == "TIT") {
@@ -27,7 +28,8 @@ bool ApplyHeaderField(std::string_view line, ChartSummary& header) {
     } else if (key == "GEN") {
         header.Genre = value(7);
     } else if (key == "BPM") {
-        if (const auto bpm = ParseFloat(value(5))) header.Bpm = *bpm;
+        if (const auto bpm = ParseFloat(value(5)))
+            header.Bpm = *bpm;
     } else if (key == "RAN") {
         setWhole(header.Rank, 6);
     } else if (key == "TOT") {

@@ -45,7 +45,8 @@ bool Log::FileExists(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         readable = in.is_open();
     }
-    if (!readable) WriteLog("Err[not exist] :" + FileNameOf(path));
+    if (!readable)
+        WriteLog("Err[not exist] :" + FileNameOf(path));
     return readable;
 }
 

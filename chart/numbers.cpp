@@ -14,7 +14,8 @@ bool IsDigit(char c) {
 // Length of a well-formed decimal number at the start of `text` (0 when none).
 size_t DecimalPrefix(std::string_view text, bool allowExponent) {
     size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
     size_t digits = 0;
     while (i < text.size() && IsDigit(text[i])) {
         ++i;
@@ -32,29 +33,36 @@ size_t DecimalPrefix(std::string_view text, bool allowExponent) {
             digits += fraction;
         }
     }
-    if (digits == 0) return 0;
+    if (digits == 0)
+        return 0;
     if (allowExponent && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
         const size_t start = j;
         while (j < text.size() && IsDigit(text[j]))
             ++j;
-        if (j > start) i = j;
+        if (j > start)
+            i = j;
     }
     return i;
 }
 
 template <typename T> std::optional<T> ParseStrict(std::string_view text) {
-    if (text.empty() || DecimalPrefix(text, true) != text.size()) return std::nullopt;
-    if (text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || DecimalPrefix(text, true) != text.size())
+        return std::nullopt;
+    if (text.front() == '+')
+        text.remove_prefix(1);
     T value{};
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
 template <typename T> std::optional<T> ToWhole(double value) {
-    if (!std::isfinite(value)) return std::nullopt;
+    if (!std::isfinite(value))
+        return std::nullopt;
     const double rounded = RoundHalfEven(value);
     if (rounded < static_cast<double>(std::numeric_limits<T>::min()) ||
         rounded > static_cast<double>(std::numeric_limits<T>::max()))
@@ -63,9 +71,12 @@ template <typename T> std::optional<T> ToWhole(double value) {
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -79,7 +90,8 @@ std::optional<int16_t> ToWhole16(double value) {
 }
 
 int32_t ToWhole32Clamped(double value) {
-    if (std::isnan(value)) return 0;
+    if (std::isnan(value))
+        return 0;
     const double rounded = RoundHalfEven(value);
     if (rounded <= static_cast<double>(std::numeric_limits<int32_t>::min()))
         return std::numeric_limits<int32_t>::min();
@@ -122,9 +134,11 @@ double LeadingNumber(std::string_view text) {
         return static_cast<double>(whole);
 
     const size_t length = DecimalPrefix(text, false);
-    if (length == 0) return 0;
+    if (length == 0)
+        return 0;
     std::string_view number = text.substr(0, length);
-    if (number.front() == '+') number.remove_prefix(1);
+    if (number.front() == '+')
+        number.remove_prefix(1);
     double value = 0;
     std::from_chars(number.data(), number.data() + number.size(), value);
     return value;
@@ -134,7 +148,8 @@ int HexPairValue(std::string_view pair) {
     int value = 0;
     for (size_t i = 0; i < pair.size() && i < 2; ++i) {
         const int digit = HexDigit(pair[i]);
-        if (digit < 0) break;
+        if (digit < 0)
+            break;
         value = value * 16 + digit;
     }
     return value;

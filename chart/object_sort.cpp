@@ -9,8 +9,10 @@ namespace zeltra {
 namespace {
 
 int32_t MedianOfThree(int32_t a, int32_t b, int32_t c) {
-    if (a > b) std::swap(a, b);
-    if (b > c) std::swap(b, c);
+    if (a > b)
+        std::swap(a, b);
+    if (b > c)
+        std::swap(b, c);
     return a > b ? a : b;
 }
 
@@ -24,7 +26,8 @@ struct Keyed {
 } // namespace
 
 void SortObjectsByPosition(ChartObject* objects, int32_t count) {
-    if (count < 2) return;
+    if (count < 2)
+        return;
     std::vector<Keyed> keyed(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k)
         keyed[static_cast<size_t>(k)] = {objects[k].Position, k};
@@ -36,7 +39,8 @@ void SortObjectsByPosition(ChartObject* objects, int32_t count) {
     while (!stack.empty()) {
         const auto [lo, hi] = stack.back();
         stack.pop_back();
-        if (lo >= hi) continue;
+        if (lo >= hi)
+            continue;
         const int32_t mid = lo + (hi - lo) / 2;
         const int32_t pivot = MedianOfThree(a[mid].key, a[lo].key, a[hi].key);
         int32_t i = lo - 1;
@@ -48,7 +52,8 @@ void SortObjectsByPosition(ChartObject* objects, int32_t count) {
             do
                 --j;
             while (a[j].key > pivot);
-            if (i >= j) break;
+            if (i >= j)
+                break;
             std::swap(a[i], a[j]);
         }
         // The lower part is pushed last so that it is taken next.

@@ -26,7 +26,8 @@ size_t AsciiPrefixLength(std::string_view text) {
     for (; pos + 8 <= text.size(); pos += 8) {
         uint64_t word;
         std::memcpy(&word, text.data() + pos, sizeof word);
-        if (word & kHighBits) break;
+        if (word & kHighBits)
+            break;
     }
     while (pos < text.size() && ByteAt(text, pos) < 0x80)
         ++pos;
@@ -37,7 +38,8 @@ size_t AsciiPrefixLength(std::string_view text) {
 // the broken prefix, which becomes a single U+FFFD.
 size_t Utf8SequenceAt(std::string_view text, size_t pos, size_t& badLength) {
     const unsigned char lead = ByteAt(text, pos);
-    if (lead < 0x80) return 1;
+    if (lead < 0x80)
+        return 1;
     size_t length = 0;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;
@@ -79,10 +81,13 @@ size_t Utf8SequenceAt(std::string_view text, size_t pos, size_t& badLength) {
 bool IsStrictEucKr(std::string_view text) {
     for (size_t pos = 0; pos < text.size(); ++pos) {
         const unsigned char c = ByteAt(text, pos);
-        if (c < 0x80) continue;
-        if (c < 0xA1 || c == 0xFF || pos + 1 >= text.size()) return false;
+        if (c < 0x80)
+            continue;
+        if (c < 0xA1 || c == 0xFF || pos + 1 >= text.size())
+            return false;
         const unsigned char trail = ByteAt(text, ++pos);
-        if (trail < 0xA1 || trail == 0xFF) return false;
+        if (trail < 0xA1 || trail == 0xFF)
+            return false;
     }
     return true;
 }
@@ -106,7 +111,8 @@ void AppendUtf8(std::string& out, uint32_t code) {
 }
 
 std::string SanitizeUtf8(std::string_view text) {
-    if (IsValidUtf8(text)) return std::string(text);
+    if (IsValidUtf8(text))
+        return std::string(text);
     std::string out;
     out.reserve(text.size() + 16);
     size_t pos = 0;
@@ -162,7 +168,8 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
             AppendUtf8(out, unit);
         }
     }
-    if (pos < bytes.size()) out += kReplacement; // odd byte count
+    if (pos < bytes.size())
+        out += kReplacement; // odd byte count
     return out;
 }
 
@@ -170,7 +177,8 @@ class IconvToUtf8 {
 public:
     explicit IconvToUtf8(const char* from) : cd_(iconv_open("UTF-8", from)) {}
     ~IconvToUtf8() {
-        if (Ok()) iconv_close(cd_);
+        if (Ok())
+            iconv_close(cd_);
     }
     IconvToUtf8(const IconvToUtf8&) = delete;
     IconvToUtf8& operator=(const IconvToUtf8&) = delete;
@@ -206,7 +214,8 @@ bool StartsValidCharacter(const IconvToUtf8& converter, char* at, size_t left) {
 
 std::string DecodeWithIconv(std::string_view bytes, TextEncoding encoding) {
     IconvToUtf8& converter = ConverterFor(encoding);
-    if (!converter.Ok()) return ReplaceNonAscii(bytes);
+    if (!converter.Ok())
+        return ReplaceNonAscii(bytes);
     converter.Reset();
 
     // One byte of either code page never needs more than three bytes of UTF-8.
@@ -220,16 +229,19 @@ std::string DecodeWithIconv(std::string_view bytes, TextEncoding encoding) {
         size_t outLeft = out.size() - written;
         const size_t result = iconv(converter.Get(), &in, &inLeft, &outPtr, &outLeft);
         written = static_cast<size_t>(outPtr - out.data());
-        if (result != static_cast<size_t>(-1)) break;
+        if (result != static_cast<size_t>(-1))
+            break;
         const int error = errno;
         if (error == E2BIG) {
             out.resize(out.size() * 2);
             continue;
         }
-        if (out.size() - written < kReplacement.size()) out.resize(out.size() * 2);
+        if (out.size() - written < kReplacement.size())
+            out.resize(out.size() * 2);
         kReplacement.copy(out.data() + written, kReplacement.size());
         written += kReplacement.size();
-        if (error != EILSEQ && error != EINVAL) break;
+        if (error != EILSEQ && error != EINVAL)
+            break;
         converter.Reset();
         // Skip one byte past the bad spot, unless iconv already stepped over it.
         const bool alreadySkipped = in != start && StartsValidCharacter(converter, in, inLeft);
@@ -260,17 +272,21 @@ bool IsValidUtf8(std::string_view bytes) {
         }
         // Written out rather than through Utf8SequenceAt: this loop runs over every file.
         if (lead >= 0xC2 && lead <= 0xDF) {
-            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                return false;
             p += 2;
         } else if (lead >= 0xE0 && lead <= 0xEF) {
-            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return false;
-            if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F)) return false;
+            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+                return false;
+            if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F))
+                return false;
             p += 3;
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 ||
                 (p[3] & 0xC0) != 0x80)
                 return false;
-            if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F)) return false;
+            if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F))
+                return false;
             p += 4;
         } else {
             return false;
@@ -280,14 +296,20 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 TextEncoding DetectEncoding(std::string_view bytes) {
-    if (bytes.starts_with(kUtf8Bom)) return TextEncoding::Utf8Bom;
-    if (bytes.starts_with(kUtf16LeBom)) return TextEncoding::Utf16Le;
-    if (bytes.starts_with(kUtf16BeBom)) return TextEncoding::Utf16Be;
+    if (bytes.starts_with(kUtf8Bom))
+        return TextEncoding::Utf8Bom;
+    if (bytes.starts_with(kUtf16LeBom))
+        return TextEncoding::Utf16Le;
+    if (bytes.starts_with(kUtf16BeBom))
+        return TextEncoding::Utf16Be;
     const size_t asciiLength = AsciiPrefixLength(bytes);
-    if (asciiLength == bytes.size()) return TextEncoding::Ascii;
+    if (asciiLength == bytes.size())
+        return TextEncoding::Ascii;
     const std::string_view rest = bytes.substr(asciiLength);
-    if (IsValidUtf8(rest)) return TextEncoding::Utf8;
-    if (IsStrictEucKr(rest)) return TextEncoding::Cp949;
+    if (IsValidUtf8(rest))
+        return TextEncoding::Utf8;
+    if (IsStrictEucKr(rest))
+        return TextEncoding::Cp949;
     return TextEncoding::Cp932;
 }
 

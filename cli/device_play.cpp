@@ -75,8 +75,8 @@ PlayOptions DemoOptions(float speed) {
 bool LoadForPlay(PlaySession& session, Log& log, SoundDevice& sound, const std::string& path) {
     DeviceChartResources resources(nullptr, sound);
     const PlayOptions& o = session.options;
-    ChartLoadContext load{session.chart, log, resources, {o.NoWAV, o.NoBGA, o.RealHiSpeed, true},
-                          &session};
+    ChartLoadContext load{
+        session.chart, log, resources, {o.NoWAV, o.NoBGA, o.RealHiSpeed, true}, &session};
     const int result = LoadChart(load, path);
     if (result < 0) {
         std::fprintf(stderr, "zeltra-cli: cannot read chart file '%s'\n", path.c_str());
@@ -138,7 +138,9 @@ public:
 
 std::atomic<bool> gInterrupted{false};
 
-extern "C" void OnInterrupt(int) { gInterrupted = true; }
+extern "C" void OnInterrupt(int) {
+    gInterrupted = true;
+}
 
 // Real-time pump: the play timer on the real clock, and Ctrl+C as a stop request.
 class TerminalEvents final : public EventPump {

@@ -108,9 +108,10 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
         }
     }
     if (positional.size() != 2 || !out.at)
-        return Fail("usage: zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] "
-                    "[--hispeed H] [--user] [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,"
-                    "accel,nazo] OUT.png");
+        return Fail(
+            "usage: zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] "
+            "[--hispeed H] [--user] [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,"
+            "accel,nazo] OUT.png");
     out.chart = positional[0];
     out.output = positional[1];
     return true;
@@ -218,8 +219,11 @@ int RunFrame(const std::vector<std::string>& args) {
     // As at start-up: the layout first, so that the chart load makes the BGA canvas its size.
     LoadRect(rectTarget, rectPath);
     DeviceChartResources resources(&display, sound, [&] { LoadRect(rectTarget, rectPath); });
-    ChartLoadContext load{*chart, log, resources,
-                          {options.NoWAV, options.NoBGA, options.RealHiSpeed, true}, &session};
+    ChartLoadContext load{*chart,
+                          log,
+                          resources,
+                          {options.NoWAV, options.NoBGA, options.RealHiSpeed, true},
+                          &session};
     const int result = LoadChart(load, a.chart);
     if (result < 0)
         return Fail("cannot read chart file ", a.chart), 1;

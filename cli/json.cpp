@@ -10,7 +10,8 @@ namespace zeltra::cli {
 namespace {
 
 template <typename T> std::string Shortest(T value) {
-    if (!std::isfinite(value)) return "null";
+    if (!std::isfinite(value))
+        return "null";
     // Whole values as plain integers ("200000", not "2e+05"); they read back the same.
     if (value == std::trunc(value) && std::fabs(value) < T(1e15))
         return std::to_string(static_cast<long long>(value));
@@ -66,7 +67,8 @@ std::string JsonNumber(double value) {
 std::string JsonStringArray(const std::vector<std::string>& items) {
     std::string out = "[";
     for (size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ',';
+        if (i)
+            out += ',';
         out += JsonString(items[i]);
     }
     out += ']';

@@ -13,22 +13,23 @@
 namespace {
 
 void PrintUsage(std::FILE* to) {
-    std::fputs("usage: zeltra-cli COMMAND CHART\n"
-               "\n"
-               "commands:\n"
-               "  info CHART     the load's log lines, then the chart's header and length\n"
-               "  dump CHART     the compiled chart as one JSON object\n"
-               "  summary CHART  the quick header summary a play list shows, as JSON\n"
-               "  simulate CHART [--step-ms N] [--speed S] [--user] [--until-ms T]\n"
-               "                 a whole demo play on a manual clock, as JSON\n"
-               "  render CHART OUT.wav [--speed S]\n"
-               "                 the demo play bounced to a 44.1 kHz 16-bit stereo WAV file\n"
-               "  play CHART [--speed S]\n"
-               "                 the demo play through the speakers (Ctrl+C stops)\n"
-               "  frame CHART --at POS [--size WxH] [--rect FILE] [--hispeed H] [--user]\n"
-               "        [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,accel,nazo] OUT.png\n"
-               "                 one frame of the playfield at position POS, as a PNG picture\n",
-               to);
+    std::fputs(
+        "usage: zeltra-cli COMMAND CHART\n"
+        "\n"
+        "commands:\n"
+        "  info CHART     the load's log lines, then the chart's header and length\n"
+        "  dump CHART     the compiled chart as one JSON object\n"
+        "  summary CHART  the quick header summary a play list shows, as JSON\n"
+        "  simulate CHART [--step-ms N] [--speed S] [--user] [--until-ms T]\n"
+        "                 a whole demo play on a manual clock, as JSON\n"
+        "  render CHART OUT.wav [--speed S]\n"
+        "                 the demo play bounced to a 44.1 kHz 16-bit stereo WAV file\n"
+        "  play CHART [--speed S]\n"
+        "                 the demo play through the speakers (Ctrl+C stops)\n"
+        "  frame CHART --at POS [--size WxH] [--rect FILE] [--hispeed H] [--user]\n"
+        "        [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,accel,nazo] OUT.png\n"
+        "                 one frame of the playfield at position POS, as a PNG picture\n",
+        to);
 }
 
 } // namespace
@@ -54,9 +55,12 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     const std::string chart = argv[2];
-    if (command == "info") return zeltra::cli::RunInfo(chart);
-    if (command == "dump") return zeltra::cli::RunDump(chart);
-    if (command == "summary") return zeltra::cli::RunSummary(chart);
+    if (command == "info")
+        return zeltra::cli::RunInfo(chart);
+    if (command == "dump")
+        return zeltra::cli::RunDump(chart);
+    if (command == "summary")
+        return zeltra::cli::RunSummary(chart);
     std::fprintf(stderr, "zeltra-cli: unknown command '%s'\n\n", command.c_str());
     PrintUsage(stderr);
     return 64;

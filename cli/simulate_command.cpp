@@ -125,15 +125,15 @@ int RunSimulate(const std::vector<std::string>& args) {
     RecordingObserver observer;
 
     auto chart = std::make_unique<Chart>();
-    PlaySession session(*chart, options,
-                        {log, clock, clock, events, timer, sound, display, window, scoreLog,
-                         &observer});
+    PlaySession session(
+        *chart, options,
+        {log, clock, clock, events, timer, sound, display, window, scoreLog, &observer});
     display.Attach(&session);
 
     // The headless player has no sound device: the loader only finds the files.
     NullChartResources devices;
-    ChartLoadContext load{*chart, log, devices,
-                          {options.NoWAV, options.NoBGA, options.RealHiSpeed}, &session};
+    ChartLoadContext load{
+        *chart, log, devices, {options.NoWAV, options.NoBGA, options.RealHiSpeed}, &session};
     const int result = LoadChart(load, a.chart);
     if (result < 0) {
         std::fprintf(stderr, "zeltra-cli: cannot read chart file '%s'\n", a.chart.c_str());
@@ -157,12 +157,12 @@ int RunSimulate(const std::vector<std::string>& args) {
     std::string out = "{\"sounds\":[";
     for (size_t k = 0; k < sound.starts.size(); ++k) {
         const RecordingSound::Start& st = sound.starts[k];
-        out += (k ? ",[" : "[") + to_string(TicksSince(st.tick, session.clock.AnchorTick)) +
-               "," + to_string(st.slot) + "," + to_string(st.channel) + "]";
+        out += (k ? ",[" : "[") + to_string(TicksSince(st.tick, session.clock.AnchorTick)) + "," +
+               to_string(st.slot) + "," + to_string(st.channel) + "]";
     }
     out += "],\"tempo\":[" + observer.tempo_ + "],\"judgements\":[" + observer.judgements_ + "]";
-    out += ",\"players\":[" + ScoreJson(session.scores[0]) + "," + ScoreJson(session.scores[1]) +
-           "]";
+    out +=
+        ",\"players\":[" + ScoreJson(session.scores[0]) + "," + ScoreJson(session.scores[1]) + "]";
     out += ",\"status\":" + JsonString(session.statusText);
     out += ",\"log\":" + JsonStringArray(sink.lines);
     if (a.user)

@@ -44,7 +44,9 @@ public:
     ScriptedEvents(ManualClock& clock, ManualTimer& timer, int32_t stepMs)
         : clock_(clock), timer_(timer), stepMs_(stepMs) {}
     void PumpEvents() override;
-    void At(int32_t tick, std::function<void()> action) { script_.emplace(tick, std::move(action)); }
+    void At(int32_t tick, std::function<void()> action) {
+        script_.emplace(tick, std::move(action));
+    }
 
 private:
     ManualClock& clock_;

@@ -20,22 +20,32 @@ struct JudgeRow {
 
 JudgeRow RowFor(JudgeKind kind) {
     switch (kind) {
-    case kFGreat: return {kColourFGreat, 1, 1.0, 2.0};
-    case kGreat: return {kColourGreat, 1, 1.0, 1.0};
-    case kGood: return {kColourGood, 1, 1.0 / 3.0, 0.5};
-    case kBad: return {kColourBad, 0, -3.0, 0};
-    case kPoor: break;
+    case kFGreat:
+        return {kColourFGreat, 1, 1.0, 2.0};
+    case kGreat:
+        return {kColourGreat, 1, 1.0, 1.0};
+    case kGood:
+        return {kColourGood, 1, 1.0 / 3.0, 0.5};
+    case kBad:
+        return {kColourBad, 0, -3.0, 0};
+    case kPoor:
+        break;
     }
     return {kColourPoor, 0, -6.0, 0};
 }
 
 int32_t& CountOf(PlayerScore& score, JudgeKind kind) {
     switch (kind) {
-    case kFGreat: return score.FGreat;
-    case kGreat: return score.Great;
-    case kGood: return score.Good;
-    case kBad: return score.Bad;
-    case kPoor: break;
+    case kFGreat:
+        return score.FGreat;
+    case kGreat:
+        return score.Great;
+    case kGood:
+        return score.Good;
+    case kBad:
+        return score.Bad;
+    case kPoor:
+        break;
     }
     return score.Poor;
 }
@@ -60,7 +70,8 @@ void SetComboDigits(PlayerScore& score) {
     const int shown = std::min(n, 5);
     score.ComboDigitCount = static_cast<int16_t>(shown - 1);
     for (int k = 0; k < shown; ++k)
-        score.ComboDigits[static_cast<size_t>(k)] = static_cast<int16_t>(digits[n - shown + k] - '0');
+        score.ComboDigits[static_cast<size_t>(k)] =
+            static_cast<int16_t>(digits[n - shown + k] - '0');
 }
 
 } // namespace
@@ -120,7 +131,9 @@ void JudgeNote(PlaySession& s, int32_t index, int32_t distance) {
         s.ports.observer->OnJudgement(score.JudgeTick, note.Channel, kind);
 }
 
-void ResetPlayerScore(PlayerScore& score) { score = PlayerScore{}; }
+void ResetPlayerScore(PlayerScore& score) {
+    score = PlayerScore{};
+}
 
 std::string FormatJudgePoints(float jpts) {
     std::string text;

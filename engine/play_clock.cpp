@@ -27,7 +27,9 @@ void PlaySession::ResetForChartLoad() {
     record.RecordCount = 0;
 }
 
-void PlaySession::InitPlayTempo(float effectiveTempo) { SetTempo(clock, effectiveTempo); }
+void PlaySession::InitPlayTempo(float effectiveTempo) {
+    SetTempo(clock, effectiveTempo);
+}
 
 void ReadClock(PlaySession& s) {
     PlayClock& clock = s.clock;
@@ -97,7 +99,8 @@ bool Seek(PlaySession& s, int32_t& target, bool byPosition) {
         if (object.Channel == kChannelTempo && clock.UnitsPerMs != 0) {
             const float tempo = static_cast<float>(object.Value) * s.options.RealHiSpeed;
             // The exact time of the change within the current tempo segment.
-            const double changeMs = (object.Position - clock.BasePosition) / double(clock.UnitsPerMs);
+            const double changeMs =
+                (object.Position - clock.BasePosition) / double(clock.UnitsPerMs);
             RebaseForTempo(clock, tempo, changeMs);
             SetTempo(clock, tempo);
         }

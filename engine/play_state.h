@@ -14,7 +14,9 @@ inline constexpr int kLaneCount = 19; // note channels 11 to 29
 inline constexpr int32_t kLateLimit = 48;
 inline constexpr int kRecordCapacity = 10001;
 
-inline size_t LaneIndex(int32_t channel) { return static_cast<size_t>(channel - 11); }
+inline size_t LaneIndex(int32_t channel) {
+    return static_cast<size_t>(channel - 11);
+}
 
 struct PlayClock {
     int32_t AnchorTick = 0;

@@ -29,9 +29,13 @@ std::string DoubleText(double value) {
     return text;
 }
 
-const char* FlagText(bool on) { return on ? "-1" : "0"; }
+const char* FlagText(bool on) {
+    return on ? "-1" : "0";
+}
 
-int32_t ExPts(const PlayerScore& score) { return 2 * score.FGreat + score.Great; }
+int32_t ExPts(const PlayerScore& score) {
+    return 2 * score.FGreat + score.Great;
+}
 
 std::string Hex(int32_t value) {
     char text[16];
@@ -70,8 +74,7 @@ std::vector<std::string> ScoreLogLines(const PlaySession& s) {
                     "\t" + to_string(chart.TotalNotes[0]) + "\t" + to_string(chart.TotalNotes[1]));
     // A check value that does not fit 32 bits leaves its line out.
     if (const auto check = OptionCheckValue(chart, o))
-        lines.push_back("*OPT " + Hex(*check) + "," +
-                        to_string(ToWhole32Clamped(o.HiSpeed)) + "," +
+        lines.push_back("*OPT " + Hex(*check) + "," + to_string(ToWhole32Clamped(o.HiSpeed)) + "," +
                         to_string(ToWhole32Clamped(o.RealHiSpeed)) + "," + FlagText(o.Hidden) +
                         "," + FlagText(o.Sudden) + "," + FlagText(o.Stealth) + "," +
                         FlagText(o.Accel) + "," + FlagText(o.Reverse) + "," + FlagText(o.Nazo));

@@ -72,7 +72,9 @@ void FrameRenderer::DrawFrame(int32_t startIndex) {
     display.Present();
 }
 
-void FrameRenderer::ComposeBga() { zeltra::ComposeBga(f_); }
+void FrameRenderer::ComposeBga() {
+    zeltra::ComposeBga(f_);
+}
 
 void FrameRenderer::DrawSoundMonitor(const PlayingSound* sounds, int count) {
     DisplayDevice& display = f_.display;

@@ -6,7 +6,9 @@ namespace zeltra {
 
 namespace {
 
-QRect ToQRect(const SurfaceRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+QRect ToQRect(const SurfaceRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
 
 } // namespace
 
@@ -46,8 +48,7 @@ QRect FullScreenView::Letterbox(const QSize& frame, const QRect& area) {
         return QRect();
     const QSize fitted = frame.scaled(area.size(), Qt::KeepAspectRatio);
     return QRect(area.x() + (area.width() - fitted.width()) / 2,
-                 area.y() + (area.height() - fitted.height()) / 2, fitted.width(),
-                 fitted.height());
+                 area.y() + (area.height() - fitted.height()) / 2, fitted.width(), fitted.height());
 }
 
 void FullScreenView::paintEvent(QPaintEvent*) {

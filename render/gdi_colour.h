@@ -5,7 +5,9 @@
 
 namespace zeltra {
 
-inline constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+inline constexpr int32_t Rgb(int r, int g, int b) {
+    return r + 256 * g + 65536 * b;
+}
 
 // The same colour as a 0xAARRGGBB pixel of a Format_RGB32 image (alpha 0xFF).
 uint32_t GdiToPixel(int32_t gdi);

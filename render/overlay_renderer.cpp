@@ -78,8 +78,7 @@ void DrawGlyphs(FrameContext& f, std::string_view text, size_t maxChars, int32_t
         const auto code = static_cast<unsigned char>(text[i]);
         if (code >= f.layout.GlyphSource.size())
             continue;
-        back.BltFast(x + step * static_cast<int32_t>(i), y, skin,
-                     f.layout.GlyphSource[code], true);
+        back.BltFast(x + step * static_cast<int32_t>(i), y, skin, f.layout.GlyphSource[code], true);
     }
 }
 
@@ -182,8 +181,7 @@ void DrawSideJudgement(FrameContext& f, int side, int32_t now, int32_t roundedPo
     if (j == kFGreat) {
         const int32_t frame = FGreatFrame(layout, now);
         if (frame >= 0)
-            back.Blt(rect, skin, layout.FGreatFrames[static_cast<size_t>(frame)],
-                     true);
+            back.Blt(rect, skin, layout.FGreatFrames[static_cast<size_t>(frame)], true);
     } else {
         back.Blt(rect, skin, layout.JudgeSource[jk], true);
     }
@@ -207,8 +205,7 @@ void DrawSideJudgement(FrameContext& f, int side, int32_t now, int32_t roundedPo
         digitRect.Bottom = digitRect.Top + layout.JudgeHeight[jk] + f.Stretch;
         const int16_t digit = score.ComboDigits[static_cast<size_t>(d)];
         if (digit >= 0 && digit <= 9)
-            back.Blt(digitRect, skin, layout.DigitSource[static_cast<size_t>(digit)],
-                     true);
+            back.Blt(digitRect, skin, layout.DigitSource[static_cast<size_t>(digit)], true);
         left = digitRect.Right;
     }
 }

@@ -8,8 +8,12 @@ namespace zeltra {
 
 namespace {
 
-double Pos(const FrameContext& f) { return f.session.clock.CurrentPosition; }
-float HiSpeed(const FrameContext& f) { return f.session.options.HiSpeed; }
+double Pos(const FrameContext& f) {
+    return f.session.clock.CurrentPosition;
+}
+float HiSpeed(const FrameContext& f) {
+    return f.session.options.HiSpeed;
+}
 
 // The top of the frame as a position: objects at or beyond it are not on screen.
 float TopPosition(const FrameContext& f) {
@@ -60,8 +64,8 @@ bool PlaceItem(FrameContext& f, int32_t& y, bool note) {
     if (o.Nazo) {
         f.Stretch = ToWhole32Clamped(12.0 * y / h - 12.0);
         // The product is taken in 32-bit integers, wrapping like the original arithmetic.
-        const int32_t product = static_cast<int32_t>(2u * static_cast<uint32_t>(h - y) *
-                                                     static_cast<uint32_t>(y));
+        const int32_t product =
+            static_cast<int32_t>(2u * static_cast<uint32_t>(h - y) * static_cast<uint32_t>(y));
         y = ToWhole32Clamped(h - double(product) / h);
     }
     return true;

@@ -24,7 +24,8 @@ std::vector<std::string_view> SplitFields(std::string_view text) {
     size_t pos = 0;
     for (;;) {
         const size_t comma = text.find(',', pos);
-        fields.push_back(text.substr(pos, comma == std::string_view::npos ? text.npos : comma - pos));
+        fields.push_back(
+            text.substr(pos, comma == std::string_view::npos ? text.npos : comma - pos));
         if (comma == std::string_view::npos)
             break;
         pos = comma + 1;
@@ -49,7 +50,9 @@ Fields NumbersFrom(std::string_view line, size_t column) {
     return out;
 }
 
-int32_t Whole(double value) { return ToWhole32Clamped(value); }
+int32_t Whole(double value) {
+    return ToWhole32Clamped(value);
+}
 
 // Sets `target` only when every input of the sum is present.
 void SetSum(int32_t& target, std::optional<double> a, std::optional<double> b = 0.0) {
@@ -128,8 +131,7 @@ void ApplyRecord(std::string_view line, RectLayout& layout, const RectFileAction
                          h = f[3].value_or(0);
             for (int32_t k = 0; k < n; ++k)
                 layout.FGreatFrames[static_cast<size_t>(k)] = {Whole(x), Whole(y + k * h),
-                                                               Whole(x + w),
-                                                               Whole(y + k * h + h)};
+                                                               Whole(x + w), Whole(y + k * h + h)};
         }
         SetSum(layout.JudgeWidth[4], f[2]);
         SetSum(layout.JudgeHeight[4], f[3]);

@@ -57,8 +57,8 @@ struct RectLayout {
 
 // What a record asks of the display while the file is read, in file order.
 struct RectFileActions {
-    std::function<void()> fullScreen;                    // "FUL"
-    std::function<void(const std::string&)> skinImage;   // "FIL": the name as written
+    std::function<void()> fullScreen;                  // "FUL"
+    std::function<void(const std::string&)> skinImage; // "FIL": the name as written
 };
 
 // Splits at CR LF, lone CR or lone LF and applies every record to `layout` in file order.

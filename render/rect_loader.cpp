@@ -31,9 +31,8 @@ void LoadSkinImage(DisplayDevice& display, const std::string& file) {
 
 void DrawLaneBackgrounds(Surface& vline, const RectLayout& layout, const Chart& chart,
                          int32_t height) {
-    const int32_t markHeight = layout.ObjSize[static_cast<size_t>(
-                                                  layout.LaneLayout[11].ObjIndex & 0xFF)]
-                                   .Height;
+    const int32_t markHeight =
+        layout.ObjSize[static_cast<size_t>(layout.LaneLayout[11].ObjIndex & 0xFF)].Height;
     for (int key = 10; key <= 29; ++key) {
         if (chart.HasNotes[static_cast<size_t>(key / 10 - 1)] == kFalse)
             continue;

@@ -120,7 +120,8 @@ TEST(LoadChart, ManyPairsRoundTheirOffsetsToEven) {
     ASSERT_EQ(t.LoadText("#00011:" + data + "\r\n"), 1);
     std::vector<int32_t> offsets;
     for (int32_t k = 0; k < t.chart->ObjectCount; ++k)
-        if (t.Object(k).Channel == 11) offsets.push_back(t.Object(k).MeasureOffset);
+        if (t.Object(k).Channel == 11)
+            offsets.push_back(t.Object(k).MeasureOffset);
     std::sort(offsets.begin(), offsets.end());
     EXPECT_EQ(offsets, (std::vector<int32_t>{0, 0, 1, 2})); // 0, 0.5, 1, 1.5
 }
@@ -375,10 +376,8 @@ TEST(LoadChart, SoundsNamedWavAreFoundUnderOtherExtensionsWhenAsked) {
         const char* onDisk; // empty: nothing should be found
     };
     const Case cases[] = {
-        {"#WAV01 kick.wav", "kick.OGG"},
-        {"#WAV01 snare.wav", "snare.flac"},
-        {"#WAV01 tom.ogg", "tom.wav"},
-        {"#WAV01 sub\\hat", "Sub/hat.ogg"},
+        {"#WAV01 kick.wav", "kick.OGG"}, {"#WAV01 snare.wav", "snare.flac"},
+        {"#WAV01 tom.ogg", "tom.wav"},   {"#WAV01 sub\\hat", "Sub/hat.ogg"},
         {"#WAV01 ride.wav", ""},
     };
     for (const Case& c : cases) {

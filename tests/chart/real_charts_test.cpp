@@ -71,7 +71,8 @@ TEST(RealCharts, EveryChartCompiles) {
 
 TEST(RealCharts, KoreanChartDecodesAsCp949) {
     const auto path = kChartsDir / "py-jowha_7n.bme";
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no real charts at " << kChartsDir;
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no real charts at " << kChartsDir;
     test::LoadedChart t;
     ASSERT_EQ(t.Load(path.string()), 1);
     // Its title is written in Hanja (jo-hwa); read as Shift-JIS it would be mojibake.

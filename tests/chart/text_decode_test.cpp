@@ -137,7 +137,8 @@ TEST(TextDecodeTest, EveryBytePairRecovers) {
         for (int first = 0; first < 256; ++first) {
             for (int second = 0; second < 256; ++second) {
                 std::string bytes{static_cast<char>(first), static_cast<char>(second), '\n'};
-                if (encoding == TextEncoding::Utf16Le) bytes += '\0';
+                if (encoding == TextEncoding::Utf16Le)
+                    bytes += '\0';
                 const std::string text = DecodeToUtf8(bytes, encoding);
                 ASSERT_TRUE(IsValidUtf8(text)) << first << " " << second;
                 ASSERT_FALSE(text.empty());

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <cstdio>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -29,7 +29,8 @@ CliRun RunCli(const std::string& args) {
     CliRun run;
     const std::string command = std::string(ZELTRA_CLI) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
+    if (!pipe)
+        return run;
     std::array<char, 4096> buffer;
     size_t n;
     while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
@@ -106,9 +107,9 @@ TEST(Cli, BadInputGivesAMessageAndAFailingExit) {
 TEST(Cli, SimulateReportsWhenEachSoundStarts) {
     test::TempDir dir;
     // 120 BPM: 0.096 units per ms, so measure 1 (192) starts at 2000 ms and measure 2 at 4000.
-    const std::string chart = dir.Write(
-        "c.bms", "#BPM 120\r\n#WAV01 a.wav\r\n#WAV02 b.wav\r\n#00101:01\r\n#00211:02\r\n"
-                 "#00203:F0\r\n");
+    const std::string chart =
+        dir.Write("c.bms", "#BPM 120\r\n#WAV01 a.wav\r\n#WAV02 b.wav\r\n#00101:01\r\n#00211:02\r\n"
+                           "#00203:F0\r\n");
     const CliRun demo = RunCli("simulate " + Quote(chart));
     ASSERT_EQ(demo.exitCode, 0) << demo.out;
     for (const std::string part :
@@ -119,7 +120,8 @@ TEST(Cli, SimulateReportsWhenEachSoundStarts) {
 
     const CliRun user = RunCli("simulate " + Quote(chart) + " --user --speed 2 --step-ms 2");
     ASSERT_EQ(user.exitCode, 0) << user.out;
-    for (const std::string part : {"[1000,1,1]", "\"scorelog\":[\"*BMS ", "\"*INF \\t\\t\\t0\\t0\\t120\\t1\\t0\","})
+    for (const std::string part :
+         {"[1000,1,1]", "\"scorelog\":[\"*BMS ", "\"*INF \\t\\t\\t0\\t0\\t120\\t1\\t0\","})
         EXPECT_NE(user.out.find(part), std::string::npos) << part << "\n" << user.out;
 
     EXPECT_EQ(RunCli("simulate " + Quote(chart) + " --step-ms 0").exitCode, 64);
@@ -174,7 +176,8 @@ TEST(Cli, RenderPutsEachSoundOnItsSample) {
     const Case cases[] = {{"1", {88200, 220500}}, {"2", {44100, 110250}}};
     for (const Case& c : cases) {
         const std::string out = (dir.path() / (std::string("out") + c.speed + ".wav")).string();
-        const CliRun run = RunCli("render " + Quote(chart) + " " + Quote(out) + " --speed " + c.speed);
+        const CliRun run =
+            RunCli("render " + Quote(chart) + " " + Quote(out) + " --speed " + c.speed);
         ASSERT_EQ(run.exitCode, 0) << run.out;
         int rate = 0;
         const std::vector<long> onsets = Onsets(out, rate);
@@ -207,8 +210,8 @@ TEST(Cli, FramesMatchTheirGoldenPictures) {
     };
     const Case cases[] = {
         {"demo_2100_demo", "--at 2100 --demo --vline"},
-        {"demo_3500_beside", "--at 3500 --demo --vline --rect " ZELTRA_BINARY_DIR
-                             "/resources/beside.zxr"},
+        {"demo_3500_beside",
+         "--at 3500 --demo --vline --rect " ZELTRA_BINARY_DIR "/resources/beside.zxr"},
         {"demo_1200_reverse", "--at 1200 --user --modes reverse,sudden --hispeed 1.5"},
     };
     test::TempDir dir;
@@ -229,10 +232,10 @@ TEST(Cli, FramesMatchTheirGoldenPictures) {
 
 TEST(Cli, FrameRejectsBadArguments) {
     const std::string demo = Quote(std::string(ZELTRA_BINARY_DIR) + "/resources/demo/demo.bme");
-    for (const std::string& args : {std::string("frame ") + demo + " out.png",
-                                   "frame " + demo + " --at -5 out.png",
-                                   "frame " + demo + " --at 10 --size 10x10 out.png",
-                                   "frame " + demo + " --at 10 --modes upside out.png"})
+    for (const std::string& args :
+         {std::string("frame ") + demo + " out.png", "frame " + demo + " --at -5 out.png",
+          "frame " + demo + " --at 10 --size 10x10 out.png",
+          "frame " + demo + " --at 10 --modes upside out.png"})
         EXPECT_EQ(RunCli(args).exitCode, 64) << args;
     EXPECT_EQ(RunCli("frame " + demo + " --at 999999 /tmp/zeltra-never.png").exitCode, 1);
 }

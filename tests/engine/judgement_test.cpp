@@ -52,12 +52,12 @@ TEST(JudgeNote, TheDistanceFallsIntoOneOfFiveWindows) {
         float jpts;
         double pts;
     } cases[] = {
-        {1, kFGreat, kYellow, 6, 17, 200000},  {2, kFGreat, kYellow, 6, 16, 200000},
-        {3, kGreat, kGreen, 6, 15, 100000},    {5, kGreat, kGreen, 6, 13, 100000},
-        {6, kGood, kBlue, 6, 12, 50000},       {11, kGood, kBlue, 6, 7, 50000},
-        {12, kBad, kMagenta, 0, 6, 0},         {17, kBad, kMagenta, 0, 1, 0},
-        {18, kBad, kMagenta, 0, 0, 0},         {19, kBad, kMagenta, 0, -2, 0},
-        {23, kBad, kMagenta, 0, -10, 0},       {24, kPoor, kRed, 0, -12, 0},
+        {1, kFGreat, kYellow, 6, 17, 200000}, {2, kFGreat, kYellow, 6, 16, 200000},
+        {3, kGreat, kGreen, 6, 15, 100000},   {5, kGreat, kGreen, 6, 13, 100000},
+        {6, kGood, kBlue, 6, 12, 50000},      {11, kGood, kBlue, 6, 7, 50000},
+        {12, kBad, kMagenta, 0, 6, 0},        {17, kBad, kMagenta, 0, 1, 0},
+        {18, kBad, kMagenta, 0, 0, 0},        {19, kBad, kMagenta, 0, -2, 0},
+        {23, kBad, kMagenta, 0, -10, 0},      {24, kPoor, kRed, 0, -12, 0},
         {48, kPoor, kRed, 0, -60, 0},
     };
     for (const auto& k : cases) {
@@ -96,8 +96,8 @@ TEST(JudgeNote, DistanceZeroMeansTheDistanceFromThePlayPosition) {
         int32_t kind;
         float jpts;
     } cases[] = {
-        {0, kFGreat, 18},  {2.5, kFGreat, 16}, {-2.5, kFGreat, 16}, {-3.5, kGreat, 14},
-        {17.5, kBad, 0},   {-40, kPoor, -44},
+        {0, kFGreat, 18},   {2.5, kFGreat, 16}, {-2.5, kFGreat, 16},
+        {-3.5, kGreat, 14}, {17.5, kBad, 0},    {-40, kPoor, -44},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE("offset " + std::to_string(k.offset));
@@ -215,8 +215,8 @@ TEST(JudgeNote, RebuildsThePointsTexts) {
 
 TEST(PointsText, PadsToFiveAndSixDigits) {
     const std::pair<float, const char*> judgePoints[] = {
-        {0, "00000jp"},     {18, "00018jp"},       {12345, "12345jp"},
-        {123456, "123456jp"}, {-18, "-00018jp"},   {-60, "-00060jp"},
+        {0, "00000jp"},       {18, "00018jp"},   {12345, "12345jp"},
+        {123456, "123456jp"}, {-18, "-00018jp"}, {-60, "-00060jp"},
     };
     for (const auto& [value, text] : judgePoints)
         EXPECT_EQ(FormatJudgePoints(value), text) << value;
@@ -252,17 +252,18 @@ TEST(JudgeNote, EachSideCountsForItsOwner) {
 }
 
 // Lane 11: notes at 192 and 200; lane 12: a note at 240; channel 17: a note at 192.
-constexpr std::string_view kTargetChart = "#BPM 120\r\n"
-                                          "#00111:010100000000000000000000000000000000000000000000\r\n"
-                                          "#00112:000000000000010000000000000000000000000000000000\r\n"
-                                          "#00117:010000000000000000000000000000000000000000000000\r\n";
+constexpr std::string_view kTargetChart =
+    "#BPM 120\r\n"
+    "#00111:010100000000000000000000000000000000000000000000\r\n"
+    "#00112:000000000000010000000000000000000000000000000000\r\n"
+    "#00117:010000000000000000000000000000000000000000000000\r\n";
 
 TEST(PendingNotes, ANoteInReachBecomesItsLanesTarget) {
     const struct {
         const char* name;
         double position;
         bool firstJudged;
-        int32_t preset11; // position of a note already waiting on lane 11, 0 for none
+        int32_t preset11;       // position of a note already waiting on lane 11, 0 for none
         int32_t lane11, lane12; // position of the chosen note, 0 for none
     } cases[] = {
         {"just in reach before", 152.5, false, 0, 192, 0},

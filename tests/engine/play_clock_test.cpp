@@ -23,7 +23,9 @@ constexpr std::string_view kTempoChart = "#BPM 150\r\n"
                                          "#00503:4B\r\n"
                                          "#00601:01\r\n";
 
-void LoadTempoChart(EngineRig& rig) { rig.Load(kTempoChart, {"a.wav", "c.wav"}); }
+void LoadTempoChart(EngineRig& rig) {
+    rig.Load(kTempoChart, {"a.wav", "c.wav"});
+}
 
 struct ClockSnapshot {
     int32_t anchor, elapsed, base, next, nextChange;
@@ -31,7 +33,7 @@ struct ClockSnapshot {
     float tempo;
 
     static ClockSnapshot Of(const PlayClock& c) {
-        return {c.AnchorTick, c.ElapsedMs,  c.BasePosition, c.NextObject,
+        return {c.AnchorTick,         c.ElapsedMs,       c.BasePosition, c.NextObject,
                 c.NextKeySoundChange, c.CurrentPosition, c.Tempo};
     }
     void ExpectSame(const PlayClock& c) const {
@@ -216,8 +218,7 @@ TEST(SetPlaySpeed, FrequenciesRoundHalvesToEven) {
         LoadTempoChart(rig);
         rig.probe.frequencies.clear();
         SetPlaySpeed(rig.session, speed);
-        EXPECT_EQ(rig.probe.frequencies,
-                  (std::vector<std::pair<int, int32_t>>{{1, hz}, {3, hz}}));
+        EXPECT_EQ(rig.probe.frequencies, (std::vector<std::pair<int, int32_t>>{{1, hz}, {3, hz}}));
     }
 }
 
@@ -259,7 +260,8 @@ TEST(StatusText, FormatsFrameRateMeasuresAndTimes) {
         {59, 3, 3, 600999, 3599000, "<59fps> 3/3 [10:00/59:59] "},
     };
     for (const auto& k : cases)
-        EXPECT_EQ(FormatStatusText(k.fps, k.measure, k.maxMeasure, k.elapsedMs, k.lengthMs), k.text);
+        EXPECT_EQ(FormatStatusText(k.fps, k.measure, k.maxMeasure, k.elapsedMs, k.lengthMs),
+                  k.text);
 }
 
 TEST(StatusText, IsRefreshedOnceASecondWithTheMeasuredFrameRate) {

@@ -15,8 +15,9 @@ namespace {
 using test::EngineRig;
 
 // Notes on lanes 11 and 12 at 192; slots 1 to 3 hold sounds.
-constexpr std::string_view kKeysChart = "#BPM 120\r\n#WAV01 a.wav\r\n#WAV02 b.wav\r\n#WAV03 c.wav\r\n"
-                                        "#00111:01\r\n#00112:02\r\n";
+constexpr std::string_view kKeysChart =
+    "#BPM 120\r\n#WAV01 a.wav\r\n#WAV02 b.wav\r\n#WAV03 c.wav\r\n"
+    "#00111:01\r\n#00112:02\r\n";
 
 struct KeysRig : EngineRig {
     KeysRig() {

@@ -50,9 +50,9 @@ struct LoopRig : EngineRig {
 TEST(PlayLoop, LogsEachStageAndEndsWithTheChartTitle) {
     LoopRig rig;
     RunPlay(rig);
-    EXPECT_EQ(rig.sink.lines, (Lines{"PlayLoop --------", "  initialize...", "  playloop start",
-                                     "  play-loop end.", "  waiting for sounds stop...",
-                                     "  sounds stopped.", "PlayLoop complete"}));
+    EXPECT_EQ(rig.sink.lines,
+              (Lines{"PlayLoop --------", "  initialize...", "  playloop start", "  play-loop end.",
+                     "  waiting for sounds stop...", "  sounds stopped.", "PlayLoop complete"}));
     EXPECT_EQ(rig.sink.menuItem, "[Tests] Loop / Someone");
     EXPECT_EQ(rig.session.clock.NextObject, rig.chart.ObjectCount);
     EXPECT_FALSE(rig.session.flags.Playing);
@@ -148,16 +148,15 @@ TEST(PlayLoop, AOneSidedChartStillWritesBothPlayersResults) {
     EXPECT_EQ(Lines(s.begin() + 4, s.end()),
               (Lines{"1P - fGreat 0 Great 0 Good 0 Bad 0 Poor 1", "  J-Pts: -60.0pts",
                      "  Pts: 0pts", "  Ex-Pts: 0pts", "2P - fGreat 0 Great 0 Good 0 Bad 0 Poor 0",
-                     "  J-Pts: 0.0pts", "  Pts: 0pts", "  Ex-Pts: 0pts", "----------------",
-                     ""}));
+                     "  J-Pts: 0.0pts", "  Pts: 0pts", "  Ex-Pts: 0pts", "----------------", ""}));
 
-    EXPECT_EQ(rig.sink.lines,
-              (Lines{"PlayLoop --------", "  initialize...", "  playloop start", "  play-loop end.",
-                     "----------------", "1P -", "  J-Pts: -60.0pts", "  Pts: 0pts",
-                     "  Ex-Pts: 0pts", "    fGreat 0 Great 0 Good 0 Bad 0 Poor 1", "2P -",
-                     "  J-Pts: 0.0pts", "  Pts: 0pts", "  Ex-Pts: 0pts",
-                     "    fGreat 0 Great 0 Good 0 Bad 0 Poor 0", "----------------",
-                     "PlayLoop complete"}));
+    EXPECT_EQ(
+        rig.sink.lines,
+        (Lines{"PlayLoop --------", "  initialize...", "  playloop start", "  play-loop end.",
+               "----------------", "1P -", "  J-Pts: -60.0pts", "  Pts: 0pts", "  Ex-Pts: 0pts",
+               "    fGreat 0 Great 0 Good 0 Bad 0 Poor 1", "2P -", "  J-Pts: 0.0pts", "  Pts: 0pts",
+               "  Ex-Pts: 0pts", "    fGreat 0 Great 0 Good 0 Bad 0 Poor 0", "----------------",
+               "PlayLoop complete"}));
     EXPECT_EQ(rig.window.statusLine.rfind("J-Pts: ", 0), 0u) << rig.window.statusLine;
 }
 
@@ -254,9 +253,7 @@ TEST(PlayLoop, TheTimerEasesTheDrawnGaugesAndStepsThePlay) {
 }
 
 TEST(PlayLoop, TheTimerStopsItselfOnceThePlayIsOverOrStopped) {
-    const struct {
-        bool playing, stop;
-    } cases[] = {{false, false}, {true, true}};
+    const struct { bool playing, stop; } cases[] = {{false, false}, {true, true}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.playing ? "stop requested" : "not playing");
         LoopRig rig;
@@ -325,7 +322,8 @@ TEST(PlayLoop, AScriptedUserPlayIsJudgedRecordedAndScored) {
     };
     for (const auto& press : presses) {
         rig.events.At(press.tick, [&rig, lane = press.lane] { PressLane(rig.session, lane); });
-        rig.events.At(press.tick + 30, [&rig, lane = press.lane] { ReleaseLane(rig.session, lane); });
+        rig.events.At(press.tick + 30,
+                      [&rig, lane = press.lane] { ReleaseLane(rig.session, lane); });
     }
     RunPlay(rig);
 
@@ -337,11 +335,11 @@ TEST(PlayLoop, AScriptedUserPlayIsJudgedRecordedAndScored) {
     EXPECT_TRUE(std::regex_match(s[2], std::regex(R"(\*OPT [0-9A-F]+,1,1,0,0,0,0,0,0)"))) << s[2];
     // Two players: two check values.
     EXPECT_TRUE(std::regex_match(s[3], std::regex(R"(\*VAL -?[0-9]+,-?[0-9]+)"))) << s[3];
-    EXPECT_EQ(Lines(s.begin() + 4, s.end()),
-              (Lines{"1P - fGreat 1 Great 1 Good 1 Bad 0 Poor 1", "  J-Pts: -18.0pts",
-                     "  Pts: 87500pts", "  Ex-Pts: 3pts", "2P - fGreat 1 Great 0 Good 0 Bad 1 Poor 0",
-                     "  J-Pts: 20.0pts", "  Pts: 100000pts", "  Ex-Pts: 2pts", "----------------",
-                     ""}));
+    EXPECT_EQ(
+        Lines(s.begin() + 4, s.end()),
+        (Lines{"1P - fGreat 1 Great 1 Good 1 Bad 0 Poor 1", "  J-Pts: -18.0pts", "  Pts: 87500pts",
+               "  Ex-Pts: 3pts", "2P - fGreat 1 Great 0 Good 0 Bad 1 Poor 0", "  J-Pts: 20.0pts",
+               "  Pts: 100000pts", "  Ex-Pts: 2pts", "----------------", ""}));
     EXPECT_EQ(rig.Player(1).Combo, 0);
     EXPECT_EQ(rig.Player(2).Combo, 1);
 

@@ -13,7 +13,9 @@ using test::EngineRig;
 
 // At 156.25 BPM the clock runs exactly 0.125 units per millisecond: position p is reached at
 // tick 8 p after a seek to 0 at tick 0.
-constexpr int32_t TickOf(int32_t position) { return position * 8; }
+constexpr int32_t TickOf(int32_t position) {
+    return position * 8;
+}
 
 TEST(StepFrame, BackgroundSoundsStartUpToFortySevenUnitsLate) {
     const struct {
@@ -151,8 +153,7 @@ TEST(StepFrame, DemoModeJudgesANoteByHowLateItWasReached) {
         int starts;
         int32_t kind;
         float jpts;
-    } cases[] = {
-        {0, 1, kFGreat, 18}, {10, 1, kGood, 8}, {47, 1, kPoor, -58}, {48, 0, kPoor, -60}};
+    } cases[] = {{0, 1, kFGreat, 18}, {10, 1, kGood, 8}, {47, 1, kPoor, -58}, {48, 0, kPoor, -60}};
     for (const auto& k : cases) {
         SCOPED_TRACE("lateness " + std::to_string(k.lateness));
         EngineRig rig;

@@ -50,7 +50,7 @@ TEST_F(DisplayFixture, GridHasItsCellsAndSwatches) {
     ASSERT_EQ(grid.width(), 256);
     ASSERT_EQ(grid.height(), 273);
     const int32_t blue = Rgb(0, 128, 255);
-    EXPECT_EQ(grid.Pixel(100, 0), blue);  // every fourth line is two pixels wide
+    EXPECT_EQ(grid.Pixel(100, 0), blue); // every fourth line is two pixels wide
     EXPECT_EQ(grid.Pixel(100, 63), blue);
     EXPECT_EQ(grid.Pixel(100, 64), blue);
     EXPECT_EQ(grid.Pixel(100, 16), blue); // a thin line
@@ -58,7 +58,7 @@ TEST_F(DisplayFixture, GridHasItsCellsAndSwatches) {
     EXPECT_EQ(grid.Pixel(100, 17), 0);
     EXPECT_EQ(grid.Pixel(16, 100), blue);
     EXPECT_EQ(grid.Pixel(10, 10 + 16 * 5), 0); // inside a cell, clear of its digit
-    EXPECT_EQ(grid.Pixel(8, 264), blue);        // the playing swatch
+    EXPECT_EQ(grid.Pixel(8, 264), blue);       // the playing swatch
     EXPECT_EQ(grid.Pixel(24, 264), Rgb(0, 0, 128));
     EXPECT_EQ(grid.Pixel(40, 264), 0);
     // Digits are drawn in the grid colour inside their cells.

@@ -36,7 +36,8 @@ struct RendererFixture : ::testing::Test {
     HeadlessDisplay quiet;
     HeadlessWindow window;
     CollectingScoreLog scoreLog;
-    PlaySession session{*chart.chart, options,
+    PlaySession session{*chart.chart,
+                        options,
                         {chart.log, clock, clock, events, timer, sound, quiet, window, scoreLog}};
     DisplayDevice display{chart.log, *chart.chart};
     RectLayout layout;

@@ -97,8 +97,8 @@ TEST_F(PlayfieldFixture, DisplayModesMoveAndHideNotes) {
     struct Case {
         const char* name;
         bool PlayOptions::*mode;
-        int32_t ahead;                 // units between the play position and the note
-        std::pair<int, int> rows;      // where its 8 rows end up, {-1, -1} for hidden
+        int32_t ahead;            // units between the play position and the note
+        std::pair<int, int> rows; // where its 8 rows end up, {-1, -1} for hidden
     };
     const Case cases[] = {
         {"hidden: near the line", &PlayOptions::Hidden, 100, {-1, -1}},
@@ -123,7 +123,7 @@ TEST_F(PlayfieldFixture, NazoNarrowsAndThePulseWidens) {
     options.Nazo = true;
     Load("#BPM 120\r\n#00111:01\r\n#00511:01\r\n");
     DrawAt(192 - 240);
-    EXPECT_EQ(Pixel(105, 235), 0);           // 6 columns narrower on the left
+    EXPECT_EQ(Pixel(105, 235), 0); // 6 columns narrower on the left
     EXPECT_EQ(Pixel(106, 235), kNoteColour);
     EXPECT_EQ(Pixel(113, 235), kNoteColour);
     EXPECT_EQ(Pixel(114, 235), 0);

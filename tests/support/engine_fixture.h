@@ -104,9 +104,9 @@ struct EngineRig {
     HeadlessDisplay display;
     HeadlessWindow window;
     CollectingScoreLog scoreLog;
-    PlaySession session{chart, options,
-                        EnginePorts{log, clock, clock, events, timer, probe, display, window,
-                                    scoreLog}};
+    PlaySession session{
+        chart, options,
+        EnginePorts{log, clock, clock, events, timer, probe, display, window, scoreLog}};
 };
 
 } // namespace zeltra::test
