@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -22,26 +23,28 @@ constexpr int kOutputRate = 44100;
 constexpr int kBlockFrames = 512;
 constexpr int kLoadFiles = 1000;
 
+// A 16-bit stereo tone, stored as a decoded 16-bit file is.
 std::shared_ptr<const DecodedSound> Tone(int32_t rate, int64_t frames, double hz) {
-    auto sound = std::make_shared<DecodedSound>();
-    sound->header = {frames, rate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2};
+    std::shared_ptr<DecodedSound> sound =
+        SoundDecoder::Allocate({frames, rate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2});
     sound->frames = frames;
-    sound->samples.assign(static_cast<size_t>(frames + 1) * 2, 0.0f);
+    std::fill(sound->int16Samples.begin(), sound->int16Samples.end(), int16_t{0});
     for (int64_t i = 0; i < frames; ++i) {
-        const float v = static_cast<float>(0.2 * std::sin(2 * std::numbers::pi * hz * i / rate));
-        sound->samples[2 * i] = v;
-        sound->samples[2 * i + 1] = -v;
+        const double v = 0.2 * 32767 * std::sin(2 * std::numbers::pi * hz * i / rate);
+        sound->int16Samples[2 * i] = static_cast<int16_t>(std::lrint(v));
+        sound->int16Samples[2 * i + 1] = static_cast<int16_t>(-std::lrint(v));
     }
     return sound;
 }
 
-// One second of output with all 256 voices playing all the time. `seconds` is the length of
+// One second of output with `voices` voices playing all the time. `seconds` is the length of
 // each voice's sound: long ones stream from main memory, keysound-length ones are restarted
 // as soon as they end, as a dense chart would.
-void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds) {
+void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds,
+                  int voices = Mixer::kVoiceCount) {
     Mixer mixer(kOutputRate);
     const int32_t rates[] = {22050, 44100, 48000};
-    for (int voice = 0; voice < Mixer::kVoiceCount; ++voice) {
+    for (int voice = 0; voice < voices; ++voice) {
         const int32_t rate = mixedRates ? rates[voice % 3] : kOutputRate;
         mixer.SetSound(voice, Tone(rate, static_cast<int64_t>(seconds * rate), 220.0 + voice));
         // Playback from 0.75x to 1.5x of the file's rate, as hi-speed settings give.
@@ -50,7 +53,7 @@ void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds) {
     }
     std::vector<float> block(2 * kBlockFrames);
     for (auto _ : state) {
-        for (int voice = 0; voice < Mixer::kVoiceCount; ++voice) {
+        for (int voice = 0; voice < voices; ++voice) {
             mixer.Stop(voice);
             mixer.SetPosition(voice, 0);
             mixer.Play(voice);
@@ -58,13 +61,13 @@ void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds) {
         for (int done = 0; done < kOutputRate; done += kBlockFrames) {
             mixer.Mix(block.data(), std::min(kBlockFrames, kOutputRate - done));
             benchmark::DoNotOptimize(block.data());
-            for (int voice = 0; voice < Mixer::kVoiceCount; ++voice) {
+            for (int voice = 0; voice < voices; ++voice) {
                 if (!mixer.IsPlaying(voice))
                     mixer.Play(voice);
             }
         }
     }
-    state.counters["voices"] = Mixer::kVoiceCount;
+    state.counters["voices"] = voices;
     state.SetItemsProcessed(state.iterations() * kOutputRate);
 }
 
@@ -77,6 +80,12 @@ void BM_Mix256KeysoundsMixedRates(benchmark::State& state) {
     MixOneSecond(state, true, 0.3);
 }
 BENCHMARK(BM_Mix256KeysoundsMixedRates)->Unit(benchmark::kMillisecond);
+
+// A heavy chart's real polyphony.
+void BM_Mix64KeysoundsMixedRates(benchmark::State& state) {
+    MixOneSecond(state, true, 0.3, 64);
+}
+BENCHMARK(BM_Mix64KeysoundsMixedRates)->Unit(benchmark::kMillisecond);
 
 void BM_Mix256VoicesOutputRate(benchmark::State& state) {
     MixOneSecond(state, false, 3.0);

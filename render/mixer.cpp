@@ -48,6 +48,15 @@ int32_t ClampFrequency(int32_t hz) {
     return std::clamp(hz, Mixer::kMinFrequency, Mixer::kMaxFrequency);
 }
 
+// One voice's frames from a source stored as T.
+template <typename T>
+void AddVoice(float* out, const T* src, int channels, uint64_t cursor, uint64_t step, int count) {
+    if (step == (uint64_t{1} << 32) && static_cast<uint32_t>(cursor) == 0)
+        AddFrames(out, src + channels * static_cast<int64_t>(cursor >> 32), channels, count);
+    else
+        AddResampled(out, src, channels, cursor, step, count);
+}
+
 } // namespace
 
 Mixer::Mixer(int outputRate) : outputRate_(std::max(1, outputRate)) {}
@@ -228,10 +237,12 @@ void Mixer::PrefetchBlock(const PlayingVoice& next, int frames, int outputRate) 
     const Voice& v = *next.first;
     const double ratio = static_cast<double>(v.frequency.load(std::memory_order_relaxed)) /
                          static_cast<double>(outputRate);
+    const DecodedSound& sound = *next.second;
     const int64_t first = static_cast<int64_t>(v.cursor >> 32);
-    const int64_t count = std::min<int64_t>(static_cast<int64_t>(ratio * frames) + 2,
-                                            next.second->frames - first + 1);
-    PrefetchFrames(next.second->samples.data() + 2 * first, count);
+    const int64_t count =
+        std::min<int64_t>(static_cast<int64_t>(ratio * frames) + 2, sound.frames - first + 1);
+    const int bytesPerFrame = sound.BytesPerStoredFrame();
+    Prefetch(static_cast<const char*>(sound.Data()) + first * bytesPerFrame, count * bytesPerFrame);
 }
 
 void Mixer::MixVoice(Voice& v, const DecodedSound& sound, float* out, int frames, int outputRate) {
@@ -259,11 +270,10 @@ void Mixer::MixVoice(Voice& v, const DecodedSound& sound, float* out, int frames
             ends = true;
         }
     }
-    const float* src = sound.samples.data();
-    if (step == (uint64_t{1} << 32) && static_cast<uint32_t>(v.cursor) == 0)
-        AddFrames(out, src + 2 * (v.cursor >> 32), count);
+    if (sound.format == SampleFormat::Int16)
+        AddVoice(out, sound.int16Samples.data(), sound.channels, v.cursor, step, count);
     else
-        AddResampled(out, src, v.cursor, step, count);
+        AddVoice(out, sound.floatSamples.data(), sound.channels, v.cursor, step, count);
     if (ends) {
         // Played to its end: a once-only buffer rests at 0, not playing.
         v.cursor = 0;

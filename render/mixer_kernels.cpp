@@ -1,6 +1,8 @@
 #include "render/mixer_kernels.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,23 +17,138 @@ namespace {
 
 // The fraction's top 24 bits convert to float exactly.
 constexpr float kFractionScale = 1.0f / 16777216.0f;
+// A power of two: every 16-bit sample converts to float exactly.
+constexpr float kInt16Scale = 1.0f / 32768.0f;
 
 inline float Fraction(uint64_t cursor) {
     return static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(cursor) >> 8)) *
            kFractionScale;
 }
 
+inline float ToFloat(float sample) {
+    return sample;
+}
+
+inline float ToFloat(int16_t sample) {
+    return static_cast<float>(sample) * kInt16Scale;
+}
+
+// 16-bit samples are interpolated at their own scale and brought to full scale 1 afterwards:
+// a power of two, so the result is exactly that of interpolating the converted samples.
+inline float Unscaled(float sample) {
+    return sample;
+}
+
+inline float Unscaled(int16_t sample) {
+    return static_cast<float>(sample);
+}
+
+template <typename T> inline float ToFullScale(float value) {
+    if constexpr (std::is_same_v<T, int16_t>)
+        return value * kInt16Scale;
+    else
+        return value;
+}
+
+// The frame `n` and its successor as left, right, next left, next right, unscaled.
+template <typename T, int Channels> inline void FramePair(const T* src, uint64_t n, float v[4]) {
+    const T* p = src + Channels * n;
+    if constexpr (Channels == 2) {
+        v[0] = Unscaled(p[0]);
+        v[1] = Unscaled(p[1]);
+        v[2] = Unscaled(p[2]);
+        v[3] = Unscaled(p[3]);
+    } else {
+        v[0] = v[1] = Unscaled(p[0]);
+        v[2] = v[3] = Unscaled(p[1]);
+    }
+}
+
+#if defined(__SSE2__)
+inline __m128i LoadLow64(const void* p) {
+    return _mm_loadl_epi64(static_cast<const __m128i*>(p));
+}
+
+inline __m128i LoadLow32(const void* p) {
+    int32_t bits;
+    std::memcpy(&bits, p, sizeof(bits));
+    return _mm_cvtsi32_si128(bits);
+}
+
+// FramePair in one register.
+template <typename T, int Channels> inline __m128 FramePair4(const T* src, uint64_t n) {
+    const T* p = src + Channels * n;
+    if constexpr (std::is_same_v<T, float>) {
+        if constexpr (Channels == 2) {
+            return _mm_loadu_ps(p);
+        } else {
+            const __m128 v = _mm_castsi128_ps(LoadLow64(p));
+            return _mm_unpacklo_ps(v, v);
+        }
+    } else {
+        __m128i v;
+        if constexpr (Channels == 2) {
+            v = LoadLow64(p);
+        } else {
+            v = LoadLow32(p);
+            v = _mm_unpacklo_epi16(v, v);
+        }
+        // Each sample in the top half of a 32-bit lane, then shifted down with its sign.
+        const __m128i wide = _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
+        return _mm_cvtepi32_ps(wide);
+    }
+}
+
+template <typename T> inline __m128 ToFullScale(__m128 value) {
+    if constexpr (std::is_same_v<T, int16_t>)
+        return _mm_mul_ps(value, _mm_set1_ps(kInt16Scale));
+    else
+        return value;
+}
+#endif
+
 #if defined(ZELTRA_MIXER_AVX2)
-// The frames at two cursors with their successors, one per 128-bit lane.
-[[gnu::target("avx2")]] inline __m256 FramePair(const float* src, uint64_t low, uint64_t high) {
-    const __m128 lowFrames = _mm_loadu_ps(src + 2 * (low >> 32));
-    const __m128 highFrames = _mm_loadu_ps(src + 2 * (high >> 32));
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(lowFrames), highFrames, 1);
+// The frame pairs at two cursors, one per 128-bit lane.
+template <typename T, int Channels>
+[[gnu::target("avx2")]] inline __m256 FramePair8(const T* src, uint64_t low, uint64_t high) {
+    const T* lowFrames = src + Channels * (low >> 32);
+    const T* highFrames = src + Channels * (high >> 32);
+    if constexpr (std::is_same_v<T, float>) {
+        __m128 lowPair;
+        __m128 highPair;
+        if constexpr (Channels == 2) {
+            lowPair = _mm_loadu_ps(lowFrames);
+            highPair = _mm_loadu_ps(highFrames);
+        } else {
+            const __m128 both =
+                _mm_castsi128_ps(_mm_unpacklo_epi64(LoadLow64(lowFrames), LoadLow64(highFrames)));
+            lowPair = _mm_unpacklo_ps(both, both);
+            highPair = _mm_unpackhi_ps(both, both);
+        }
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(lowPair), highPair, 1);
+    } else {
+        __m128i both;
+        if constexpr (Channels == 2) {
+            both = _mm_unpacklo_epi64(LoadLow64(lowFrames), LoadLow64(highFrames));
+        } else {
+            both = _mm_unpacklo_epi32(LoadLow32(lowFrames), LoadLow32(highFrames));
+            both = _mm_unpacklo_epi16(both, both);
+        }
+        return _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(both));
+    }
+}
+
+template <typename T> [[gnu::target("avx2")]] inline __m256 ToFullScale(__m256 value) {
+    if constexpr (std::is_same_v<T, int16_t>)
+        return _mm256_mul_ps(value, _mm256_set1_ps(kInt16Scale));
+    else
+        return value;
 }
 
 // Eight output frames per pass, for a multiple of eight. The same operations per lane as the
 // SSE2 and scalar loops (no fused multiply-add), so every machine mixes the same samples.
-[[gnu::target("avx2")]] void AddResampledAvx2(float* out, const float* src, uint64_t cursor,
+template <typename T, int Channels>
+[[gnu::target("avx2")]] void AddResampledAvx2(float* out, const T* src, uint64_t cursor,
                                               uint64_t step, int count) {
     const __m256 scale = _mm256_set1_ps(kFractionScale);
     const auto lane = [&](uint64_t k) {
@@ -44,11 +161,11 @@ inline float Fraction(uint64_t cursor) {
     const __m256i fractionStep =
         _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(8 * step)));
     for (int i = 0; i < count; i += 8) {
-        // Each load holds a frame and its successor; lanes hold frames (0, 1 | 2, 3).
-        const __m256 evenA = FramePair(src, cursor, cursor + 2 * step);
-        const __m256 oddA = FramePair(src, cursor + step, cursor + 3 * step);
-        const __m256 evenB = FramePair(src, cursor + 4 * step, cursor + 6 * step);
-        const __m256 oddB = FramePair(src, cursor + 5 * step, cursor + 7 * step);
+        // Each pair holds a frame and its successor; lanes hold frames (0, 1 | 2, 3).
+        const __m256 evenA = FramePair8<T, Channels>(src, cursor, cursor + 2 * step);
+        const __m256 oddA = FramePair8<T, Channels>(src, cursor + step, cursor + 3 * step);
+        const __m256 evenB = FramePair8<T, Channels>(src, cursor + 4 * step, cursor + 6 * step);
+        const __m256 oddB = FramePair8<T, Channels>(src, cursor + 5 * step, cursor + 7 * step);
         cursor += 8 * step;
         const __m256 fromA = _mm256_shuffle_ps(evenA, oddA, _MM_SHUFFLE(1, 0, 1, 0));
         const __m256 toA = _mm256_shuffle_ps(evenA, oddA, _MM_SHUFFLE(3, 2, 3, 2));
@@ -58,8 +175,10 @@ inline float Fraction(uint64_t cursor) {
         const __m256 tB = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fractionB, 8)), scale);
         fractionA = _mm256_add_epi32(fractionA, fractionStep);
         fractionB = _mm256_add_epi32(fractionB, fractionStep);
-        const __m256 valueA = _mm256_add_ps(fromA, _mm256_mul_ps(_mm256_sub_ps(toA, fromA), tA));
-        const __m256 valueB = _mm256_add_ps(fromB, _mm256_mul_ps(_mm256_sub_ps(toB, fromB), tB));
+        const __m256 valueA =
+            ToFullScale<T>(_mm256_add_ps(fromA, _mm256_mul_ps(_mm256_sub_ps(toA, fromA), tA)));
+        const __m256 valueB =
+            ToFullScale<T>(_mm256_add_ps(fromB, _mm256_mul_ps(_mm256_sub_ps(toB, fromB), tB)));
         _mm256_storeu_ps(out + 2 * i, _mm256_add_ps(_mm256_loadu_ps(out + 2 * i), valueA));
         _mm256_storeu_ps(out + 2 * i + 8, _mm256_add_ps(_mm256_loadu_ps(out + 2 * i + 8), valueB));
     }
@@ -71,13 +190,12 @@ bool HasAvx2() {
 }
 #endif
 
-} // namespace
-
-void AddResampled(float* out, const float* src, uint64_t cursor, uint64_t step, int count) {
+template <typename T, int Channels>
+void AddResampledAs(float* out, const T* src, uint64_t cursor, uint64_t step, int count) {
 #if defined(ZELTRA_MIXER_AVX2)
     if (HasAvx2() && count >= 8) {
         const int wide = count & ~7;
-        AddResampledAvx2(out, src, cursor, step, wide);
+        AddResampledAvx2<T, Channels>(out, src, cursor, step, wide);
         out += 2 * wide;
         cursor += static_cast<uint64_t>(wide) * step;
         count -= wide;
@@ -99,12 +217,12 @@ void AddResampled(float* out, const float* src, uint64_t cursor, uint64_t step, 
     const uint64_t step3 = 3 * step;
     const uint64_t step4 = 4 * step;
     for (; i + 4 <= count; i += 4) {
-        const __m128 v0 = _mm_loadu_ps(src + 2 * (cursor >> 32));
-        const __m128 v1 = _mm_loadu_ps(src + 2 * ((cursor + step) >> 32));
-        const __m128 v2 = _mm_loadu_ps(src + 2 * ((cursor + step2) >> 32));
-        const __m128 v3 = _mm_loadu_ps(src + 2 * ((cursor + step3) >> 32));
+        const __m128 v0 = FramePair4<T, Channels>(src, cursor >> 32);
+        const __m128 v1 = FramePair4<T, Channels>(src, (cursor + step) >> 32);
+        const __m128 v2 = FramePair4<T, Channels>(src, (cursor + step2) >> 32);
+        const __m128 v3 = FramePair4<T, Channels>(src, (cursor + step3) >> 32);
         cursor += step4;
-        // Each load holds a frame and its successor: split into "from" and "to" pairs.
+        // Each pair holds a frame and its successor: split into "from" and "to" pairs.
         const __m128 fromA = _mm_movelh_ps(v0, v1);
         const __m128 toA = _mm_movehl_ps(v1, v0);
         const __m128 fromB = _mm_movelh_ps(v2, v3);
@@ -114,36 +232,97 @@ void AddResampled(float* out, const float* src, uint64_t cursor, uint64_t step, 
         fractionA = _mm_add_epi32(fractionA, fractionStep);
         fractionB = _mm_add_epi32(fractionB, fractionStep);
         // Same operations in the same order as the scalar loop: identical results.
-        const __m128 valueA = _mm_add_ps(fromA, _mm_mul_ps(_mm_sub_ps(toA, fromA), tA));
-        const __m128 valueB = _mm_add_ps(fromB, _mm_mul_ps(_mm_sub_ps(toB, fromB), tB));
+        const __m128 valueA =
+            ToFullScale<T>(_mm_add_ps(fromA, _mm_mul_ps(_mm_sub_ps(toA, fromA), tA)));
+        const __m128 valueB =
+            ToFullScale<T>(_mm_add_ps(fromB, _mm_mul_ps(_mm_sub_ps(toB, fromB), tB)));
         _mm_storeu_ps(out + 2 * i, _mm_add_ps(_mm_loadu_ps(out + 2 * i), valueA));
         _mm_storeu_ps(out + 2 * i + 4, _mm_add_ps(_mm_loadu_ps(out + 2 * i + 4), valueB));
     }
 #endif
     for (; i < count; ++i) {
-        const float* p = src + 2 * (cursor >> 32);
+        float p[4];
+        FramePair<T, Channels>(src, cursor >> 32, p);
         const float t = Fraction(cursor);
-        out[2 * i] += p[0] + (p[2] - p[0]) * t;
-        out[2 * i + 1] += p[1] + (p[3] - p[1]) * t;
+        out[2 * i] += ToFullScale<T>(p[0] + (p[2] - p[0]) * t);
+        out[2 * i + 1] += ToFullScale<T>(p[1] + (p[3] - p[1]) * t);
         cursor += step;
     }
 }
 
-void AddFrames(float* out, const float* src, int count) {
-    const int samples = 2 * count;
+template <typename T> void AddFramesAs(float* out, const T* src, int channels, int count) {
     int i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= samples; i += 4)
-        _mm_storeu_ps(out + i, _mm_add_ps(_mm_loadu_ps(out + i), _mm_loadu_ps(src + i)));
+    // Four frames per pass; each sample is converted and added just as in the loop below.
+    for (; i + 4 <= count; i += 4) {
+        __m128 low;
+        __m128 high;
+        if constexpr (std::is_same_v<T, float>) {
+            if (channels == 2) {
+                low = _mm_loadu_ps(src + 2 * i);
+                high = _mm_loadu_ps(src + 2 * i + 4);
+            } else {
+                const __m128 mono = _mm_loadu_ps(src + i);
+                low = _mm_unpacklo_ps(mono, mono);
+                high = _mm_unpackhi_ps(mono, mono);
+            }
+        } else {
+            __m128i samples;
+            if (channels == 2) {
+                samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * i));
+            } else {
+                samples = LoadLow64(src + i);
+                samples = _mm_unpacklo_epi16(samples, samples);
+            }
+            const __m128 scale = _mm_set1_ps(kInt16Scale);
+            low = _mm_mul_ps(
+                _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(samples, samples), 16)), scale);
+            high = _mm_mul_ps(
+                _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(samples, samples), 16)), scale);
+        }
+        _mm_storeu_ps(out + 2 * i, _mm_add_ps(_mm_loadu_ps(out + 2 * i), low));
+        _mm_storeu_ps(out + 2 * i + 4, _mm_add_ps(_mm_loadu_ps(out + 2 * i + 4), high));
+    }
 #endif
-    for (; i < samples; ++i)
-        out[i] += src[i];
+    for (; i < count; ++i) {
+        const float left = ToFloat(src[channels * i]);
+        const float right = channels == 2 ? ToFloat(src[2 * i + 1]) : left;
+        out[2 * i] += left;
+        out[2 * i + 1] += right;
+    }
 }
 
-void PrefetchFrames(const float* src, int64_t count) {
-    constexpr int64_t kLineFloats = 64 / sizeof(float);
-    for (int64_t i = 0; i < 2 * count; i += kLineFloats)
-        __builtin_prefetch(src + i, 0, 3);
+} // namespace
+
+void AddResampled(float* out, const float* src, int channels, uint64_t cursor, uint64_t step,
+                  int count) {
+    if (channels == 2)
+        AddResampledAs<float, 2>(out, src, cursor, step, count);
+    else
+        AddResampledAs<float, 1>(out, src, cursor, step, count);
+}
+
+void AddResampled(float* out, const int16_t* src, int channels, uint64_t cursor, uint64_t step,
+                  int count) {
+    if (channels == 2)
+        AddResampledAs<int16_t, 2>(out, src, cursor, step, count);
+    else
+        AddResampledAs<int16_t, 1>(out, src, cursor, step, count);
+}
+
+void AddFrames(float* out, const float* src, int channels, int count) {
+    AddFramesAs(out, src, channels, count);
+}
+
+void AddFrames(float* out, const int16_t* src, int channels, int count) {
+    AddFramesAs(out, src, channels, count);
+}
+
+void Prefetch(const void* src, int64_t bytes) {
+    constexpr int64_t kLine = 64;
+    const char* p = static_cast<const char*>(src);
+    for (int64_t i = 0; i < bytes; i += kLine)
+        __builtin_prefetch(p + i, 0, 3);
 }
 
 void Saturate(float* samples, int count) {

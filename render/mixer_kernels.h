@@ -1,20 +1,28 @@
 #pragma once
 // The mixer's inner loops. audio thread: no allocation, no locks.
+//
+// Sources are interleaved mono or stereo frames of 16-bit integers (full scale 32768) or floats.
+// A mono source is heard on both sides. Every path converts, interpolates and sums with the
+// same operations in the same order, so every machine mixes the same samples.
 
 #include <cstdint>
 
 namespace zeltra {
 
-// Adds `count` stereo frames read from `src` at the 32.32 fixed-point frame `cursor`, advancing
-// by `step` per frame, with linear interpolation between neighbouring frames. `src` must hold
-// one readable frame beyond the last one reached.
-void AddResampled(float* out, const float* src, uint64_t cursor, uint64_t step, int count);
+// Adds `count` stereo frames read from `src` (of `channels`, 1 or 2) at the 32.32 fixed-point
+// frame `cursor`, advancing by `step` per frame, with linear interpolation between neighbouring
+// frames. `src` must hold one readable frame beyond the last one reached.
+void AddResampled(float* out, const float* src, int channels, uint64_t cursor, uint64_t step,
+                  int count);
+void AddResampled(float* out, const int16_t* src, int channels, uint64_t cursor, uint64_t step,
+                  int count);
 
-// Adds `count` stereo frames of `src` as they are.
-void AddFrames(float* out, const float* src, int count);
+// Adds `count` frames of `src` (of `channels`, 1 or 2) as they are.
+void AddFrames(float* out, const float* src, int channels, int count);
+void AddFrames(float* out, const int16_t* src, int channels, int count);
 
-// Asks for `count` stereo frames from `src` to be brought into the cache.
-void PrefetchFrames(const float* src, int64_t count);
+// Asks for `bytes` bytes from `src` on to be brought into the cache.
+void Prefetch(const void* src, int64_t bytes);
 
 // Limits each of `count` samples to [-1, 1].
 void Saturate(float* samples, int count);

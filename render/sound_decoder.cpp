@@ -48,11 +48,20 @@ std::optional<SoundHeader> HeaderOf(const SndFile& file) {
     return header;
 }
 
+sf_count_t ReadSome(SNDFILE* file, float* out, sf_count_t frames) {
+    return sf_readf_float(file, out, frames);
+}
+
+sf_count_t ReadSome(SNDFILE* file, int16_t* out, sf_count_t frames) {
+    return sf_readf_short(file, out, frames);
+}
+
 // Reads up to `frames` frames, going on after short reads; returns how many were read.
-sf_count_t ReadFrames(SNDFILE* file, float* out, int channels, sf_count_t frames) {
+template <typename T>
+sf_count_t ReadFrames(SNDFILE* file, T* out, int channels, sf_count_t frames) {
     sf_count_t total = 0;
     while (total < frames) {
-        const sf_count_t got = sf_readf_float(file, out + total * channels, frames - total);
+        const sf_count_t got = ReadSome(file, out + total * channels, frames - total);
         if (got <= 0)
             break;
         total += got;
@@ -60,19 +69,12 @@ sf_count_t ReadFrames(SNDFILE* file, float* out, int channels, sf_count_t frames
     return total;
 }
 
-sf_count_t ReadAsStereo(SNDFILE* file, int channels, sf_count_t frames, float* out) {
-    if (channels == 2)
-        return ReadFrames(file, out, 2, frames);
-    if (channels == 1) {
-        // Read into the front half, then spread backwards so nothing is overwritten unread.
-        const sf_count_t got = ReadFrames(file, out, 1, frames);
-        for (sf_count_t i = got; i-- > 0;) {
-            out[2 * i + 1] = out[i];
-            out[2 * i] = out[i];
-        }
-        return got;
-    }
-    std::vector<float> chunk(static_cast<size_t>(kChunkFrames * channels));
+// Reads mono and stereo files as they are, and the first two channels of any others.
+template <typename T>
+sf_count_t ReadStored(SNDFILE* file, int channels, sf_count_t frames, T* out) {
+    if (channels <= 2)
+        return ReadFrames(file, out, channels, frames);
+    std::vector<T> chunk(static_cast<size_t>(kChunkFrames * channels));
     sf_count_t total = 0;
     while (total < frames) {
         const sf_count_t want = std::min(kChunkFrames, frames - total);
@@ -88,28 +90,72 @@ sf_count_t ReadAsStereo(SNDFILE* file, int channels, sf_count_t frames, float* o
     return total;
 }
 
+size_t StoredSamples(const DecodedSound& sound) {
+    return static_cast<size_t>(sound.header.Frames + 1) * static_cast<size_t>(sound.channels);
+}
+
 // Reads the whole of an open file into a buffer allocated for its header.
 bool ReadInto(const SndFile& file, DecodedSound& sound) {
     const SoundHeader& header = sound.header;
-    if (sound.samples.size() != static_cast<size_t>(header.Frames + 1) * 2)
-        return false;
-    float* out = sound.samples.data();
-    const sf_count_t got = ReadAsStereo(file.get(), header.Channels, header.Frames, out);
+    const size_t size = StoredSamples(sound);
+    sf_count_t got = 0;
+    size_t decoded = 0;
+    if (sound.format == SampleFormat::Int16) {
+        if (sound.int16Samples.size() != size)
+            return false;
+        // Lossy codecs decode to floats that may overshoot full scale: clip, do not wrap.
+        sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        int16_t* out = sound.int16Samples.data();
+        got = ReadStored(file.get(), header.Channels, header.Frames, out);
+        decoded = static_cast<size_t>(std::max<sf_count_t>(got, 0)) * sound.channels;
+        std::fill(out + decoded, out + size, int16_t{0});
+    } else {
+        if (sound.floatSamples.size() != size)
+            return false;
+        float* out = sound.floatSamples.data();
+        got = ReadStored(file.get(), header.Channels, header.Frames, out);
+        decoded = static_cast<size_t>(std::max<sf_count_t>(got, 0)) * sound.channels;
+        // Float files may hold anything; the mixer's sums and differences must stay finite.
+        for (size_t i = 0; i < decoded; ++i) {
+            const float sample = out[i];
+            out[i] = std::isfinite(sample) ? std::clamp(sample, -kSampleLimit, kSampleLimit) : 0.0f;
+        }
+        // Silence behind the last frame read: the guard frame, and whatever a short read left.
+        std::fill(out + decoded, out + size, 0.0f);
+    }
     if (got <= 0)
         return false;
     sound.frames = got;
-    // Float files may hold anything; the mixer's sums and differences must stay finite.
-    const size_t decoded = static_cast<size_t>(got) * 2;
-    for (size_t i = 0; i < decoded; ++i) {
-        const float sample = out[i];
-        out[i] = std::isfinite(sample) ? std::clamp(sample, -kSampleLimit, kSampleLimit) : 0.0f;
-    }
-    // Silence behind the last frame read: the guard frame, and whatever a short read left.
-    std::fill(out + decoded, out + sound.samples.size(), 0.0f);
     return true;
 }
 
 } // namespace
+
+SampleFormat DecodedSound::FormatFor(const SoundHeader& header) {
+    // Deeper samples keep their precision and any headroom above full scale.
+    return header.BytesPerSample <= 2 ? SampleFormat::Int16 : SampleFormat::Float;
+}
+
+int DecodedSound::ChannelsFor(const SoundHeader& header) {
+    return header.Channels == 1 ? 1 : 2;
+}
+
+const void* DecodedSound::Data() const {
+    if (format == SampleFormat::Int16)
+        return int16Samples.data();
+    return floatSamples.data();
+}
+
+int DecodedSound::BytesPerStoredFrame() const {
+    return channels * (format == SampleFormat::Int16 ? 2 : 4);
+}
+
+float DecodedSound::Sample(int64_t frame, int side) const {
+    const size_t index = static_cast<size_t>(frame * channels + (channels == 2 ? side : 0));
+    if (format == SampleFormat::Int16)
+        return static_cast<float>(int16Samples[index]) * (1.0f / 32768.0f);
+    return floatSamples[index];
+}
 
 int SoundDecoder::BytesPerSampleOf(int format) {
     switch (format & SF_FORMAT_SUBMASK) {
@@ -144,8 +190,13 @@ std::optional<SoundHeader> SoundDecoder::Probe(const std::string& path) {
 std::shared_ptr<DecodedSound> SoundDecoder::Allocate(const SoundHeader& header) {
     auto sound = std::make_shared<DecodedSound>();
     sound->header = header;
+    sound->channels = DecodedSound::ChannelsFor(header);
+    sound->format = DecodedSound::FormatFor(header);
     try {
-        sound->samples.resize(static_cast<size_t>(header.Frames + 1) * 2);
+        if (sound->format == SampleFormat::Int16)
+            sound->int16Samples.resize(StoredSamples(*sound));
+        else
+            sound->floatSamples.resize(StoredSamples(*sound));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -1,6 +1,8 @@
 #pragma once
-// Whole-file sound decoding with libsndfile. Chart sounds are decoded once at load time into
-// stereo float frames, so that playing one never touches a file or a codec.
+// Whole-file sound decoding with libsndfile. Chart sounds are decoded once at load time, so that
+// playing one never touches a file or a codec. They are kept compact, since mixing many voices
+// is bound by the memory it reads: 16-bit integers for files of 16 bits or less and for codecs
+// without a bit depth, floats for deeper ones; one channel for a mono file, else two.
 
 #include <cstdint>
 #include <memory>
@@ -36,13 +38,31 @@ template <typename T> struct UninitialisedAllocator : std::allocator<T> {
     }
 };
 
+// How a decoded sound stores its samples.
+enum class SampleFormat : uint8_t {
+    Int16, // full scale is 32768
+    Float, // full scale is 1, limited to +-64
+};
+
 // A decoded sound: immutable once published, shared by the slot that owns it and the mixer.
 struct DecodedSound {
     SoundHeader header;
-    int64_t frames = 0; // stereo frames actually decoded (at most header.Frames)
-    // Interleaved left/right, frames + 1 entries: the last is silence, so interpolation may
-    // always read one frame ahead.
-    std::vector<float, UninitialisedAllocator<float>> samples;
+    int64_t frames = 0; // frames actually decoded (at most header.Frames)
+    int channels = 2;   // stored: 1 for a mono file, else its first two
+    SampleFormat format = SampleFormat::Int16;
+    // Interleaved, (frames + 1) x channels entries in the one that `format` names: the last
+    // frame is silence, so interpolation may always read one frame ahead.
+    std::vector<int16_t, UninitialisedAllocator<int16_t>> int16Samples;
+    std::vector<float, UninitialisedAllocator<float>> floatSamples;
+
+    // The stored layout for a file with this header.
+    static SampleFormat FormatFor(const SoundHeader& header);
+    static int ChannelsFor(const SoundHeader& header);
+
+    const void* Data() const;
+    int BytesPerStoredFrame() const;
+    // One sample at full scale 1; side 0 is left, 1 right (the same for mono).
+    float Sample(int64_t frame, int side) const;
 };
 
 class SoundDecoder {

@@ -100,12 +100,24 @@ TEST_P(DecodeFormat, DecodesToStereoWithHeaderFigures) {
     }
     EXPECT_GT(sound->frames, 0);
     EXPECT_LE(sound->frames, h.Frames);
-    ASSERT_EQ(sound->samples.size(), static_cast<size_t>(h.Frames + 1) * 2);
+    // Kept compact: 16-bit integers up to 16 bits, floats beyond; mono stays one channel.
+    EXPECT_EQ(sound->channels, c.channels);
+    EXPECT_EQ(sound->format, c.bytesPerSample <= 2 ? SampleFormat::Int16 : SampleFormat::Float);
+    const size_t stored = static_cast<size_t>(h.Frames + 1) * static_cast<size_t>(c.channels);
+    if (sound->format == SampleFormat::Int16) {
+        EXPECT_EQ(sound->int16Samples.size(), stored);
+        EXPECT_TRUE(sound->floatSamples.empty());
+    } else {
+        EXPECT_EQ(sound->floatSamples.size(), stored);
+        EXPECT_TRUE(sound->int16Samples.empty());
+    }
+    EXPECT_EQ(sound->BytesPerStoredFrame(),
+              c.channels * (sound->format == SampleFormat::Int16 ? 2 : 4));
 
     // A frame in the middle, away from codec start-up; mono is heard on both sides.
     const int64_t frame = 1234;
-    const double left = sound->samples[2 * frame];
-    const double right = sound->samples[2 * frame + 1];
+    const double left = sound->Sample(frame, 0);
+    const double right = sound->Sample(frame, 1);
     if (c.exactFrames) {
         EXPECT_NEAR(left, test::SampleValue(frame, 0), c.tolerance);
         EXPECT_NEAR(right, test::SampleValue(frame, c.channels == 1 ? 0 : 1), c.tolerance);
@@ -113,12 +125,12 @@ TEST_P(DecodeFormat, DecodesToStereoWithHeaderFigures) {
         // An encoder delay shifts the signal: compare the loudness instead.
         double sum = 0;
         for (int64_t i = 1000; i < 3000; ++i)
-            sum += sound->samples[2 * i] * sound->samples[2 * i];
+            sum += sound->Sample(i, 0) * sound->Sample(i, 0);
         EXPECT_NEAR(std::sqrt(sum / 2000), kAmplitude / std::numbers::sqrt2, c.tolerance);
     }
     // The guard frame behind the last one is silent.
-    EXPECT_EQ(sound->samples[2 * h.Frames], 0.0f);
-    EXPECT_EQ(sound->samples[2 * h.Frames + 1], 0.0f);
+    EXPECT_EQ(sound->Sample(h.Frames, 0), 0.0f);
+    EXPECT_EQ(sound->Sample(h.Frames, 1), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,8 +166,10 @@ TEST(SoundDecoder, TakesTheFirstTwoOfMoreChannels) {
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->header.Channels, 4);
     EXPECT_EQ(sound->header.Bytes(), 100.0 * 4 * 2);
-    EXPECT_NEAR(sound->samples[2 * 50], test::SampleValue(50, 0), 1e-4);
-    EXPECT_NEAR(sound->samples[2 * 50 + 1], test::SampleValue(50, 1), 1e-4);
+    EXPECT_EQ(sound->channels, 2);
+    EXPECT_EQ(sound->int16Samples.size(), 101u * 2);
+    EXPECT_NEAR(sound->Sample(50, 0), test::SampleValue(50, 0), 1e-4);
+    EXPECT_NEAR(sound->Sample(50, 1), test::SampleValue(50, 1), 1e-4);
 }
 
 TEST(SoundDecoder, NonFiniteFloatSamplesBecomeSilence) {
@@ -176,9 +190,34 @@ TEST(SoundDecoder, NonFiniteFloatSamplesBecomeSilence) {
     ASSERT_EQ(sound->frames, 6);
     const float expected[] = {0.5f, 0.0f, 0.0f, 0.0f, 64.0f, -0.25f};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(sound->samples[2 * i], expected[i]) << "frame " << i;
-        EXPECT_EQ(sound->samples[2 * i + 1], expected[i]) << "frame " << i;
+        EXPECT_EQ(sound->floatSamples[static_cast<size_t>(i)], expected[i]) << "frame " << i;
     }
+}
+
+// 16-bit samples are kept exactly as the file holds them, and read back at full scale 32768.
+TEST(SoundDecoder, SixteenBitSamplesAreKeptExactly) {
+    TempDir dir;
+    const std::string path = (dir.path() / "exact.wav").string();
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(file);
+    const short samples[] = {0, 1, -1, 32767, -32768, 12345};
+    sf_writef_short(file, samples, 6);
+    sf_close(file);
+
+    const auto sound = SoundDecoder::Decode(path);
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(sound->format, SampleFormat::Int16);
+    ASSERT_EQ(sound->channels, 1);
+    ASSERT_EQ(sound->int16Samples.size(), 7u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(sound->int16Samples[static_cast<size_t>(i)], samples[i]) << "frame " << i;
+        EXPECT_EQ(sound->Sample(i, 1), static_cast<float>(samples[i]) / 32768.0f);
+    }
+    EXPECT_EQ(sound->int16Samples[6], 0);
 }
 
 TEST(SoundDecoder, UnreadableFilesGiveNothing) {
@@ -203,7 +242,7 @@ TEST(SoundDecoder, DecodesIntoABufferAllocatedFromTheProbe) {
     ASSERT_TRUE(sound);
     ASSERT_TRUE(SoundDecoder::DecodeInto(path, *sound));
     EXPECT_EQ(sound->frames, 200);
-    EXPECT_NEAR(sound->samples[2 * 10 + 1], test::SampleValue(10, 1), 1e-4);
+    EXPECT_NEAR(sound->Sample(10, 1), test::SampleValue(10, 1), 1e-4);
 
     // Rewritten since the probe: the buffer does not fit the file any more.
     ASSERT_TRUE(WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 300));

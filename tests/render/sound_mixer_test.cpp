@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -13,25 +14,52 @@
 namespace zeltra {
 namespace {
 
-// A decoded sound built in memory: `frames` stereo frames of value(frame) on both sides.
+// How a sound built in memory is stored.
+struct Layout {
+    SampleFormat format;
+    int channels;
+};
+
+constexpr Layout kInt16Stereo{SampleFormat::Int16, 2};
+constexpr Layout kLayouts[] = {
+    {SampleFormat::Int16, 1}, kInt16Stereo, {SampleFormat::Float, 1}, {SampleFormat::Float, 2}};
+
+// A decoded sound built in memory: `frames` frames of value(frame) on both sides.
 std::shared_ptr<const DecodedSound> MakeSound(int64_t frames, int32_t rate,
-                                              const std::function<float(int64_t)>& value) {
-    auto sound = std::make_shared<DecodedSound>();
-    sound->header.Frames = frames;
-    sound->header.Frequency = rate;
-    sound->header.Channels = 2;
-    sound->header.BytesPerSample = 2;
+                                              const std::function<float(int64_t)>& value,
+                                              Layout layout = kInt16Stereo) {
+    SoundHeader header;
+    header.Frames = frames;
+    header.Frequency = rate;
+    header.Channels = layout.channels;
+    header.BytesPerSample = layout.format == SampleFormat::Int16 ? 2 : 4;
+    std::shared_ptr<DecodedSound> sound = SoundDecoder::Allocate(header);
     sound->frames = frames;
-    sound->samples.assign(static_cast<size_t>(frames + 1) * 2, 0.0f);
+    EXPECT_EQ(sound->format, layout.format);
+    EXPECT_EQ(sound->channels, layout.channels);
+    const size_t size = static_cast<size_t>(frames + 1) * static_cast<size_t>(layout.channels);
+    if (layout.format == SampleFormat::Int16)
+        sound->int16Samples.assign(size, 0);
+    else
+        sound->floatSamples.assign(size, 0.0f);
     for (int64_t i = 0; i < frames; ++i) {
-        sound->samples[2 * i] = value(i);
-        sound->samples[2 * i + 1] = value(i);
+        for (int c = 0; c < layout.channels; ++c) {
+            const size_t index = static_cast<size_t>(i * layout.channels + c);
+            if (layout.format == SampleFormat::Int16) {
+                const float scaled = std::clamp(value(i) * 32768.0f, -32768.0f, 32767.0f);
+                sound->int16Samples[index] = static_cast<int16_t>(std::lrint(scaled));
+            } else {
+                sound->floatSamples[index] = value(i);
+            }
+        }
     }
     return sound;
 }
 
-std::shared_ptr<const DecodedSound> Constant(int64_t frames, int32_t rate, float level) {
-    return MakeSound(frames, rate, [level](int64_t) { return level; });
+std::shared_ptr<const DecodedSound> Constant(int64_t frames, int32_t rate, float level,
+                                             Layout layout = kInt16Stereo) {
+    return MakeSound(
+        frames, rate, [level](int64_t) { return level; }, layout);
 }
 
 // Mixes `frames` frames in blocks of `block` and returns them.
@@ -77,12 +105,42 @@ INSTANTIATE_TEST_SUITE_P(Rates, MixerRate,
                                          RateCase{88200, 1103}, RateCase{11025, 8820}));
 
 TEST(Mixer, InterpolatesLinearlyBetweenFrames) {
-    Mixer mixer(44100);
-    mixer.SetSound(3, MakeSound(8, 22050, [](int64_t i) { return 0.1f * static_cast<float>(i); }));
-    mixer.Play(3);
-    const std::vector<float> out = MixFrames(mixer, 8);
-    for (int i = 0; i < 8; ++i)
-        EXPECT_NEAR(out[2 * i], 0.05f * static_cast<float>(i), 1e-6) << "frame " << i;
+    for (const Layout layout : kLayouts) {
+        Mixer mixer(44100);
+        mixer.SetSound(
+            3, MakeSound(
+                   8, 22050, [](int64_t i) { return 0.125f * static_cast<float>(i); }, layout));
+        mixer.Play(3);
+        const std::vector<float> out = MixFrames(mixer, 8);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(out[2 * i], 0.0625f * static_cast<float>(i)) << "frame " << i;
+            EXPECT_EQ(out[2 * i + 1], 0.0625f * static_cast<float>(i)) << "frame " << i;
+        }
+    }
+}
+
+// A signal that 16 bits hold exactly mixes to the same samples however it is stored.
+TEST(Mixer, EveryLayoutMixesTheSameSamples) {
+    const auto value = [](int64_t i) {
+        return std::round(20000.0f * std::sin(0.05f * static_cast<float>(i))) / 32768.0f;
+    };
+    std::vector<std::vector<float>> mixes;
+    for (const Layout layout : kLayouts) {
+        Mixer mixer(44100);
+        const int32_t rates[] = {22050, 44100, 48000, 44100};
+        for (int voice = 0; voice < 4; ++voice) {
+            mixer.SetSound(voice, MakeSound(3000 + voice, rates[voice], value, layout));
+            mixer.SetFrequency(voice, rates[voice] * (80 + 17 * voice) / 100);
+            mixer.Play(voice);
+        }
+        // Voice 3 plays at the output rate from a whole frame: the unresampled path.
+        mixer.SetFrequency(3, 44100);
+        mixes.push_back(MixFrames(mixer, 4000, 333));
+    }
+    for (size_t k = 1; k < mixes.size(); ++k) {
+        for (size_t i = 0; i < mixes[0].size(); ++i)
+            ASSERT_EQ(mixes[k][i], mixes[0][i]) << "layout " << k << " sample " << i;
+    }
 }
 
 TEST(Mixer, CursorReadsZeroOnceTheSoundHasEnded) {
@@ -172,7 +230,10 @@ TEST(Mixer, FullScaleVoicesSaturateWithoutOverflow) {
         Mixer mixer(44100);
         for (int voice = 0; voice < Mixer::kVoiceCount; ++voice) {
             const int32_t rate = voice % 3 == 0 ? 22050 : voice % 3 == 1 ? 44100 : 48000;
-            mixer.SetSound(voice, Constant(44100, rate, level));
+            // Above full scale only floats can go.
+            const Layout layout =
+                std::abs(level) > 1.0f ? Layout{SampleFormat::Float, 2} : kInt16Stereo;
+            mixer.SetSound(voice, Constant(44100, rate, level, layout));
             mixer.Play(voice);
         }
         const std::vector<float> out = MixFrames(mixer, 4096);
@@ -211,27 +272,53 @@ TEST(Mixer, NewSoundStartsStoppedAtZero) {
     EXPECT_FALSE(mixer.AnyPlaying());
 }
 
-// The vector loop and its scalar tail must give the same samples for any count and start.
+// The vector loops and their scalar tail must give the same samples for any count, start and
+// layout.
 TEST(MixerKernels, ResamplingMatchesPlainLinearInterpolation) {
-    std::vector<float> src(2 * 64 + 2);
-    for (size_t i = 0; i + 2 < src.size(); ++i)
-        src[i] = std::sin(0.37f * static_cast<float>(i));
+    constexpr int kFrames = 64;
+    // Values that 16 bits hold exactly, so that every layout has the same signal.
+    std::vector<float> stereo(2 * kFrames + 2);
+    for (size_t i = 0; i + 2 < stereo.size(); ++i)
+        stereo[i] = std::round(30000.0f * std::sin(0.37f * static_cast<float>(i))) / 32768.0f;
     const uint64_t steps[] = {uint64_t{1} << 31, (uint64_t{48000} << 32) / 44100,
                               (uint64_t{3} << 32) / 7, uint64_t{3} << 32};
-    for (const uint64_t step : steps) {
-        for (int count = 1; count <= 13; ++count) {
-            const uint64_t start = (uint64_t{2} << 32) + 123456789;
-            std::vector<float> out(2 * static_cast<size_t>(count), 0.25f);
-            AddResampled(out.data(), src.data(), start, step, count);
-            for (int i = 0; i < count; ++i) {
-                const uint64_t cursor = start + static_cast<uint64_t>(i) * step;
-                const float* p = src.data() + 2 * (cursor >> 32);
-                const float t =
-                    static_cast<float>(static_cast<uint32_t>(cursor) >> 8) / 16777216.0f;
-                for (int side = 0; side < 2; ++side) {
-                    const float expected = 0.25f + (p[side] + (p[side + 2] - p[side]) * t);
-                    ASSERT_EQ(out[2 * i + side], expected)
-                        << "step " << step << " count " << count << " frame " << i;
+    for (const int channels : {1, 2}) {
+        // Mono takes the left side, and is heard on both.
+        std::vector<float> asFloat(static_cast<size_t>(channels) * (kFrames + 1));
+        std::vector<int16_t> asInt16(asFloat.size());
+        std::vector<float> heard(stereo.size());
+        for (size_t f = 0; f <= kFrames; ++f) {
+            for (int side = 0; side < 2; ++side) {
+                const float sample = stereo[2 * f + static_cast<size_t>(channels == 2 ? side : 0)];
+                heard[2 * f + static_cast<size_t>(side)] = sample;
+                if (side < channels) {
+                    asFloat[static_cast<size_t>(channels) * f + static_cast<size_t>(side)] = sample;
+                    asInt16[static_cast<size_t>(channels) * f + static_cast<size_t>(side)] =
+                        static_cast<int16_t>(sample * 32768.0f);
+                }
+            }
+        }
+        for (const uint64_t step : steps) {
+            for (int count = 1; count <= 21; ++count) {
+                const uint64_t start = (uint64_t{2} << 32) + 123456789;
+                std::vector<float> outFloat(2 * static_cast<size_t>(count), 0.25f);
+                std::vector<float> outInt16(outFloat);
+                AddResampled(outFloat.data(), asFloat.data(), channels, start, step, count);
+                AddResampled(outInt16.data(), asInt16.data(), channels, start, step, count);
+                for (int i = 0; i < count; ++i) {
+                    const uint64_t cursor = start + static_cast<uint64_t>(i) * step;
+                    const float* p = heard.data() + 2 * (cursor >> 32);
+                    const float t =
+                        static_cast<float>(static_cast<uint32_t>(cursor) >> 8) / 16777216.0f;
+                    for (int side = 0; side < 2; ++side) {
+                        const float expected = 0.25f + (p[side] + (p[side + 2] - p[side]) * t);
+                        ASSERT_EQ(outFloat[2 * i + side], expected)
+                            << "float channels " << channels << " step " << step << " count "
+                            << count << " frame " << i;
+                        ASSERT_EQ(outInt16[2 * i + side], expected)
+                            << "int16 channels " << channels << " step " << step << " count "
+                            << count << " frame " << i;
+                    }
                 }
             }
         }
