@@ -210,7 +210,6 @@ int RunRender(const std::vector<std::string>& args) {
     const std::string partial = a.output + ".partial";
 
     auto chart = std::make_unique<Chart>();
-    BounceEvents* events = nullptr;
     SNDFILE* file = sf_open(partial.c_str(), SFM_WRITE, &info);
     if (!file) {
         std::fprintf(stderr, "zeltra-cli: cannot write '%s': %s\n", a.output.c_str(),
@@ -218,9 +217,8 @@ int RunRender(const std::vector<std::string>& args) {
         return 1;
     }
     BounceEvents bounce(clock, timer, sound, file);
-    events = &bounce;
     PlaySession session(*chart, options,
-                        {log, clock, clock, *events, timer, sound, display, window, scoreLog});
+                        {log, clock, clock, bounce, timer, sound, display, window, scoreLog});
     display.Attach(&session);
     if (!LoadForPlay(session, log, sound, a.chart)) {
         sf_close(file);

@@ -243,6 +243,10 @@ int32_t SoundDevice::SoundPosition(int slot) {
     return static_cast<int32_t>(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
 }
 
+bool SoundDevice::SoundPlaying(int slot) {
+    return Usable(slot) && mixer_.IsPlaying(slot);
+}
+
 bool SoundDevice::SetSoundFrequency(int slot, int32_t hz) {
     return Usable(slot) && mixer_.SetFrequency(slot, hz);
 }

@@ -79,6 +79,8 @@ public:
     void SetSoundPosition(int slot, int32_t bytes) override;
     int32_t SoundPosition(int slot) override;
     bool SetSoundFrequency(int slot, int32_t hz) override;
+    // Counts a sound started since the output last mixed, whose cursor still reads 0.
+    bool SoundPlaying(int slot) override;
 
     // The slot has a decoded sound ready to play.
     bool HasSound(int slot) const;

@@ -299,3 +299,42 @@ TEST_F(SoundDeviceTest, OfflineMixIsTheSumOfTheSlotsSaturated) {
 
 } // namespace
 } // namespace zeltra
+
+namespace zeltra {
+namespace {
+
+// The output mixes in blocks: a sound started since the last block still reads position 0, yet
+// it plays, so the end of a play must wait for it.
+TEST(SoundDeviceCursor, AFreshStartCountsAsPlayingBeforeItsCursorMoves) {
+    Log log;
+    SoundDevice device(log);
+    ASSERT_TRUE(device.OpenOffline(44100));
+    const auto dir = std::filesystem::temp_directory_path() / "zeltra-fresh-start";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "tone.wav").string();
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    std::vector<short> samples(4410, 1000);
+    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+    ASSERT_NE(device.LoadSlot(3, path, 1.0f).Buffer, nullptr);
+
+    EXPECT_FALSE(device.SoundPlaying(3));
+    device.StartSound(3, 1);
+    EXPECT_EQ(device.SoundPosition(3), 0);
+    EXPECT_TRUE(device.SoundPlaying(3));
+    std::vector<float> out(2 * 441);
+    device.MixOffline(out.data(), 441);
+    EXPECT_GT(device.SoundPosition(3), 0);
+    for (int k = 0; k < 10; ++k)
+        device.MixOffline(out.data(), 441);
+    EXPECT_FALSE(device.SoundPlaying(3)); // played to its end
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace zeltra
