@@ -23,16 +23,17 @@ constexpr int kOutputRate = 44100;
 constexpr int kBlockFrames = 512;
 constexpr int kLoadFiles = 1000;
 
-// A 16-bit stereo tone, stored as a decoded 16-bit file is.
-std::shared_ptr<const DecodedSound> Tone(int32_t rate, int64_t frames, double hz) {
+// A 16-bit tone, stored as a decoded 16-bit file is: stereo, or mono as most keysounds are.
+std::shared_ptr<const DecodedSound> Tone(int32_t rate, int64_t frames, double hz, int channels) {
     std::shared_ptr<DecodedSound> sound =
-        SoundDecoder::Allocate({frames, rate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2});
+        SoundDecoder::Allocate({frames, rate, channels, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2});
     sound->frames = frames;
     std::fill(sound->int16Samples.begin(), sound->int16Samples.end(), int16_t{0});
     for (int64_t i = 0; i < frames; ++i) {
         const double v = 0.2 * 32767 * std::sin(2 * std::numbers::pi * hz * i / rate);
-        sound->int16Samples[2 * i] = static_cast<int16_t>(std::lrint(v));
-        sound->int16Samples[2 * i + 1] = static_cast<int16_t>(-std::lrint(v));
+        for (int c = 0; c < channels; ++c)
+            sound->int16Samples[static_cast<size_t>(channels * i + c)] =
+                static_cast<int16_t>(c ? -std::lrint(v) : std::lrint(v));
     }
     return sound;
 }
@@ -41,12 +42,13 @@ std::shared_ptr<const DecodedSound> Tone(int32_t rate, int64_t frames, double hz
 // each voice's sound: long ones stream from main memory, keysound-length ones are restarted
 // as soon as they end, as a dense chart would.
 void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds,
-                  int voices = Mixer::kVoiceCount) {
+                  int voices = Mixer::kVoiceCount, int channels = 2) {
     Mixer mixer(kOutputRate);
     const int32_t rates[] = {22050, 44100, 48000};
     for (int voice = 0; voice < voices; ++voice) {
         const int32_t rate = mixedRates ? rates[voice % 3] : kOutputRate;
-        mixer.SetSound(voice, Tone(rate, static_cast<int64_t>(seconds * rate), 220.0 + voice));
+        mixer.SetSound(voice,
+                       Tone(rate, static_cast<int64_t>(seconds * rate), 220.0 + voice, channels));
         // Playback from 0.75x to 1.5x of the file's rate, as hi-speed settings give.
         if (mixedRates)
             mixer.SetFrequency(voice, rate * (75 + voice % 76) / 100);
@@ -80,6 +82,11 @@ void BM_Mix256KeysoundsMixedRates(benchmark::State& state) {
     MixOneSecond(state, true, 0.3);
 }
 BENCHMARK(BM_Mix256KeysoundsMixedRates)->Unit(benchmark::kMillisecond);
+
+void BM_Mix256MonoVoicesMixedRates(benchmark::State& state) {
+    MixOneSecond(state, true, 3.0, Mixer::kVoiceCount, 1);
+}
+BENCHMARK(BM_Mix256MonoVoicesMixedRates)->Unit(benchmark::kMillisecond);
 
 // A heavy chart's real polyphony.
 void BM_Mix64KeysoundsMixedRates(benchmark::State& state) {
