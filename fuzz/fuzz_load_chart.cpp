@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         chart->KeySoundChangeCount > kKeySoundChangeCapacity)
         __builtin_trap();
     for (int32_t k = 0; k < chart->ObjectCount; ++k)
-        if (chart->Objects[k].Value < 0 || chart->Objects[k].Value > 255) __builtin_trap();
+        if (chart->Objects[k].Value < 0 || chart->Objects[k].Value > 255)
+            __builtin_trap();
     return 0;
 }

@@ -49,7 +49,8 @@ void putTag(Bytes& out, std::string_view tag) {
 
 bool writeFile(const fs::path& path, const Bytes& data) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
+    if (!file)
+        return false;
     file.write(reinterpret_cast<const char*>(data.data()),
                static_cast<std::streamsize>(data.size()));
     file.close();
@@ -327,7 +328,8 @@ Rgb scale(Rgb c, double f) {
 // Black is the transparent colour of every picture, so the base pictures keep every pixel at
 // least slightly lit.
 Rgb opaque(Rgb c) {
-    if (c.r == 0 && c.g == 0 && c.b == 0) c.b = 1;
+    if (c.r == 0 && c.g == 0 && c.b == 0)
+        c.b = 1;
     return c;
 }
 
@@ -388,10 +390,12 @@ void drawText(Image& img, std::string_view text, int y, int dot, Rgb colour, Rgb
         const Rgb c = pass == 0 ? shadow : colour;
         for (std::size_t n = 0; n < text.size(); ++n) {
             const auto* g = glyph(text[n]);
-            if (!g) continue;
+            if (!g)
+                continue;
             for (int row = 0; row < 7; ++row)
                 for (int col = 0; col < 5; ++col) {
-                    if ((*g)[row][col] != '#') continue;
+                    if ((*g)[row][col] != '#')
+                        continue;
                     const int x0 = left + (static_cast<int>(n) * 6 + col) * dot + shift;
                     const int y0 = y + row * dot + shift;
                     for (int dy = 0; dy < dot; ++dy)
@@ -417,7 +421,8 @@ Image makeTitlePicture() {
             Rgb c = mix(skyTop, skyLow, y / static_cast<double>(horizon));
             const double d = distance(x, y, 128.0, 150.0);
             const bool gap = y > 120 && (y - 120) % 12 < (y - 120) / 10;
-            if (d < 62.0 && !gap) c = mix(sunTop, sunLow, (y - 88) / 84.0);
+            if (d < 62.0 && !gap)
+                c = mix(sunTop, sunLow, (y - 88) / 84.0);
             return c;
         }
         // Floor: horizontal lines closer together towards the horizon, rays from its middle.
@@ -498,11 +503,14 @@ Image makeRingLayer() {
     const Rgb white{255, 255, 230};
     img.fill([&](int x, int y) {
         const double d = distance(x, y, 128.0, 128.0);
-        if (d >= 88.0 && d < 102.0) return gold;
-        if (d >= 70.0 && d < 74.0) return white;
+        if (d >= 88.0 && d < 102.0)
+            return gold;
+        if (d >= 70.0 && d < 74.0)
+            return white;
         const int ex = std::min(x, kPictureSize - 1 - x);
         const int ey = std::min(y, kPictureSize - 1 - y);
-        if (ex >= 12 && ex < 36 && ey >= 12 && ey < 36) return gold;
+        if (ex >= 12 && ex < 36 && ey >= 12 && ey < 36)
+            return gold;
         return Rgb{};
     });
     return img;
@@ -515,9 +523,12 @@ Image makeDiamondLayer() {
     const Rgb white{240, 255, 255};
     img.fill([&](int x, int y) {
         const double d = std::abs(x + 0.5 - 128.0) + std::abs(y + 0.5 - 128.0);
-        if (d >= 100.0 && d < 114.0) return cyan;
-        if (d >= 56.0 && d < 64.0) return white;
-        if (d < 16.0) return cyan;
+        if (d >= 100.0 && d < 114.0)
+            return cyan;
+        if (d >= 56.0 && d < 64.0)
+            return white;
+        if (d < 16.0)
+            return cyan;
         return Rgb{};
     });
     return img;
@@ -533,7 +544,8 @@ Image makePoorPicture() {
         const int a = std::abs(x - y);
         const int b = std::abs(x + y - (kPictureSize - 1));
         const bool inside = x >= 40 && x < 216 && y >= 40 && y < 216;
-        if (inside && (a < 14 || b < 14)) return cross;
+        if (inside && (a < 14 || b < 14))
+            return cross;
         return mix(top, bottom, y / 255.0);
     });
     drawText(img, "POOR", 104, 6, Rgb{255, 240, 220}, Rgb{70, 0, 0});
