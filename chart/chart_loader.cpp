@@ -260,11 +260,6 @@ std::optional<int32_t> ComputeBmsId(const Chart& chart) {
     return ToWhole32(product + (double(h.Rank) + 1.0) * double(h.Bpm));
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 } // namespace
 
 int LoadChart(ChartLoadContext& context, const std::string& path) {

@@ -1,6 +1,7 @@
 #include "render/rect_loader.h"
 
 #include "chart/bms_text.h"
+#include "chart/file_lookup.h"
 #include "render/gdi_colour.h"
 
 #include <QImage>
@@ -11,11 +12,6 @@
 namespace zeltra {
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    const size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
 
 void LoadSkinImage(DisplayDevice& display, const std::string& file) {
     // Without a display device there is nowhere to put it; an undecodable file keeps the
