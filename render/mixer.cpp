@@ -49,12 +49,16 @@ int32_t ClampFrequency(int32_t hz) {
 }
 
 // One voice's frames from a source stored as T.
-template <typename T>
-void AddVoice(float* out, const T* src, int channels, uint64_t cursor, uint64_t step, int count) {
-    if (step == (uint64_t{1} << 32) && static_cast<uint32_t>(cursor) == 0)
+template <typename T, typename Samples>
+void AddVoice(float* out, const Samples& samples, int channels, uint64_t cursor, uint64_t step,
+              int count) {
+    const T* src = samples.data();
+    if (step == (uint64_t{1} << 32) && static_cast<uint32_t>(cursor) == 0) {
         AddFrames(out, src + channels * static_cast<int64_t>(cursor >> 32), channels, count);
-    else
-        AddResampled(out, src, channels, cursor, step, count);
+    } else {
+        const auto srcFrames = static_cast<int64_t>(samples.size() / static_cast<size_t>(channels));
+        AddResampled(out, src, srcFrames, channels, cursor, step, count);
+    }
 }
 
 } // namespace
@@ -271,9 +275,9 @@ void Mixer::MixVoice(Voice& v, const DecodedSound& sound, float* out, int frames
         }
     }
     if (sound.format == SampleFormat::Int16)
-        AddVoice(out, sound.int16Samples.data(), sound.channels, v.cursor, step, count);
+        AddVoice<int16_t>(out, sound.int16Samples, sound.channels, v.cursor, step, count);
     else
-        AddVoice(out, sound.floatSamples.data(), sound.channels, v.cursor, step, count);
+        AddVoice<float>(out, sound.floatSamples, sound.channels, v.cursor, step, count);
     if (ends) {
         // Played to its end: a once-only buffer rests at 0, not playing.
         v.cursor = 0;

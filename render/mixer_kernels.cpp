@@ -1,6 +1,10 @@
 #include "render/mixer_kernels.h"
 
+#include "render/mixer_kernels_avx512.h"
+#include "render/mixer_scales.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <type_traits>
 
@@ -9,16 +13,40 @@
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define ZELTRA_MIXER_AVX2 1
+#define ZELTRA_MIXER_X86 1
 #endif
 
 namespace zeltra {
 namespace {
 
-// The fraction's top 24 bits convert to float exactly.
-constexpr float kFractionScale = 1.0f / 16777216.0f;
-// A power of two: every 16-bit sample converts to float exactly.
-constexpr float kInt16Scale = 1.0f / 32768.0f;
+MixerKernel BestMixerKernel() {
+#if defined(ZELTRA_MIXER_X86)
+    __builtin_cpu_init(); // may run from a static initializer
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        return MixerKernel::Avx512;
+    if (__builtin_cpu_supports("avx2"))
+        return MixerKernel::Avx2;
+#endif
+#if defined(__SSE2__)
+    return MixerKernel::Sse2;
+#else
+    return MixerKernel::Scalar;
+#endif
+}
+
+MixerKernel BestKernel() {
+    static const MixerKernel kBest = BestMixerKernel();
+    return kBest;
+}
+
+std::atomic<MixerKernel>& ActiveKernel() {
+    static std::atomic<MixerKernel> active{BestKernel()};
+    return active;
+}
+
+bool Uses(MixerKernel kernel) {
+    return ActiveKernel().load(std::memory_order_relaxed) >= kernel;
+}
 
 inline float Fraction(uint64_t cursor) {
     return static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(cursor) >> 8)) *
@@ -107,7 +135,7 @@ template <typename T> inline __m128 ToFullScale(__m128 value) {
 }
 #endif
 
-#if defined(ZELTRA_MIXER_AVX2)
+#if defined(ZELTRA_MIXER_X86)
 // The frame pairs at two cursors, one per 128-bit lane.
 template <typename T, int Channels>
 [[gnu::target("avx2")]] inline __m256 FramePair8(const T* src, uint64_t low, uint64_t high) {
@@ -184,16 +212,23 @@ template <typename T, int Channels>
     }
 }
 
-bool HasAvx2() {
-    static const bool kHas = __builtin_cpu_supports("avx2");
-    return kHas;
-}
 #endif
 
 template <typename T, int Channels>
-void AddResampledAs(float* out, const T* src, uint64_t cursor, uint64_t step, int count) {
-#if defined(ZELTRA_MIXER_AVX2)
-    if (HasAvx2() && count >= 8) {
+void AddResampledAs(float* out, const T* src, int64_t srcFrames, uint64_t cursor, uint64_t step,
+                    int count) {
+#if defined(ZELTRA_MIXER_X86)
+    if constexpr (std::is_same_v<T, int16_t>) {
+        if (Uses(MixerKernel::Avx512) && count >= 16) {
+            const int done =
+                avx512::AddResampledInt16(out, src, srcFrames, Channels, cursor, step, count);
+            out += 2 * done;
+            count -= done;
+        }
+    } else {
+        (void)srcFrames;
+    }
+    if (Uses(MixerKernel::Avx2) && count >= 8) {
         const int wide = count & ~7;
         AddResampledAvx2<T, Channels>(out, src, cursor, step, wide);
         out += 2 * wide;
@@ -216,7 +251,8 @@ void AddResampledAs(float* out, const T* src, uint64_t cursor, uint64_t step, in
     const uint64_t step2 = 2 * step;
     const uint64_t step3 = 3 * step;
     const uint64_t step4 = 4 * step;
-    for (; i + 4 <= count; i += 4) {
+    const int vectorCount = Uses(MixerKernel::Sse2) ? count : 0;
+    for (; i + 4 <= vectorCount; i += 4) {
         const __m128 v0 = FramePair4<T, Channels>(src, cursor >> 32);
         const __m128 v1 = FramePair4<T, Channels>(src, (cursor + step) >> 32);
         const __m128 v2 = FramePair4<T, Channels>(src, (cursor + step2) >> 32);
@@ -252,9 +288,14 @@ void AddResampledAs(float* out, const T* src, uint64_t cursor, uint64_t step, in
 
 template <typename T> void AddFramesAs(float* out, const T* src, int channels, int count) {
     int i = 0;
+    if constexpr (std::is_same_v<T, int16_t>) {
+        if (Uses(MixerKernel::Avx512))
+            i = avx512::AddFramesInt16(out, src, channels, count);
+    }
 #if defined(__SSE2__)
     // Four frames per pass; each sample is converted and added just as in the loop below.
-    for (; i + 4 <= count; i += 4) {
+    const int vectorCount = Uses(MixerKernel::Sse2) ? count : 0;
+    for (; i + 4 <= vectorCount; i += 4) {
         __m128 low;
         __m128 high;
         if constexpr (std::is_same_v<T, float>) {
@@ -294,20 +335,28 @@ template <typename T> void AddFramesAs(float* out, const T* src, int channels, i
 
 } // namespace
 
-void AddResampled(float* out, const float* src, int channels, uint64_t cursor, uint64_t step,
-                  int count) {
-    if (channels == 2)
-        AddResampledAs<float, 2>(out, src, cursor, step, count);
-    else
-        AddResampledAs<float, 1>(out, src, cursor, step, count);
+MixerKernel ActiveMixerKernel() {
+    return ActiveKernel().load(std::memory_order_relaxed);
 }
 
-void AddResampled(float* out, const int16_t* src, int channels, uint64_t cursor, uint64_t step,
-                  int count) {
+void LimitMixerKernel(MixerKernel widest) {
+    ActiveKernel().store(std::min(widest, BestKernel()), std::memory_order_relaxed);
+}
+
+void AddResampled(float* out, const float* src, int64_t srcFrames, int channels, uint64_t cursor,
+                  uint64_t step, int count) {
     if (channels == 2)
-        AddResampledAs<int16_t, 2>(out, src, cursor, step, count);
+        AddResampledAs<float, 2>(out, src, srcFrames, cursor, step, count);
     else
-        AddResampledAs<int16_t, 1>(out, src, cursor, step, count);
+        AddResampledAs<float, 1>(out, src, srcFrames, cursor, step, count);
+}
+
+void AddResampled(float* out, const int16_t* src, int64_t srcFrames, int channels, uint64_t cursor,
+                  uint64_t step, int count) {
+    if (channels == 2)
+        AddResampledAs<int16_t, 2>(out, src, srcFrames, cursor, step, count);
+    else
+        AddResampledAs<int16_t, 1>(out, src, srcFrames, cursor, step, count);
 }
 
 void AddFrames(float* out, const float* src, int channels, int count) {

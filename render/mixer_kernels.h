@@ -9,13 +9,23 @@
 
 namespace zeltra {
 
+// The instruction sets the loops can use, from plain C++ up.
+enum class MixerKernel { Scalar, Sse2, Avx2, Avx512 };
+
+// The widest set this machine runs, within the limit below.
+MixerKernel ActiveMixerKernel();
+// Keeps the loops at or below `widest` (for tests and benchmarks that compare them); the
+// default is no limit. Not to be called while another thread mixes.
+void LimitMixerKernel(MixerKernel widest);
+
 // Adds `count` stereo frames read from `src` (of `channels`, 1 or 2) at the 32.32 fixed-point
 // frame `cursor`, advancing by `step` per frame, with linear interpolation between neighbouring
-// frames. `src` must hold one readable frame beyond the last one reached.
-void AddResampled(float* out, const float* src, int channels, uint64_t cursor, uint64_t step,
-                  int count);
-void AddResampled(float* out, const int16_t* src, int channels, uint64_t cursor, uint64_t step,
-                  int count);
+// frames. `src` holds `srcFrames` readable frames, at least one beyond the last one reached;
+// the wider loops read ahead within them.
+void AddResampled(float* out, const float* src, int64_t srcFrames, int channels, uint64_t cursor,
+                  uint64_t step, int count);
+void AddResampled(float* out, const int16_t* src, int64_t srcFrames, int channels, uint64_t cursor,
+                  uint64_t step, int count);
 
 // Adds `count` frames of `src` (of `channels`, 1 or 2) as they are.
 void AddFrames(float* out, const float* src, int channels, int count);

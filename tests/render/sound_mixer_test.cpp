@@ -272,57 +272,102 @@ TEST(Mixer, NewSoundStartsStoppedAtZero) {
     EXPECT_FALSE(mixer.AnyPlaying());
 }
 
-// The vector loops and their scalar tail must give the same samples for any count, start and
-// layout.
+// Every kernel set, its vector loops and their scalar tail must give the same samples for any
+// count, start, step and layout, and read no further than the source's readable frames (the
+// sanitizer build checks the last: each source is exactly as long as it says).
 TEST(MixerKernels, ResamplingMatchesPlainLinearInterpolation) {
-    constexpr int kFrames = 64;
+    constexpr int kFrames = 96;
     // Values that 16 bits hold exactly, so that every layout has the same signal.
     std::vector<float> stereo(2 * kFrames + 2);
     for (size_t i = 0; i + 2 < stereo.size(); ++i)
         stereo[i] = std::round(30000.0f * std::sin(0.37f * static_cast<float>(i))) / 32768.0f;
-    const uint64_t steps[] = {uint64_t{1} << 31, (uint64_t{48000} << 32) / 44100,
-                              (uint64_t{3} << 32) / 7, uint64_t{3} << 32};
-    for (const int channels : {1, 2}) {
-        // Mono takes the left side, and is heard on both.
-        std::vector<float> asFloat(static_cast<size_t>(channels) * (kFrames + 1));
-        std::vector<int16_t> asInt16(asFloat.size());
-        std::vector<float> heard(stereo.size());
-        for (size_t f = 0; f <= kFrames; ++f) {
-            for (int side = 0; side < 2; ++side) {
-                const float sample = stereo[2 * f + static_cast<size_t>(channels == 2 ? side : 0)];
-                heard[2 * f + static_cast<size_t>(side)] = sample;
-                if (side < channels) {
-                    asFloat[static_cast<size_t>(channels) * f + static_cast<size_t>(side)] = sample;
-                    asInt16[static_cast<size_t>(channels) * f + static_cast<size_t>(side)] =
-                        static_cast<int16_t>(sample * 32768.0f);
+    // Down to 0.5, up to the widest step the permuting loops take (2.0) and beyond it (3.0).
+    const uint64_t steps[] = {uint64_t{1} << 31,       (uint64_t{48000} << 32) / 44100,
+                              (uint64_t{3} << 32) / 7, (uint64_t{72000} << 32) / 44100,
+                              uint64_t{2} << 32,       (uint64_t{2} << 32) + 1,
+                              uint64_t{3} << 32};
+    const MixerKernel kernels[] = {MixerKernel::Scalar, MixerKernel::Sse2, MixerKernel::Avx2,
+                                   MixerKernel::Avx512};
+    for (const MixerKernel kernel : kernels) {
+        LimitMixerKernel(kernel);
+        for (const int channels : {1, 2}) {
+            // Mono takes the left side, and is heard on both.
+            std::vector<float> asFloat(static_cast<size_t>(channels) * (kFrames + 1));
+            std::vector<int16_t> asInt16(asFloat.size());
+            std::vector<float> heard(stereo.size());
+            for (size_t f = 0; f <= kFrames; ++f) {
+                for (int side = 0; side < 2; ++side) {
+                    const float sample =
+                        stereo[2 * f + static_cast<size_t>(channels == 2 ? side : 0)];
+                    heard[2 * f + static_cast<size_t>(side)] = sample;
+                    if (side < channels) {
+                        const size_t at =
+                            static_cast<size_t>(channels) * f + static_cast<size_t>(side);
+                        asFloat[at] = sample;
+                        asInt16[at] = static_cast<int16_t>(sample * 32768.0f);
+                    }
                 }
             }
-        }
-        for (const uint64_t step : steps) {
-            for (int count = 1; count <= 21; ++count) {
+            for (const uint64_t step : steps) {
                 const uint64_t start = (uint64_t{2} << 32) + 123456789;
-                std::vector<float> outFloat(2 * static_cast<size_t>(count), 0.25f);
-                std::vector<float> outInt16(outFloat);
-                AddResampled(outFloat.data(), asFloat.data(), channels, start, step, count);
-                AddResampled(outInt16.data(), asInt16.data(), channels, start, step, count);
-                for (int i = 0; i < count; ++i) {
-                    const uint64_t cursor = start + static_cast<uint64_t>(i) * step;
-                    const float* p = heard.data() + 2 * (cursor >> 32);
-                    const float t =
-                        static_cast<float>(static_cast<uint32_t>(cursor) >> 8) / 16777216.0f;
-                    for (int side = 0; side < 2; ++side) {
-                        const float expected = 0.25f + (p[side] + (p[side + 2] - p[side]) * t);
-                        ASSERT_EQ(outFloat[2 * i + side], expected)
-                            << "float channels " << channels << " step " << step << " count "
-                            << count << " frame " << i;
-                        ASSERT_EQ(outInt16[2 * i + side], expected)
-                            << "int16 channels " << channels << " step " << step << " count "
-                            << count << " frame " << i;
+                // As many frames as the source holds from the start, at this step.
+                const int most = static_cast<int>(((uint64_t{kFrames} << 32) - start) / step);
+                for (int count = 1; count <= most; ++count) {
+                    std::vector<float> outFloat(2 * static_cast<size_t>(count), 0.25f);
+                    std::vector<float> outInt16(outFloat);
+                    AddResampled(outFloat.data(), asFloat.data(), kFrames + 1, channels, start,
+                                 step, count);
+                    AddResampled(outInt16.data(), asInt16.data(), kFrames + 1, channels, start,
+                                 step, count);
+                    for (int i = 0; i < count; ++i) {
+                        const uint64_t cursor = start + static_cast<uint64_t>(i) * step;
+                        const float* p = heard.data() + 2 * (cursor >> 32);
+                        const float t =
+                            static_cast<float>(static_cast<uint32_t>(cursor) >> 8) / 16777216.0f;
+                        for (int side = 0; side < 2; ++side) {
+                            const float expected = 0.25f + (p[side] + (p[side + 2] - p[side]) * t);
+                            ASSERT_EQ(outFloat[2 * i + side], expected)
+                                << "float kernel " << static_cast<int>(kernel) << " channels "
+                                << channels << " step " << step << " count " << count << " frame "
+                                << i;
+                            ASSERT_EQ(outInt16[2 * i + side], expected)
+                                << "int16 kernel " << static_cast<int>(kernel) << " channels "
+                                << channels << " step " << step << " count " << count << " frame "
+                                << i;
+                        }
                     }
                 }
             }
         }
     }
+    LimitMixerKernel(MixerKernel::Avx512);
+}
+
+// Frames at the output rate are copied as they are, by every kernel set.
+TEST(MixerKernels, PlainFramesMatchTheirSamples) {
+    constexpr int kFrames = 75;
+    std::vector<int16_t> samples(2 * kFrames);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(std::lround(32767.0 * std::sin(0.61 * i)));
+    for (const MixerKernel kernel :
+         {MixerKernel::Scalar, MixerKernel::Sse2, MixerKernel::Avx2, MixerKernel::Avx512}) {
+        LimitMixerKernel(kernel);
+        for (const int channels : {1, 2}) {
+            const int frames = static_cast<int>(samples.size()) / channels;
+            std::vector<float> out(2 * static_cast<size_t>(frames), -0.5f);
+            AddFrames(out.data(), samples.data(), channels, frames);
+            for (int f = 0; f < frames; ++f) {
+                for (int side = 0; side < 2; ++side) {
+                    const int16_t sample =
+                        samples[static_cast<size_t>(channels * f + (channels == 2 ? side : 0))];
+                    ASSERT_EQ(out[2 * f + side], -0.5f + static_cast<float>(sample) / 32768.0f)
+                        << "kernel " << static_cast<int>(kernel) << " channels " << channels
+                        << " frame " << f;
+                }
+            }
+        }
+    }
+    LimitMixerKernel(MixerKernel::Avx512);
 }
 
 // The audio thread mixes without pause while the UI thread loads, triggers and clears: the
