@@ -25,7 +25,12 @@ constexpr uint64_t kPublishedPlaying = uint64_t{1} << 63;
 // taken up by the next block.
 constexpr int kMailboxRetries = 8;
 
-constexpr int kChunkFrames = 4096;
+// Each voice is mixed in spans of this many frames; between spans a few more lines of the next
+// voice are asked for, so that its samples arrive while this one is mixed without a burst of
+// requests stalling it. Short enough, too, that step x frames cannot overflow the cursor.
+constexpr int kSpanFrames = 128;
+// Lines asked for at once before a voice's first span.
+constexpr int64_t kPrefetchLead = 4 * 64;
 
 uint64_t Merge(uint64_t old, uint64_t command) {
     uint64_t merged = kPending | old;
@@ -49,16 +54,13 @@ int32_t ClampFrequency(int32_t hz) {
 }
 
 // One voice's frames from a source stored as T.
-template <typename T, typename Samples>
-void AddVoice(float* out, const Samples& samples, int channels, uint64_t cursor, uint64_t step,
-              int count) {
-    const T* src = samples.data();
-    if (step == (uint64_t{1} << 32) && static_cast<uint32_t>(cursor) == 0) {
+template <typename T>
+void AddVoice(float* out, const T* src, int64_t srcFrames, int channels, uint64_t cursor,
+              uint64_t step, int count) {
+    if (step == (uint64_t{1} << 32) && static_cast<uint32_t>(cursor) == 0)
         AddFrames(out, src + channels * static_cast<int64_t>(cursor >> 32), channels, count);
-    } else {
-        const auto srcFrames = static_cast<int64_t>(samples.size() / static_cast<size_t>(channels));
+    else
         AddResampled(out, src, srcFrames, channels, cursor, step, count);
-    }
 }
 
 } // namespace
@@ -83,6 +85,18 @@ void Mixer::WaitForMixToPass() const {
 }
 
 void Mixer::Reset(Voice& v, const DecodedSound* sound) {
+    v.layout = {};
+    if (sound) {
+        v.layout.samples = sound->Data();
+        v.layout.frames = sound->frames;
+        v.layout.channels = sound->channels;
+        v.layout.bytesPerFrame = sound->BytesPerStoredFrame();
+        v.layout.format = sound->format;
+        const size_t stored = sound->format == SampleFormat::Int16 ? sound->int16Samples.size()
+                                                                   : sound->floatSamples.size();
+        v.layout.readableFrames =
+            static_cast<int64_t>(stored / static_cast<size_t>(sound->channels));
+    }
     v.mailbox.store(0, std::memory_order_relaxed);
     v.published.store(0, std::memory_order_relaxed);
     v.cursor = 0;
@@ -198,25 +212,30 @@ void Mixer::Mix(float* interleavedStereo, int frames) {
     const int outputRate = outputRate_.load(std::memory_order_relaxed);
     int playingCount = 0;
     for (Voice& v : voices_) {
-        const DecodedSound* sound = v.sound.load(std::memory_order_seq_cst);
-        if (!sound)
+        if (!v.sound.load(std::memory_order_seq_cst))
             continue;
         TakeCommands(v);
-        if (v.playing)
-            playing_[static_cast<size_t>(playingCount++)] = {&v, sound};
-    }
-    for (int k = 0; k < playingCount; ++k) {
-        // Each voice reads a few kilobytes that no prefetcher has seen coming: ask for the next
-        // voice's frames while this one is mixed.
-        if (k + 1 < playingCount)
-            PrefetchBlock(playing_[static_cast<size_t>(k + 1)], frames, outputRate);
-        auto [v, sound] = playing_[static_cast<size_t>(k)];
-        // In chunks, so that step x frames cannot overflow the 64-bit cursor.
-        for (int done = 0; done < frames && v->playing; done += kChunkFrames) {
-            MixVoice(*v, *sound, interleavedStereo + 2 * done,
-                     std::min(kChunkFrames, frames - done), outputRate);
+        if (v.playing) {
+            UpdateStep(v, outputRate);
+            playing_[static_cast<size_t>(playingCount++)] = &v;
         }
-        v->published.store(PublishedWord(v->playing, v->cursor), std::memory_order_release);
+    }
+    // Each voice reads a few kilobytes that no hardware prefetcher has seen coming: the next
+    // voice's frames are asked for while this one is mixed.
+    PrefetchRange ahead = playingCount > 0 ? BlockRange(*playing_[0], frames) : PrefetchRange{};
+    ahead.Advance(kPrefetchLead);
+    for (int k = 0; k < playingCount; ++k) {
+        Voice& v = *playing_[static_cast<size_t>(k)];
+        ahead = k + 1 < playingCount ? BlockRange(*playing_[static_cast<size_t>(k + 1)], frames)
+                                     : PrefetchRange{};
+        const int spans = (frames + kSpanFrames - 1) / kSpanFrames;
+        const int64_t linesPerSpan = ((ahead.end - ahead.next) / 64 + spans - 1) / spans;
+        ahead.Advance(kPrefetchLead);
+        for (int done = 0; done < frames && v.playing; done += kSpanFrames) {
+            MixVoice(v, interleavedStereo + 2 * done, std::min(kSpanFrames, frames - done));
+            ahead.Advance(64 * linesPerSpan);
+        }
+        v.published.store(PublishedWord(v.playing, v.cursor), std::memory_order_release);
     }
 
     Saturate(interleavedStereo, 2 * frames);
@@ -237,19 +256,7 @@ void Mixer::TakeCommands(Voice& v) {
     }
 }
 
-void Mixer::PrefetchBlock(const PlayingVoice& next, int frames, int outputRate) {
-    const Voice& v = *next.first;
-    const double ratio = static_cast<double>(v.frequency.load(std::memory_order_relaxed)) /
-                         static_cast<double>(outputRate);
-    const DecodedSound& sound = *next.second;
-    const int64_t first = static_cast<int64_t>(v.cursor >> 32);
-    const int64_t count =
-        std::min<int64_t>(static_cast<int64_t>(ratio * frames) + 2, sound.frames - first + 1);
-    const int bytesPerFrame = sound.BytesPerStoredFrame();
-    Prefetch(static_cast<const char*>(sound.Data()) + first * bytesPerFrame, count * bytesPerFrame);
-}
-
-void Mixer::MixVoice(Voice& v, const DecodedSound& sound, float* out, int frames, int outputRate) {
+void Mixer::UpdateStep(Voice& v, int outputRate) {
     const int32_t hz = v.frequency.load(std::memory_order_relaxed);
     if (hz != v.stepFrequency || outputRate != v.stepOutputRate) {
         // A 64-bit division per change, not per block.
@@ -257,8 +264,31 @@ void Mixer::MixVoice(Voice& v, const DecodedSound& sound, float* out, int frames
         v.stepFrequency = hz;
         v.stepOutputRate = outputRate;
     }
+}
+
+Mixer::PrefetchRange Mixer::BlockRange(const Voice& v, int frames) {
+    const SoundLayout& layout = v.layout;
+    const int64_t first = std::min(static_cast<int64_t>(v.cursor >> 32), layout.readableFrames);
+    // The frames this block reads: step x frames, the interpolation's neighbour and a carry.
+    const auto reach = static_cast<int64_t>((v.step >> 16) * static_cast<uint64_t>(frames) >> 16);
+    const int64_t count = std::min(reach + 2, layout.readableFrames - first);
+    const char* start = static_cast<const char*>(layout.samples) + first * layout.bytesPerFrame;
+    return {start, start + count * layout.bytesPerFrame};
+}
+
+void Mixer::PrefetchRange::Advance(int64_t bytes) {
+    const int64_t left = end - next;
+    if (left <= 0)
+        return;
+    const int64_t now = std::min(bytes, left);
+    Prefetch(next, now);
+    next += now;
+}
+
+void Mixer::MixVoice(Voice& v, float* out, int frames) {
+    const SoundLayout& layout = v.layout;
     const uint64_t step = v.step;
-    const uint64_t end = static_cast<uint64_t>(sound.frames) << 32;
+    const uint64_t end = static_cast<uint64_t>(layout.frames) << 32;
     if (step == 0 || v.cursor >= end) {
         v.cursor = 0;
         v.playing = 0;
@@ -274,10 +304,12 @@ void Mixer::MixVoice(Voice& v, const DecodedSound& sound, float* out, int frames
             ends = true;
         }
     }
-    if (sound.format == SampleFormat::Int16)
-        AddVoice<int16_t>(out, sound.int16Samples, sound.channels, v.cursor, step, count);
+    if (layout.format == SampleFormat::Int16)
+        AddVoice(out, static_cast<const int16_t*>(layout.samples), layout.readableFrames,
+                 layout.channels, v.cursor, step, count);
     else
-        AddVoice<float>(out, sound.floatSamples, sound.channels, v.cursor, step, count);
+        AddVoice(out, static_cast<const float*>(layout.samples), layout.readableFrames,
+                 layout.channels, v.cursor, step, count);
     if (ends) {
         // Played to its end: a once-only buffer rests at 0, not playing.
         v.cursor = 0;

@@ -59,6 +59,18 @@ public:
     void Mix(float* interleavedStereo, int frames);
 
 private:
+    // What the audio thread needs of a sound, copied into its voice before the sound is
+    // published: mixing then reads only the voice and the samples, never the scattered sound
+    // objects themselves.
+    struct SoundLayout {
+        const void* samples = nullptr;
+        int64_t frames = 0;         // playable frames
+        int64_t readableFrames = 0; // stored frames, the silent guard frame included
+        int channels = 2;
+        int bytesPerFrame = 4;
+        SampleFormat format = SampleFormat::Int16;
+    };
+
     struct Voice {
         std::atomic<const DecodedSound*> sound{nullptr};
         std::atomic<uint64_t> mailbox{0};   // pending commands, see mixer.cpp
@@ -71,21 +83,28 @@ private:
         uint64_t step = 0; // cursor advance per output frame, for the rates below
         int32_t stepFrequency = 0;
         int stepOutputRate = 0;
+        SoundLayout layout;
     };
 
-    using PlayingVoice = std::pair<Voice*, const DecodedSound*>;
+    // Source bytes still to be asked into the cache, a few lines at a time.
+    struct PrefetchRange {
+        const char* next = nullptr;
+        const char* end = nullptr;
+        void Advance(int64_t bytes);
+    };
 
     void Post(int voice, uint64_t command);
     // audio thread
     static void TakeCommands(Voice& v);
-    static void PrefetchBlock(const PlayingVoice& next, int frames, int outputRate);
+    static void UpdateStep(Voice& v, int outputRate);
+    static PrefetchRange BlockRange(const Voice& v, int frames);
     // Returns once no Mix() that started before the call is still running.
     void WaitForMixToPass() const;
     static void Reset(Voice& v, const DecodedSound* sound);
-    void MixVoice(Voice& v, const DecodedSound& sound, float* out, int frames, int outputRate);
+    static void MixVoice(Voice& v, float* out, int frames);
 
     std::array<Voice, kVoiceCount> voices_;
-    std::array<PlayingVoice, kVoiceCount> playing_{}; // audio thread: this block's voices
+    std::array<Voice*, kVoiceCount> playing_{}; // audio thread: this block's voices
     std::array<std::shared_ptr<const DecodedSound>, kVoiceCount> owners_; // UI thread
     std::atomic<int> outputRate_;
     // Odd while a Mix() runs; lets the UI thread know when a sound it unpublished is unused.
