@@ -41,14 +41,21 @@ std::shared_ptr<const DecodedSound> Tone(int32_t rate, int64_t frames, double hz
 // One second of output with `voices` voices playing all the time. `seconds` is the length of
 // each voice's sound: long ones stream from main memory, keysound-length ones are restarted
 // as soon as they end, as a dense chart would.
+// With `shared`, every voice plays one of three sounds, so the samples stay in the caches and
+// what is left is the cost of the mixing itself.
 void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds,
-                  int voices = Mixer::kVoiceCount, int channels = 2) {
+                  int voices = Mixer::kVoiceCount, int channels = 2, bool shared = false) {
     Mixer mixer(kOutputRate);
     const int32_t rates[] = {22050, 44100, 48000};
+    std::shared_ptr<const DecodedSound> common[3];
     for (int voice = 0; voice < voices; ++voice) {
         const int32_t rate = mixedRates ? rates[voice % 3] : kOutputRate;
-        mixer.SetSound(voice,
-                       Tone(rate, static_cast<int64_t>(seconds * rate), 220.0 + voice, channels));
+        const auto tone = [&] {
+            return Tone(rate, static_cast<int64_t>(seconds * rate), 220.0 + voice, channels);
+        };
+        if (shared && !common[voice % 3])
+            common[voice % 3] = tone();
+        mixer.SetSound(voice, shared ? common[voice % 3] : tone());
         // Playback from 0.75x to 1.5x of the file's rate, as hi-speed settings give.
         if (mixedRates)
             mixer.SetFrequency(voice, rate * (75 + voice % 76) / 100);
@@ -76,28 +83,39 @@ void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds,
 void BM_Mix256VoicesMixedRates(benchmark::State& state) {
     MixOneSecond(state, true, 3.0);
 }
-BENCHMARK(BM_Mix256VoicesMixedRates)->Unit(benchmark::kMillisecond);
+// This machine shares its cores: the fastest repetition is the one with the least
+// interference, the closest to what the mixing itself costs.
+double Fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(BM_Mix256VoicesMixedRates)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_Mix256KeysoundsMixedRates(benchmark::State& state) {
     MixOneSecond(state, true, 0.3);
 }
-BENCHMARK(BM_Mix256KeysoundsMixedRates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mix256KeysoundsMixedRates)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+void BM_Mix256VoicesThreeSoundsMixedRates(benchmark::State& state) {
+    MixOneSecond(state, true, 3.0, Mixer::kVoiceCount, 2, true);
+}
+BENCHMARK(BM_Mix256VoicesThreeSoundsMixedRates)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_Mix256MonoVoicesMixedRates(benchmark::State& state) {
     MixOneSecond(state, true, 3.0, Mixer::kVoiceCount, 1);
 }
-BENCHMARK(BM_Mix256MonoVoicesMixedRates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mix256MonoVoicesMixedRates)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 // A heavy chart's real polyphony.
 void BM_Mix64KeysoundsMixedRates(benchmark::State& state) {
     MixOneSecond(state, true, 0.3, 64);
 }
-BENCHMARK(BM_Mix64KeysoundsMixedRates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mix64KeysoundsMixedRates)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_Mix256VoicesOutputRate(benchmark::State& state) {
     MixOneSecond(state, false, 3.0);
 }
-BENCHMARK(BM_Mix256VoicesOutputRate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mix256VoicesOutputRate)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 // 1000 short keysounds, three in four WAV and one in four FLAC, written once per run.
 class KeysoundFolder {

@@ -25,11 +25,9 @@ constexpr uint64_t kPublishedPlaying = uint64_t{1} << 63;
 // taken up by the next block.
 constexpr int kMailboxRetries = 8;
 
-// Each voice is mixed in spans of this many frames; between spans a few more lines of the next
-// voice are asked for, so that its samples arrive while this one is mixed without a burst of
-// requests stalling it. Short enough, too, that step x frames cannot overflow the cursor.
-constexpr int kSpanFrames = 128;
-// Lines asked for at once before a voice's first span.
+// A voice is mixed in chunks, so that step x frames cannot overflow the 64-bit cursor.
+constexpr int kChunkFrames = 4096;
+// Bytes of the next voice asked for at once, before the loops spread out the rest.
 constexpr int64_t kPrefetchLead = 4 * 64;
 
 uint64_t Merge(uint64_t old, uint64_t command) {
@@ -56,11 +54,20 @@ int32_t ClampFrequency(int32_t hz) {
 // One voice's frames from a source stored as T.
 template <typename T>
 void AddVoice(float* out, const T* src, int64_t srcFrames, int channels, uint64_t cursor,
-              uint64_t step, int count) {
+              uint64_t step, int count, PrefetchAhead& ahead) {
     if (step == (uint64_t{1} << 32) && static_cast<uint32_t>(cursor) == 0)
-        AddFrames(out, src + channels * static_cast<int64_t>(cursor >> 32), channels, count);
+        AddFrames(out, src + channels * static_cast<int64_t>(cursor >> 32), channels, count,
+                  &ahead);
     else
-        AddResampled(out, src, srcFrames, channels, cursor, step, count);
+        AddResampled(out, src, srcFrames, channels, cursor, step, count, &ahead);
+}
+
+void PrefetchUpTo(PrefetchAhead& ahead, int64_t bytes) {
+    const int64_t now = std::min(bytes, ahead.end - ahead.next);
+    if (now <= 0)
+        return;
+    Prefetch(ahead.next, now);
+    ahead.next += now;
 }
 
 } // namespace
@@ -222,19 +229,19 @@ void Mixer::Mix(float* interleavedStereo, int frames) {
     }
     // Each voice reads a few kilobytes that no hardware prefetcher has seen coming: the next
     // voice's frames are asked for while this one is mixed.
-    PrefetchRange ahead = playingCount > 0 ? BlockRange(*playing_[0], frames) : PrefetchRange{};
-    ahead.Advance(kPrefetchLead);
+    if (playingCount > 0) {
+        PrefetchAhead first = BlockRange(*playing_[0], frames);
+        PrefetchUpTo(first, kPrefetchLead);
+    }
     for (int k = 0; k < playingCount; ++k) {
         Voice& v = *playing_[static_cast<size_t>(k)];
-        ahead = k + 1 < playingCount ? BlockRange(*playing_[static_cast<size_t>(k + 1)], frames)
-                                     : PrefetchRange{};
-        const int spans = (frames + kSpanFrames - 1) / kSpanFrames;
-        const int64_t linesPerSpan = ((ahead.end - ahead.next) / 64 + spans - 1) / spans;
-        ahead.Advance(kPrefetchLead);
-        for (int done = 0; done < frames && v.playing; done += kSpanFrames) {
-            MixVoice(v, interleavedStereo + 2 * done, std::min(kSpanFrames, frames - done));
-            ahead.Advance(64 * linesPerSpan);
-        }
+        PrefetchAhead ahead = k + 1 < playingCount
+                                  ? BlockRange(*playing_[static_cast<size_t>(k + 1)], frames)
+                                  : PrefetchAhead{};
+        PrefetchUpTo(ahead, kPrefetchLead);
+        for (int done = 0; done < frames && v.playing; done += kChunkFrames)
+            MixVoice(v, interleavedStereo + 2 * done, std::min(kChunkFrames, frames - done), ahead);
+        PrefetchUpTo(ahead, ahead.end - ahead.next);
         v.published.store(PublishedWord(v.playing, v.cursor), std::memory_order_release);
     }
 
@@ -266,7 +273,7 @@ void Mixer::UpdateStep(Voice& v, int outputRate) {
     }
 }
 
-Mixer::PrefetchRange Mixer::BlockRange(const Voice& v, int frames) {
+PrefetchAhead Mixer::BlockRange(const Voice& v, int frames) {
     const SoundLayout& layout = v.layout;
     const int64_t first = std::min(static_cast<int64_t>(v.cursor >> 32), layout.readableFrames);
     // The frames this block reads: step x frames, the interpolation's neighbour and a carry.
@@ -276,16 +283,7 @@ Mixer::PrefetchRange Mixer::BlockRange(const Voice& v, int frames) {
     return {start, start + count * layout.bytesPerFrame};
 }
 
-void Mixer::PrefetchRange::Advance(int64_t bytes) {
-    const int64_t left = end - next;
-    if (left <= 0)
-        return;
-    const int64_t now = std::min(bytes, left);
-    Prefetch(next, now);
-    next += now;
-}
-
-void Mixer::MixVoice(Voice& v, float* out, int frames) {
+void Mixer::MixVoice(Voice& v, float* out, int frames, PrefetchAhead& ahead) {
     const SoundLayout& layout = v.layout;
     const uint64_t step = v.step;
     const uint64_t end = static_cast<uint64_t>(layout.frames) << 32;
@@ -306,10 +304,10 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     }
     if (layout.format == SampleFormat::Int16)
         AddVoice(out, static_cast<const int16_t*>(layout.samples), layout.readableFrames,
-                 layout.channels, v.cursor, step, count);
+                 layout.channels, v.cursor, step, count, ahead);
     else
         AddVoice(out, static_cast<const float*>(layout.samples), layout.readableFrames,
-                 layout.channels, v.cursor, step, count);
+                 layout.channels, v.cursor, step, count, ahead);
     if (ends) {
         // Played to its end: a once-only buffer rests at 0, not playing.
         v.cursor = 0;

@@ -7,6 +7,7 @@
 // commands to the audio thread through one atomic mailbox word per voice and reads back a
 // published cursor word; the audio thread never waits, allocates or frees.
 
+#include "render/mixer_kernels.h"
 #include "render/sound_decoder.h"
 
 #include <array>
@@ -86,22 +87,16 @@ private:
         SoundLayout layout;
     };
 
-    // Source bytes still to be asked into the cache, a few lines at a time.
-    struct PrefetchRange {
-        const char* next = nullptr;
-        const char* end = nullptr;
-        void Advance(int64_t bytes);
-    };
-
     void Post(int voice, uint64_t command);
     // audio thread
     static void TakeCommands(Voice& v);
     static void UpdateStep(Voice& v, int outputRate);
-    static PrefetchRange BlockRange(const Voice& v, int frames);
+    // The samples the voice reads in a block of `frames`.
+    static PrefetchAhead BlockRange(const Voice& v, int frames);
     // Returns once no Mix() that started before the call is still running.
     void WaitForMixToPass() const;
     static void Reset(Voice& v, const DecodedSound* sound);
-    static void MixVoice(Voice& v, float* out, int frames);
+    static void MixVoice(Voice& v, float* out, int frames, PrefetchAhead& ahead);
 
     std::array<Voice, kVoiceCount> voices_;
     std::array<Voice*, kVoiceCount> playing_{}; // audio thread: this block's voices

@@ -216,17 +216,18 @@ template <typename T, int Channels>
 
 template <typename T, int Channels>
 void AddResampledAs(float* out, const T* src, int64_t srcFrames, uint64_t cursor, uint64_t step,
-                    int count) {
+                    int count, PrefetchAhead& ahead) {
 #if defined(ZELTRA_MIXER_X86)
     if constexpr (std::is_same_v<T, int16_t>) {
         if (Uses(MixerKernel::Avx512) && count >= 16) {
-            const int done =
-                avx512::AddResampledInt16(out, src, srcFrames, Channels, cursor, step, count);
+            const int done = avx512::AddResampledInt16(out, src, srcFrames, Channels, cursor, step,
+                                                       count, ahead);
             out += 2 * done;
             count -= done;
         }
     } else {
         (void)srcFrames;
+        (void)ahead;
     }
     if (Uses(MixerKernel::Avx2) && count >= 8) {
         const int wide = count & ~7;
@@ -238,42 +239,43 @@ void AddResampledAs(float* out, const T* src, int64_t srcFrames, uint64_t cursor
 #endif
     int i = 0;
 #if defined(__SSE2__)
-    // Four output frames per pass, two per register. The fractions run in 32-bit lanes: their
-    // wrap-around is exactly the carry into the frame index, which the scalar cursor keeps.
-    const __m128 scale = _mm_set1_ps(kFractionScale);
-    const auto lane = [&](uint64_t k) {
-        return static_cast<int32_t>(static_cast<uint32_t>(cursor + k * step));
-    };
-    __m128i fractionA = _mm_set_epi32(lane(1), lane(1), lane(0), lane(0));
-    __m128i fractionB = _mm_set_epi32(lane(3), lane(3), lane(2), lane(2));
-    const __m128i fractionStep =
-        _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(4 * step)));
-    const uint64_t step2 = 2 * step;
-    const uint64_t step3 = 3 * step;
-    const uint64_t step4 = 4 * step;
-    const int vectorCount = Uses(MixerKernel::Sse2) ? count : 0;
-    for (; i + 4 <= vectorCount; i += 4) {
-        const __m128 v0 = FramePair4<T, Channels>(src, cursor >> 32);
-        const __m128 v1 = FramePair4<T, Channels>(src, (cursor + step) >> 32);
-        const __m128 v2 = FramePair4<T, Channels>(src, (cursor + step2) >> 32);
-        const __m128 v3 = FramePair4<T, Channels>(src, (cursor + step3) >> 32);
-        cursor += step4;
-        // Each pair holds a frame and its successor: split into "from" and "to" pairs.
-        const __m128 fromA = _mm_movelh_ps(v0, v1);
-        const __m128 toA = _mm_movehl_ps(v1, v0);
-        const __m128 fromB = _mm_movelh_ps(v2, v3);
-        const __m128 toB = _mm_movehl_ps(v3, v2);
-        const __m128 tA = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractionA, 8)), scale);
-        const __m128 tB = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractionB, 8)), scale);
-        fractionA = _mm_add_epi32(fractionA, fractionStep);
-        fractionB = _mm_add_epi32(fractionB, fractionStep);
-        // Same operations in the same order as the scalar loop: identical results.
-        const __m128 valueA =
-            ToFullScale<T>(_mm_add_ps(fromA, _mm_mul_ps(_mm_sub_ps(toA, fromA), tA)));
-        const __m128 valueB =
-            ToFullScale<T>(_mm_add_ps(fromB, _mm_mul_ps(_mm_sub_ps(toB, fromB), tB)));
-        _mm_storeu_ps(out + 2 * i, _mm_add_ps(_mm_loadu_ps(out + 2 * i), valueA));
-        _mm_storeu_ps(out + 2 * i + 4, _mm_add_ps(_mm_loadu_ps(out + 2 * i + 4), valueB));
+    if (count >= 4 && Uses(MixerKernel::Sse2)) {
+        // Four output frames per pass, two per register. The fractions run in 32-bit lanes: their
+        // wrap-around is exactly the carry into the frame index, which the scalar cursor keeps.
+        const __m128 scale = _mm_set1_ps(kFractionScale);
+        const auto lane = [&](uint64_t k) {
+            return static_cast<int32_t>(static_cast<uint32_t>(cursor + k * step));
+        };
+        __m128i fractionA = _mm_set_epi32(lane(1), lane(1), lane(0), lane(0));
+        __m128i fractionB = _mm_set_epi32(lane(3), lane(3), lane(2), lane(2));
+        const __m128i fractionStep =
+            _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(4 * step)));
+        const uint64_t step2 = 2 * step;
+        const uint64_t step3 = 3 * step;
+        const uint64_t step4 = 4 * step;
+        for (; i + 4 <= count; i += 4) {
+            const __m128 v0 = FramePair4<T, Channels>(src, cursor >> 32);
+            const __m128 v1 = FramePair4<T, Channels>(src, (cursor + step) >> 32);
+            const __m128 v2 = FramePair4<T, Channels>(src, (cursor + step2) >> 32);
+            const __m128 v3 = FramePair4<T, Channels>(src, (cursor + step3) >> 32);
+            cursor += step4;
+            // Each pair holds a frame and its successor: split into "from" and "to" pairs.
+            const __m128 fromA = _mm_movelh_ps(v0, v1);
+            const __m128 toA = _mm_movehl_ps(v1, v0);
+            const __m128 fromB = _mm_movelh_ps(v2, v3);
+            const __m128 toB = _mm_movehl_ps(v3, v2);
+            const __m128 tA = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractionA, 8)), scale);
+            const __m128 tB = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractionB, 8)), scale);
+            fractionA = _mm_add_epi32(fractionA, fractionStep);
+            fractionB = _mm_add_epi32(fractionB, fractionStep);
+            // Same operations in the same order as the scalar loop: identical results.
+            const __m128 valueA =
+                ToFullScale<T>(_mm_add_ps(fromA, _mm_mul_ps(_mm_sub_ps(toA, fromA), tA)));
+            const __m128 valueB =
+                ToFullScale<T>(_mm_add_ps(fromB, _mm_mul_ps(_mm_sub_ps(toB, fromB), tB)));
+            _mm_storeu_ps(out + 2 * i, _mm_add_ps(_mm_loadu_ps(out + 2 * i), valueA));
+            _mm_storeu_ps(out + 2 * i + 4, _mm_add_ps(_mm_loadu_ps(out + 2 * i + 4), valueB));
+        }
     }
 #endif
     for (; i < count; ++i) {
@@ -286,11 +288,14 @@ void AddResampledAs(float* out, const T* src, int64_t srcFrames, uint64_t cursor
     }
 }
 
-template <typename T> void AddFramesAs(float* out, const T* src, int channels, int count) {
+template <typename T>
+void AddFramesAs(float* out, const T* src, int channels, int count, PrefetchAhead& ahead) {
     int i = 0;
     if constexpr (std::is_same_v<T, int16_t>) {
         if (Uses(MixerKernel::Avx512))
-            i = avx512::AddFramesInt16(out, src, channels, count);
+            i = avx512::AddFramesInt16(out, src, channels, count, ahead);
+    } else {
+        (void)ahead;
     }
 #if defined(__SSE2__)
     // Four frames per pass; each sample is converted and added just as in the loop below.
@@ -344,27 +349,33 @@ void LimitMixerKernel(MixerKernel widest) {
 }
 
 void AddResampled(float* out, const float* src, int64_t srcFrames, int channels, uint64_t cursor,
-                  uint64_t step, int count) {
+                  uint64_t step, int count, PrefetchAhead* ahead) {
+    PrefetchAhead none;
+    PrefetchAhead& lines = ahead ? *ahead : none;
     if (channels == 2)
-        AddResampledAs<float, 2>(out, src, srcFrames, cursor, step, count);
+        AddResampledAs<float, 2>(out, src, srcFrames, cursor, step, count, lines);
     else
-        AddResampledAs<float, 1>(out, src, srcFrames, cursor, step, count);
+        AddResampledAs<float, 1>(out, src, srcFrames, cursor, step, count, lines);
 }
 
 void AddResampled(float* out, const int16_t* src, int64_t srcFrames, int channels, uint64_t cursor,
-                  uint64_t step, int count) {
+                  uint64_t step, int count, PrefetchAhead* ahead) {
+    PrefetchAhead none;
+    PrefetchAhead& lines = ahead ? *ahead : none;
     if (channels == 2)
-        AddResampledAs<int16_t, 2>(out, src, srcFrames, cursor, step, count);
+        AddResampledAs<int16_t, 2>(out, src, srcFrames, cursor, step, count, lines);
     else
-        AddResampledAs<int16_t, 1>(out, src, srcFrames, cursor, step, count);
+        AddResampledAs<int16_t, 1>(out, src, srcFrames, cursor, step, count, lines);
 }
 
-void AddFrames(float* out, const float* src, int channels, int count) {
-    AddFramesAs(out, src, channels, count);
+void AddFrames(float* out, const float* src, int channels, int count, PrefetchAhead* ahead) {
+    PrefetchAhead none;
+    AddFramesAs(out, src, channels, count, ahead ? *ahead : none);
 }
 
-void AddFrames(float* out, const int16_t* src, int channels, int count) {
-    AddFramesAs(out, src, channels, count);
+void AddFrames(float* out, const int16_t* src, int channels, int count, PrefetchAhead* ahead) {
+    PrefetchAhead none;
+    AddFramesAs(out, src, channels, count, ahead ? *ahead : none);
 }
 
 void Prefetch(const void* src, int64_t bytes) {

@@ -18,18 +18,28 @@ MixerKernel ActiveMixerKernel();
 // default is no limit. Not to be called while another thread mixes.
 void LimitMixerKernel(MixerKernel widest);
 
+// Bytes of the next voice's samples still to be asked into the cache. The widest loops ask for
+// a line or two per pass, so that the requests neither come in one burst nor too late; the
+// caller asks for whatever is left.
+struct PrefetchAhead {
+    const char* next = nullptr;
+    const char* end = nullptr;
+};
+
 // Adds `count` stereo frames read from `src` (of `channels`, 1 or 2) at the 32.32 fixed-point
 // frame `cursor`, advancing by `step` per frame, with linear interpolation between neighbouring
 // frames. `src` holds `srcFrames` readable frames, at least one beyond the last one reached;
 // the wider loops read ahead within them.
 void AddResampled(float* out, const float* src, int64_t srcFrames, int channels, uint64_t cursor,
-                  uint64_t step, int count);
+                  uint64_t step, int count, PrefetchAhead* ahead = nullptr);
 void AddResampled(float* out, const int16_t* src, int64_t srcFrames, int channels, uint64_t cursor,
-                  uint64_t step, int count);
+                  uint64_t step, int count, PrefetchAhead* ahead = nullptr);
 
 // Adds `count` frames of `src` (of `channels`, 1 or 2) as they are.
-void AddFrames(float* out, const float* src, int channels, int count);
-void AddFrames(float* out, const int16_t* src, int channels, int count);
+void AddFrames(float* out, const float* src, int channels, int count,
+               PrefetchAhead* ahead = nullptr);
+void AddFrames(float* out, const int16_t* src, int channels, int count,
+               PrefetchAhead* ahead = nullptr);
 
 // Asks for `bytes` bytes from `src` on to be brought into the cache.
 void Prefetch(const void* src, int64_t bytes);

@@ -40,6 +40,16 @@ ZELTRA_AVX512 inline __m512 Interpolate(__m512 from, __m512 to, __m512 t) {
                          _mm512_set1_ps(kInt16Scale));
 }
 
+// Up to two lines of the next voice per pass: more than a pass reads at any step the
+// permuting loop takes.
+inline void PrefetchSome(PrefetchAhead& ahead) {
+    if (ahead.next < ahead.end) {
+        __builtin_prefetch(ahead.next, 0, 3);
+        __builtin_prefetch(ahead.next + 64, 0, 3);
+        ahead.next += 128;
+    }
+}
+
 ZELTRA_AVX512 inline void Accumulate(float* out, __m512 low, __m512 high) {
     _mm512_storeu_ps(out, _mm512_add_ps(_mm512_loadu_ps(out), low));
     _mm512_storeu_ps(out + 16, _mm512_add_ps(_mm512_loadu_ps(out + 16), high));
@@ -47,7 +57,8 @@ ZELTRA_AVX512 inline void Accumulate(float* out, __m512 low, __m512 high) {
 
 template <int Channels>
 ZELTRA_AVX512 int AddResampledAs(float* out, const int16_t* src, int64_t srcFrames,
-                                 uint64_t& cursorInOut, uint64_t step, int count) {
+                                 uint64_t& cursorInOut, uint64_t step, int count,
+                                 PrefetchAhead& ahead) {
     uint64_t cursor = cursorInOut; // in a register, not reloaded after every store to `out`
     // k x step for the output frames k = 0..7 and 8..15 of a pass.
     alignas(64) uint64_t steps[16];
@@ -71,6 +82,7 @@ ZELTRA_AVX512 int AddResampledAs(float* out, const int16_t* src, int64_t srcFram
         const __m512i positionsLow = _mm512_add_epi64(within, stepsLow);
         const __m512i positionsHigh = _mm512_add_epi64(within, stepsHigh);
         cursor += passStep;
+        PrefetchSome(ahead);
         const __m512i picks = _mm512_permutex2var_epi32(positionsLow, wholeHalves, positionsHigh);
 
         __m512i from;
@@ -99,7 +111,8 @@ ZELTRA_AVX512 int AddResampledAs(float* out, const int16_t* src, int64_t srcFram
     return i;
 }
 
-template <int Channels> ZELTRA_AVX512 int AddFramesAs(float* out, const int16_t* src, int count) {
+template <int Channels>
+ZELTRA_AVX512 int AddFramesAs(float* out, const int16_t* src, int count, PrefetchAhead& ahead) {
     const __m512 scale = _mm512_set1_ps(kInt16Scale);
     // Mono: each sample to both halves of a lane.
     const __m512i bothSides =
@@ -107,6 +120,7 @@ template <int Channels> ZELTRA_AVX512 int AddFramesAs(float* out, const int16_t*
                          5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0);
     int i = 0;
     for (; i + 16 <= count; i += 16) {
+        PrefetchSome(ahead);
         __m512i frames;
         if constexpr (Channels == 2) {
             frames = _mm512_loadu_si512(src + 2 * i);
@@ -123,18 +137,18 @@ template <int Channels> ZELTRA_AVX512 int AddFramesAs(float* out, const int16_t*
 } // namespace
 
 int AddResampledInt16(float* out, const int16_t* src, int64_t srcFrames, int channels,
-                      uint64_t& cursor, uint64_t step, int count) {
+                      uint64_t& cursor, uint64_t step, int count, PrefetchAhead& ahead) {
     if (!StepFitsWindow(step))
         return 0;
     if (channels == 2)
-        return AddResampledAs<2>(out, src, srcFrames, cursor, step, count);
-    return AddResampledAs<1>(out, src, srcFrames, cursor, step, count);
+        return AddResampledAs<2>(out, src, srcFrames, cursor, step, count, ahead);
+    return AddResampledAs<1>(out, src, srcFrames, cursor, step, count, ahead);
 }
 
-int AddFramesInt16(float* out, const int16_t* src, int channels, int count) {
+int AddFramesInt16(float* out, const int16_t* src, int channels, int count, PrefetchAhead& ahead) {
     if (channels == 2)
-        return AddFramesAs<2>(out, src, count);
-    return AddFramesAs<1>(out, src, count);
+        return AddFramesAs<2>(out, src, count, ahead);
+    return AddFramesAs<1>(out, src, count, ahead);
 }
 
 } // namespace zeltra::avx512
@@ -143,11 +157,12 @@ int AddFramesInt16(float* out, const int16_t* src, int channels, int count) {
 
 namespace zeltra::avx512 {
 
-int AddResampledInt16(float*, const int16_t*, int64_t, int, uint64_t&, uint64_t, int) {
+int AddResampledInt16(float*, const int16_t*, int64_t, int, uint64_t&, uint64_t, int,
+                      PrefetchAhead&) {
     return 0;
 }
 
-int AddFramesInt16(float*, const int16_t*, int, int) {
+int AddFramesInt16(float*, const int16_t*, int, int, PrefetchAhead&) {
     return 0;
 }
 
