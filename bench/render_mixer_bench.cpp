@@ -3,6 +3,7 @@
 
 #include "chart/log_service.h"
 #include "render/mixer.h"
+#include "render/mixer_kernels.h"
 #include "render/sound_device.h"
 
 #include <benchmark/benchmark.h>
@@ -78,6 +79,8 @@ void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds,
     }
     state.counters["voices"] = voices;
     state.SetItemsProcessed(state.iterations() * kOutputRate);
+    const char* kernelNames[] = {"scalar", "sse2", "avx2", "avx512"};
+    state.SetLabel(kernelNames[static_cast<int>(ActiveMixerKernel())]);
 }
 
 void BM_Mix256VoicesMixedRates(benchmark::State& state) {
@@ -89,33 +92,58 @@ double Fastest(const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
 }
 
-BENCHMARK(BM_Mix256VoicesMixedRates)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Mix256VoicesMixedRates)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+
+// The same with the loops held to SSE2, AVX2 and AVX-512 in turn.
+void BM_Mix256VoicesMixedRatesByKernel(benchmark::State& state) {
+    LimitMixerKernel(static_cast<MixerKernel>(state.range(0)));
+    MixOneSecond(state, true, 3.0);
+    LimitMixerKernel(MixerKernel::Avx512);
+}
+BENCHMARK(BM_Mix256VoicesMixedRatesByKernel)
+    ->Arg(static_cast<int>(MixerKernel::Sse2))
+    ->Arg(static_cast<int>(MixerKernel::Avx2))
+    ->Arg(static_cast<int>(MixerKernel::Avx512))
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 
 void BM_Mix256KeysoundsMixedRates(benchmark::State& state) {
     MixOneSecond(state, true, 0.3);
 }
-BENCHMARK(BM_Mix256KeysoundsMixedRates)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Mix256KeysoundsMixedRates)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 
 void BM_Mix256VoicesThreeSoundsMixedRates(benchmark::State& state) {
     MixOneSecond(state, true, 3.0, Mixer::kVoiceCount, 2, true);
 }
-BENCHMARK(BM_Mix256VoicesThreeSoundsMixedRates)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Mix256VoicesThreeSoundsMixedRates)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 
 void BM_Mix256MonoVoicesMixedRates(benchmark::State& state) {
     MixOneSecond(state, true, 3.0, Mixer::kVoiceCount, 1);
 }
-BENCHMARK(BM_Mix256MonoVoicesMixedRates)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Mix256MonoVoicesMixedRates)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 
 // A heavy chart's real polyphony.
 void BM_Mix64KeysoundsMixedRates(benchmark::State& state) {
     MixOneSecond(state, true, 0.3, 64);
 }
-BENCHMARK(BM_Mix64KeysoundsMixedRates)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Mix64KeysoundsMixedRates)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 
 void BM_Mix256VoicesOutputRate(benchmark::State& state) {
     MixOneSecond(state, false, 3.0);
 }
-BENCHMARK(BM_Mix256VoicesOutputRate)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Mix256VoicesOutputRate)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 
 // 1000 short keysounds, three in four WAV and one in four FLAC, written once per run.
 class KeysoundFolder {
