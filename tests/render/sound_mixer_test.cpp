@@ -272,6 +272,15 @@ TEST(Mixer, NewSoundStartsStoppedAtZero) {
     EXPECT_FALSE(mixer.AnyPlaying());
 }
 
+// Holds the mixer's loops to one instruction set for as long as it lives.
+class KernelLimit {
+public:
+    explicit KernelLimit(MixerKernel widest) { LimitMixerKernel(widest); }
+    ~KernelLimit() { LimitMixerKernel(MixerKernel::Avx512); }
+    KernelLimit(const KernelLimit&) = delete;
+    KernelLimit& operator=(const KernelLimit&) = delete;
+};
+
 // Every kernel set, its vector loops and their scalar tail must give the same samples for any
 // count, start, step and layout, and read no further than the source's readable frames (the
 // sanitizer build checks the last: each source is exactly as long as it says).
@@ -289,7 +298,7 @@ TEST(MixerKernels, ResamplingMatchesPlainLinearInterpolation) {
     const MixerKernel kernels[] = {MixerKernel::Scalar, MixerKernel::Sse2, MixerKernel::Avx2,
                                    MixerKernel::Avx512};
     for (const MixerKernel kernel : kernels) {
-        LimitMixerKernel(kernel);
+        const KernelLimit limit(kernel);
         for (const int channels : {1, 2}) {
             // Mono takes the left side, and is heard on both.
             std::vector<float> asFloat(static_cast<size_t>(channels) * (kFrames + 1));
@@ -340,7 +349,6 @@ TEST(MixerKernels, ResamplingMatchesPlainLinearInterpolation) {
             }
         }
     }
-    LimitMixerKernel(MixerKernel::Avx512);
 }
 
 // Frames at the output rate are copied as they are, by every kernel set.
@@ -351,7 +359,7 @@ TEST(MixerKernels, PlainFramesMatchTheirSamples) {
         samples[i] = static_cast<int16_t>(std::lround(32767.0 * std::sin(0.61 * i)));
     for (const MixerKernel kernel :
          {MixerKernel::Scalar, MixerKernel::Sse2, MixerKernel::Avx2, MixerKernel::Avx512}) {
-        LimitMixerKernel(kernel);
+        const KernelLimit limit(kernel);
         for (const int channels : {1, 2}) {
             const int frames = static_cast<int>(samples.size()) / channels;
             std::vector<float> out(2 * static_cast<size_t>(frames), -0.5f);
@@ -367,7 +375,6 @@ TEST(MixerKernels, PlainFramesMatchTheirSamples) {
             }
         }
     }
-    LimitMixerKernel(MixerKernel::Avx512);
 }
 
 // The audio thread mixes without pause while the UI thread loads, triggers and clears: the
