@@ -377,6 +377,45 @@ TEST(MixerKernels, PlainFramesMatchTheirSamples) {
     }
 }
 
+// A whole mix of voices at mixed rates, layouts and cursor positions, in blocks of odd sizes
+// that end some voices mid-block, comes out bit for bit the same on every instruction set.
+TEST(MixerKernels, EverySetMixesTheSameBlocks) {
+    const int32_t rates[] = {22050, 44100, 48000, 11025};
+    std::vector<std::shared_ptr<const DecodedSound>> sounds;
+    for (int i = 0; i < 12; ++i) {
+        const Layout layout = kLayouts[static_cast<size_t>(i) % std::size(kLayouts)];
+        const float hz = 0.013f * static_cast<float>(i + 1);
+        sounds.push_back(MakeSound(
+            900 + 377 * i, rates[i % 4], [hz](int64_t f) { return 0.3f * std::sin(hz * f); },
+            layout));
+    }
+    const auto mixAll = [&](MixerKernel kernel) {
+        const KernelLimit limit(kernel);
+        Mixer mixer(44100);
+        for (int v = 0; v < static_cast<int>(sounds.size()); ++v) {
+            mixer.SetSound(v, sounds[static_cast<size_t>(v)]);
+            mixer.SetFrequency(v, rates[v % 4] * (60 + 23 * v) / 100); // 0.6x to 3.1x
+            mixer.SetPosition(v, 17 * v);
+            mixer.Play(v);
+        }
+        std::vector<float> all;
+        std::vector<float> block(2 * 733);
+        for (const int frames : {733, 1, 15, 16, 17, 512, 441, 700, 733}) {
+            mixer.Mix(block.data(), frames);
+            all.insert(all.end(), block.begin(), block.begin() + 2 * frames);
+        }
+        return all;
+    };
+    const std::vector<float> scalar = mixAll(MixerKernel::Scalar);
+    for (const MixerKernel kernel : {MixerKernel::Sse2, MixerKernel::Avx2, MixerKernel::Avx512}) {
+        const std::vector<float> wide = mixAll(kernel);
+        ASSERT_EQ(wide.size(), scalar.size());
+        for (size_t i = 0; i < wide.size(); ++i)
+            ASSERT_EQ(wide[i], scalar[i])
+                << "kernel " << static_cast<int>(kernel) << " sample " << i;
+    }
+}
+
 // The audio thread mixes without pause while the UI thread loads, triggers and clears: the
 // sanitizer build checks that no freed sound is read; here every block stays in range.
 TEST(Mixer, LoadsAndClearsWhileTheAudioThreadMixes) {
