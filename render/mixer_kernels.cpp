@@ -19,7 +19,7 @@
 namespace zeltra {
 namespace {
 
-MixerKernel BestMixerKernel() {
+MixerKernel DetectKernel() {
 #if defined(ZELTRA_MIXER_X86)
     __builtin_cpu_init(); // may run from a static initializer
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
@@ -34,8 +34,9 @@ MixerKernel BestMixerKernel() {
 #endif
 }
 
+// Asked once; the processor does not change.
 MixerKernel BestKernel() {
-    static const MixerKernel kBest = BestMixerKernel();
+    static const MixerKernel kBest = DetectKernel();
     return kBest;
 }
 
