@@ -16,20 +16,32 @@ namespace {
 
 using namespace zeltra;
 
+std::string WriteChart(const char* name, const std::string& text) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zeltra-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / name;
+    std::ofstream(file, std::ios::binary) << text;
+    return file.string();
+}
+
 const std::string& DenseChartPath() {
-    static const std::string path = [] {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("zeltra-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const auto file = dir / "dense.bms";
-        std::ofstream(file, std::ios::binary) << bench::GenerateDenseChart();
-        return file.string();
-    }();
+    static const std::string path = WriteChart("dense.bms", bench::GenerateDenseChart());
     return path;
 }
 
+const std::string& TimingChartPath() {
+    static const std::string path = WriteChart("timing.bms", bench::GenerateTimingChart());
+    return path;
+}
+
+const std::string& ChartPathFor(const benchmark::State& state) {
+    return state.range(0) == 0 ? DenseChartPath() : TimingChartPath();
+}
+
+// Argument 0: the dense chart; 1: the chart with 1000 tempo changes and 1000 stops.
 void BM_LoadChart(benchmark::State& state) {
-    const std::string& path = DenseChartPath();
+    const std::string& path = ChartPathFor(state);
     auto chart = std::make_unique<Chart>();
     Log log;
     NullChartResources devices;
@@ -40,16 +52,18 @@ void BM_LoadChart(benchmark::State& state) {
     state.counters["objects"] = chart->ObjectCount;
     state.counters["changes"] = chart->KeySoundChangeCount;
 }
-BENCHMARK(BM_LoadChart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadChart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LoadBmsSummary(benchmark::State& state) {
-    const std::string& path = DenseChartPath();
+    const std::string& path = ChartPathFor(state);
     for (auto _ : state) {
         ChartSummary entry;
         benchmark::DoNotOptimize(loadBMS(path, entry));
     }
 }
 BENCHMARK(BM_LoadBmsSummary)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

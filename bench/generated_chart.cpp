@@ -34,4 +34,40 @@ std::string GenerateDenseChart() {
     return text;
 }
 
+std::string GenerateTimingChart() {
+    static const int kNoteChannels[] = {11, 12, 13, 14, 15, 18, 19, 16};
+    std::string text = "#PLAYER 1\r\n#TITLE Timing\r\n#BPM 150\r\n#PLAYLEVEL 12\r\n#RANK 2\r\n";
+    char line[160];
+    for (int i = 1; i < 256; ++i) {
+        std::snprintf(line, sizeof line, "#WAV%02X sound%02x.wav\r\n", i, i);
+        text += line;
+    }
+    for (int i = 1; i <= 100; ++i) {
+        std::snprintf(line, sizeof line, "#BPM%02d %d.5\r\n#STOP%02d %d\r\n", i, 90 + i, i,
+                      6 + i % 42);
+        text += line;
+    }
+    for (int m = 0; m < 999; ++m) {
+        const int channel = kNoteChannels[m % 8];
+        const int v = 1 + (m * 7) % 200;
+        std::snprintf(line, sizeof line, "#%03d%02d:%02X%02X%02X%02X%02X%02X\r\n", m, channel, v,
+                      v + 1, v + 2, v + 3, v + 4, v + 5);
+        text += line;
+        std::snprintf(line, sizeof line, "#%03d01:00%02X\r\n", m, 1 + m % 255);
+        text += line;
+        if (m % 2 == 0)
+            std::snprintf(line, sizeof line, "#%03d03:%02X00\r\n", m, 100 + (m / 2) % 100);
+        else
+            std::snprintf(line, sizeof line, "#%03d08:%02d00\r\n", m, 1 + (m / 2) % 100);
+        text += line;
+        std::snprintf(line, sizeof line, "#%03d09:000000%02d\r\n", m, 1 + m % 100);
+        text += line;
+        if (m % 50 == 7) {
+            std::snprintf(line, sizeof line, "#%03d02:0.75\r\n", m);
+            text += line;
+        }
+    }
+    return text;
+}
+
 } // namespace zeltra::bench

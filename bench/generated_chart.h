@@ -8,4 +8,9 @@ namespace zeltra::bench {
 // channel of both sides and background sounds.
 std::string GenerateDenseChart();
 
+// About 10000 objects over 999 measures with a tempo change in every measure (channel 03 and
+// channel 08 with #BPMxx in turn), a stop (#STOPxx) in every measure, notes and background
+// sounds.
+std::string GenerateTimingChart();
+
 } // namespace zeltra::bench

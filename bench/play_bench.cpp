@@ -1,4 +1,4 @@
-// A whole demo-mode play of the dense chart on a manual clock (1 ms per pass, null devices),
+// A whole demo-mode play of a generated chart on a manual clock (1 ms per pass, null devices),
 // and the per-frame step alone when nothing falls due.
 
 #include "bench/generated_chart.h"
@@ -43,7 +43,7 @@ struct Rig {
     PlaySession session{
         *chart, options, {log, clock, clock, events, timer, sound, display, window, scoreLog}};
 
-    Rig() {
+    explicit Rig(const std::string& text = bench::GenerateDenseChart()) {
         options.Sleep = 0;
         options.DontWait = true;
         options.DEMOMode = true;
@@ -52,8 +52,8 @@ struct Rig {
         const auto dir = std::filesystem::temp_directory_path() /
                          ("zeltra-bench-play-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        const auto file = dir / "dense.bms";
-        std::ofstream(file, std::ios::binary) << bench::GenerateDenseChart();
+        const auto file = dir / "chart.bms";
+        std::ofstream(file, std::ios::binary) << text;
         NullChartResources devices;
         ChartLoadContext load{*chart, log, devices, {}, &session};
         LoadChart(load, file.string());
@@ -62,12 +62,13 @@ struct Rig {
     }
 };
 
+// Argument 0: the dense chart; 1: the chart with 1000 tempo changes and 1000 stops.
 void BM_WholeDemoPlay(benchmark::State& state) {
-    Rig rig;
+    Rig rig(state.range(0) == 0 ? bench::GenerateDenseChart() : bench::GenerateTimingChart());
     long frames = 0;
     for (auto _ : state) {
         rig.clock.now = 0;
-        int32_t start = 0;
+        double start = 0;
         Seek(rig.session, start, true);
         const int before = rig.display.frames;
         PlayLoop(rig.session);
@@ -80,13 +81,15 @@ void BM_WholeDemoPlay(benchmark::State& state) {
     state.counters["objects"] = rig.chart->ObjectCount;
 }
 BENCHMARK(BM_WholeDemoPlay)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 void BM_StepFrameNothingDue(benchmark::State& state) {
     Rig rig;
-    int32_t start = 96 * 192; // the middle of measure 96: nothing falls due while time stands
+    double start = 96 * 192; // the middle of measure 96: nothing falls due while time stands
     Seek(rig.session, start, true);
     StepFrame(rig.session);
     for (auto _ : state)

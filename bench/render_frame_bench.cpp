@@ -87,7 +87,7 @@ struct FrameRig {
         LoadChart(load, (dir / "dense.bms").string());
         LoadRect(rect, rectPath);
 
-        int32_t at = 192 * 8;
+        double at = 192 * 8;
         Seek(session, at, true);
         session.clock.BgaBase = 1;
         session.flags.BgaChanged = true;

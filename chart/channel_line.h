@@ -19,8 +19,9 @@ inline ChannelLine ParseChannelLine(std::string_view line) {
             ToWhole32Clamped(LeadingNumber(Slice(line, 3, 2))), FromColumn(line, 7)};
 }
 
-// Calls visit(offset, value) for every pair of the data that is not "00"; a trailing odd
-// character is dropped. Offsets are 1/192 of the measure, rounded to even.
+// Calls visit(offset, fraction, pair) for every pair of the data that is not "00"; a trailing
+// odd character is dropped. `offset` is the pair's place in 1/192 of the measure, rounded to
+// even; `fraction` is its exact share of the measure (pair i of n: i / n).
 template <typename Visit> void ForEachDataPair(std::string_view data, Visit&& visit) {
     const size_t n = data.size() / 2;
     if (n == 0)
@@ -30,8 +31,16 @@ template <typename Visit> void ForEachDataPair(std::string_view data, Visit&& vi
         const std::string_view pair = data.substr(2 * i, 2);
         if (pair == "00")
             continue;
-        visit(ToWhole32Clamped(step * static_cast<float>(i)), HexPairValue(pair));
+        visit(ToWhole32Clamped(step * static_cast<float>(i)), double(i) / double(n), pair);
     }
+}
+
+// The value of a pair on `channel`: a #BPMxx or #STOPxx index in base 36 on channels 08 and 09
+// (-1 when the pair is no such index), else the hexadecimal number the pair begins with.
+inline int32_t PairValue(int32_t channel, std::string_view pair) {
+    if (channel == kChannelExtendedTempo || channel == kChannelStop)
+        return Base36PairValue(pair).value_or(-1);
+    return HexPairValue(pair);
 }
 
 } // namespace zeltra

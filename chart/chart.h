@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zeltra {
@@ -28,6 +29,19 @@ inline constexpr int32_t kChannelTempo = 3;
 inline constexpr int32_t kChannelBgaBase = 4;
 inline constexpr int32_t kChannelBgaPoor = 6;
 inline constexpr int32_t kChannelBgaLayer = 7;
+inline constexpr int32_t kChannelExtendedTempo = 8; // value: a #BPMxx index
+inline constexpr int32_t kChannelStop = 9;          // value: a #STOPxx index
+
+// #BPMxx and #STOPxx are indexed by two base-36 digits.
+inline constexpr int kTimingSlotCount = 36 * 36;
+
+inline bool IsTempoChannel(int32_t channel) {
+    return channel == kChannelTempo || channel == kChannelExtendedTempo;
+}
+// The objects that shape the time line: tempo changes and stops.
+inline bool IsTimingChannel(int32_t channel) {
+    return IsTempoChannel(channel) || channel == kChannelStop;
+}
 
 inline bool IsNoteChannel(int32_t channel) {
     return (channel >= 11 && channel <= 19) || (channel >= 21 && channel <= 29);
@@ -41,9 +55,11 @@ inline int SideOfChannel(int32_t channel) {
     return channel / 10;
 }
 
+// Positions are exact (192 x the lengths of the measures before + the pair's share of its own
+// measure): never rounded, so that a chart plays at the times its author wrote.
 struct ChartObject {
     int32_t Measure = 0;
-    int32_t Position = 0;
+    double Position = 0;
     int32_t MeasureOffset = 0;
     int32_t Channel = 0;
     int32_t Value = 0;
@@ -52,7 +68,7 @@ struct ChartObject {
 
 struct KeySoundChange {
     int32_t Channel = 0;
-    int32_t Position = 0;
+    double Position = 0;
     int32_t Value = 0;
 };
 
@@ -74,6 +90,12 @@ struct BmpSlot {
     SlotRect SourceRect;
 };
 
+// The tempos of #BPMxx lines and the stop lengths (in 1/192 of a 4/4 measure) of #STOPxx lines.
+struct TimingDefinitions {
+    std::array<std::optional<double>, kTimingSlotCount> Bpm{};
+    std::array<std::optional<double>, kTimingSlotCount> Stop{};
+};
+
 struct ChartSummary {
     std::string Title;
     std::string Artist;
@@ -89,7 +111,7 @@ struct ChartSummary {
     std::string ChartPath;
 };
 
-// Large (about 400 KB): hold it on the heap, e.g. std::make_unique<Chart>().
+// Large (about 700 KB): hold it on the heap, e.g. std::make_unique<Chart>().
 struct Chart {
     ChartSummary header;
     std::array<ChartObject, kObjectCapacity> Objects{};
@@ -105,6 +127,7 @@ struct Chart {
     std::array<double, 2> ScoreUnit{};
     std::array<WavSlot, kSlotCount> Wav{};
     std::array<BmpSlot, kSlotCount> Bmp{};
+    TimingDefinitions Timing;
 };
 
 } // namespace zeltra

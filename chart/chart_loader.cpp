@@ -4,8 +4,11 @@
 #include "chart/channel_line.h"
 #include "chart/file_lookup.h"
 #include "chart/header_fields.h"
+#include "chart/measure_grid.h"
 #include "chart/numbers.h"
 #include "chart/object_sort.h"
+#include "chart/tempo_map.h"
+#include "chart/timing_definitions.h"
 
 #include <array>
 #include <filesystem>
@@ -14,8 +17,6 @@
 namespace zeltra {
 
 namespace {
-
-constexpr int kMeasureTableSize = 1025;
 
 // Everything one load works with besides the chart itself.
 class Compiler {
@@ -32,41 +33,57 @@ public:
             CompileHeaderLine(line);
     }
 
-    void AddSeparators() {
-        for (int32_t m = 0; m <= chart_.MaxMeasure; ++m) {
-            float& length = MeasureLength(m);
-            if (length == 0)
-                length = 1.0f;
-            Append({m, m * kUnitsPerMeasure, 0, kChannelSeparator, 0, kFalse});
+    // Tempo changes that name no tempo above 0 and stops that name no #STOPxx change nothing:
+    // they leave the list, with one log line for each kind.
+    void DropInvalidTimingObjects() {
+        bool tempoDropped = false;
+        bool stopDropped = false;
+        int32_t kept = 0;
+        for (int32_t k = 0; k < chart_.ObjectCount; ++k) {
+            const ChartObject& object = chart_.Objects[k];
+            if (!TimingObjectIsValid(object, chart_.Timing)) {
+                (object.Channel == kChannelStop ? stopDropped : tempoDropped) = true;
+                continue;
+            }
+            chart_.Objects[kept++] = object;
+        }
+        for (int32_t k = kept; k < chart_.ObjectCount; ++k)
+            chart_.Objects[k] = ChartObject{};
+        chart_.ObjectCount = kept;
+        if (tempoDropped)
+            ctx_.log.WriteLog("  Err: tempo change without a tempo above 0, ignored.");
+        if (stopDropped)
+            ctx_.log.WriteLog("  Err: stop without a #STOP definition, ignored.");
+    }
+
+    // Until now an object's Position holds its share of its measure; the measure lengths are
+    // known only once every line is read.
+    void PlaceObjects() {
+        grid_.Complete();
+        for (int32_t k = 0; k < chart_.ObjectCount; ++k) {
+            ChartObject& object = chart_.Objects[k];
+            object.Position = grid_.PositionOf(object.Measure, object.Position);
         }
     }
 
-    void RecomputePositions() {
-        std::array<int32_t, 19> lanePosition{};
-        std::array<int32_t, 19> laneValue{};
-        bool first = true;
-        int32_t measure = 0;
-        int32_t start = 0;
-        for (int32_t k = 0; k < chart_.ObjectCount; ++k) {
-            ChartObject& object = chart_.Objects[k];
-            if (first) {
-                first = false;
-                measure = object.Measure;
-            } else if (object.Measure != measure) {
-                start = ToWhole32Clamped(start + 192.0 * MeasureLength(measure));
-                measure = object.Measure;
-            }
-            object.Position =
-                ToWhole32Clamped(start + object.MeasureOffset * double(MeasureLength(measure)));
+    void AddSeparators() {
+        for (int32_t m = 0; m <= chart_.MaxMeasure; ++m)
+            Append({m, grid_.Start(m), 0, kChannelSeparator, 0, kFalse});
+    }
 
+    // One change wherever a lane's note carries another sound than the lane's note before,
+    // halfway between the two.
+    void BuildKeySoundChanges() {
+        std::array<double, 19> lanePosition{};
+        std::array<int32_t, 19> laneValue{};
+        for (int32_t k = 0; k < chart_.ObjectCount; ++k) {
+            const ChartObject& object = chart_.Objects[k];
             if (object.Channel < 11 || object.Channel > 29)
                 continue;
             const size_t lane = static_cast<size_t>(object.Channel - 11);
-            if (laneValue[lane] != object.Value) {
-                const int64_t sum = int64_t(lanePosition[lane]) + object.Position;
-                const int32_t midpoint = static_cast<int32_t>(sum >= 0 ? sum / 2 : (sum - 1) / 2);
-                AppendKeySoundChange({object.Channel, midpoint, object.Value});
-            }
+            if (laneValue[lane] != object.Value)
+                AppendKeySoundChange(
+                    {object.Channel, (lanePosition[lane] + object.Position) / 2, object.Value});
             lanePosition[lane] = object.Position;
             laneValue[lane] = object.Value;
         }
@@ -75,12 +92,6 @@ public:
     int missingFiles() const { return missing_; }
 
 private:
-    float& MeasureLength(int32_t measure) {
-        if (measure < 0 || measure >= kMeasureTableSize)
-            return scratchLength_ = 1.0f;
-        return measureLengths_[static_cast<size_t>(measure)];
-    }
-
     void Append(const ChartObject& object) {
         if (chart_.ObjectCount >= kObjectCapacity) {
             if (!objectsOverflowed_)
@@ -110,25 +121,27 @@ private:
             chart_.MaxMeasure = m;
 
         if (c == kChannelMeasureLength) {
-            if (const auto length = ParseFloat(TrimSpaces(line.data)))
-                MeasureLength(m) = *length;
+            if (const auto length = ParseNumber(TrimSpaces(line.data)))
+                grid_.SetLength(m, *length);
             return;
         }
-        const bool kept = c == kChannelBackground || c == kChannelTempo || c == kChannelBgaBase ||
+        const bool kept = c == kChannelBackground || IsTimingChannel(c) || c == kChannelBgaBase ||
                           c == kChannelBgaPoor || c == kChannelBgaLayer || IsNoteChannel(c);
         if (!kept)
             return;
-        ForEachDataPair(line.data, [&](int32_t offset, int32_t value) {
+        ForEachDataPair(line.data, [&](int32_t offset, double fraction, std::string_view pair) {
             if (IsNoteChannel(c)) {
                 const size_t side = static_cast<size_t>(SideOfChannel(c) - 1);
                 chart_.HasNotes[side] = kTrue;
                 ++chart_.TotalNotes[side];
             }
-            Append({m, m * kUnitsPerMeasure + offset, offset, c, value, kFalse});
+            Append({m, fraction, offset, c, PairValue(c, pair), kFalse});
         });
     }
 
     void CompileHeaderLine(std::string_view line) {
+        if (ApplyTimingDefinition(line, chart_.Timing))
+            return;
         const std::string key = HeaderKey(line);
         if (key == "WAV") {
             if (!ctx_.options.NoWAV)
@@ -197,8 +210,7 @@ private:
     Chart& chart_;
     std::string folder_;
     ChartFileFinder finder_;
-    std::array<float, kMeasureTableSize> measureLengths_{};
-    float scratchLength_ = 1.0f;
+    MeasureGrid grid_;
     bool objectsOverflowed_ = false;
     bool changesOverflowed_ = false;
     int missing_ = 0;
@@ -226,30 +238,15 @@ void ResetChart(Chart& chart) {
     for (BmpSlot& slot : chart.Bmp)
         slot = BmpSlot{};
     chart.header = ChartSummary{};
+    chart.Timing = TimingDefinitions{};
 }
 
-// The chart's length at speed 1.0, following every tempo change; nothing when a tempo of 0
-// or an out-of-range value leaves it undefined.
+// The time from the start to the last object at speed 1.0, through every tempo change and
+// stop; nothing when a tempo of 0 on the way leaves it undefined.
 std::optional<int32_t> ComputeLengthMs(const Chart& chart) {
-    const auto startTempo = ToWhole16(chart.header.Bpm);
-    if (!startTempo)
-        return std::nullopt;
-    double tempo = *startTempo;
-    double anchor = 0;
-    for (int32_t k = 0; k < chart.ObjectCount; ++k) {
-        const ChartObject& object = chart.Objects[k];
-        if (object.Channel != kChannelTempo)
-            continue;
-        if (tempo == 0)
-            return std::nullopt;
-        const double t = (object.Position - anchor) * 1250.0 / tempo;
-        anchor -= t * (object.Value - tempo) / 1250.0;
-        tempo = object.Value;
-    }
-    if (tempo == 0)
-        return std::nullopt;
-    const int32_t last = chart.Objects[chart.ObjectCount - 1].Position;
-    return ToWhole32((last - anchor) * 1250.0 / tempo);
+    const TempoMap map(chart.Objects.data(), chart.ObjectCount, chart.header.Bpm, chart.Timing);
+    const auto time = map.TimeAt(chart.Objects[chart.ObjectCount - 1].Position);
+    return time ? ToWhole32(*time) : std::nullopt;
 }
 
 std::optional<int32_t> ComputeBmsId(const Chart& chart) {
@@ -290,6 +287,7 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
     ForEachCommandLine(text, [&](std::string_view line) { compiler.CompileLine(line); });
     context.resources.FinishLoading();
     context.missingFiles = compiler.missingFiles();
+    compiler.DropInvalidTimingObjects();
 
     if (chart.ObjectCount == 0) {
         log.WriteLog("  Err: object not exists.");
@@ -303,11 +301,12 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
     }
 
     log.WriteLog("  adding separator...");
+    compiler.PlaceObjects();
     compiler.AddSeparators();
     log.WriteLog("  sorting objects...");
     SortObjectsByPosition(chart.Objects.data(), chart.ObjectCount);
     log.WriteLog("  recaliculating objects position...");
-    compiler.RecomputePositions();
+    compiler.BuildKeySoundChanges();
 
     log.WriteLog("BMSLoad complete.");
     if (context.missingFiles > 0)
@@ -319,7 +318,7 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
     if (const auto id = ComputeBmsId(chart))
         chart.BmsId = *id;
 
-    const int32_t lastPosition = chart.Objects[chart.ObjectCount - 1].Position;
+    const int32_t lastPosition = ToWhole32Clamped(chart.Objects[chart.ObjectCount - 1].Position);
     log.WriteLog("BMSInfo --------");
     log.WriteLog("* BMS-ID: " + std::to_string(chart.BmsId));
     log.WriteLog("* " + std::to_string(chart.ObjectCount) + "objects, " +
@@ -343,7 +342,7 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
     const ChartSummary& h = chart.header;
     log.SetTitle("[" + h.Genre + "] " + h.Title + " / " + h.Artist);
     if (context.playState)
-        context.playState->InitPlayTempo(h.Bpm * context.options.RealHiSpeed);
+        context.playState->InitPlayTempo(h.Bpm, context.options.RealHiSpeed);
     return 1;
 }
 

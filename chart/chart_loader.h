@@ -25,8 +25,8 @@ public:
     virtual ~PlayStateHooks() = default;
     // The clock's base position and the recorded key-press count go back to 0.
     virtual void ResetForChartLoad() = 0;
-    // The play tempo starts at the chart's Bpm x RealHiSpeed.
-    virtual void InitPlayTempo(float effectiveTempo) = 0;
+    // The play tempo starts at the chart's Bpm, played at `speed` (RealHiSpeed).
+    virtual void InitPlayTempo(double chartTempo, double speed) = 0;
 };
 
 struct ChartLoadContext {

@@ -80,6 +80,16 @@ int HexDigit(char c) {
     return -1;
 }
 
+int Base36Digit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    return -1;
+}
+
 } // namespace
 
 std::optional<int32_t> ToWhole32(double value) {
@@ -153,6 +163,23 @@ int HexPairValue(std::string_view pair) {
         value = value * 16 + digit;
     }
     return value;
+}
+
+std::optional<int> Base36PairValue(std::string_view pair) {
+    if (pair.size() != 2)
+        return std::nullopt;
+    const int high = Base36Digit(pair[0]);
+    const int low = Base36Digit(pair[1]);
+    if (high < 0 || low < 0)
+        return std::nullopt;
+    return high * 36 + low;
+}
+
+std::string Base36PairName(int index) {
+    static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    if (index < 0 || index >= 36 * 36)
+        return "??";
+    return {kDigits[index / 36], kDigits[index % 36]};
 }
 
 } // namespace zeltra

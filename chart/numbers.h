@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zeltra {
@@ -41,5 +42,11 @@ double LeadingNumber(std::string_view text);
 
 // The hexadecimal number the (up to) two characters begin with: "0A" 10, "1Z" 1, "ZZ" 0.
 int HexPairValue(std::string_view pair);
+
+// Two base-36 digits (0-9, then A-Z in either case): "01" 1, "1Z" 71, "ZZ" 1295. Nothing when
+// the text is not exactly two such digits.
+std::optional<int> Base36PairValue(std::string_view pair);
+// The two base-36 digits (upper case) that name an index of 0 to 1295: 71 gives "1Z".
+std::string Base36PairName(int index);
 
 } // namespace zeltra

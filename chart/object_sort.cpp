@@ -8,7 +8,24 @@ namespace zeltra {
 
 namespace {
 
-int32_t MedianOfThree(int32_t a, int32_t b, int32_t c) {
+// Position first; at one position tempo changes (0), then everything else (1), then stops (2).
+struct SortKey {
+    double position;
+    int32_t rank;
+
+    bool operator<(const SortKey& o) const {
+        return position < o.position || (position == o.position && rank < o.rank);
+    }
+    bool operator>(const SortKey& o) const { return o < *this; }
+};
+
+int32_t RankOf(int32_t channel) {
+    if (IsTempoChannel(channel))
+        return 0;
+    return channel == kChannelStop ? 2 : 1;
+}
+
+SortKey MedianOfThree(SortKey a, SortKey b, SortKey c) {
     if (a > b)
         std::swap(a, b);
     if (b > c)
@@ -19,7 +36,7 @@ int32_t MedianOfThree(int32_t a, int32_t b, int32_t c) {
 // The sort moves compact (key, index) pairs instead of whole objects; the steps and so the
 // final order are the same, and the objects are moved once at the end.
 struct Keyed {
-    int32_t key;
+    SortKey key;
     int32_t index;
 };
 
@@ -30,7 +47,7 @@ void SortObjectsByPosition(ChartObject* objects, int32_t count) {
         return;
     std::vector<Keyed> keyed(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k)
-        keyed[static_cast<size_t>(k)] = {objects[k].Position, k};
+        keyed[static_cast<size_t>(k)] = {{objects[k].Position, RankOf(objects[k].Channel)}, k};
     Keyed* a = keyed.data();
 
     std::vector<std::pair<int32_t, int32_t>> stack;
@@ -42,7 +59,7 @@ void SortObjectsByPosition(ChartObject* objects, int32_t count) {
         if (lo >= hi)
             continue;
         const int32_t mid = lo + (hi - lo) / 2;
-        const int32_t pivot = MedianOfThree(a[mid].key, a[lo].key, a[hi].key);
+        const SortKey pivot = MedianOfThree(a[mid].key, a[lo].key, a[hi].key);
         int32_t i = lo - 1;
         int32_t j = hi + 1;
         for (;;) {

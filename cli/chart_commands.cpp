@@ -2,7 +2,11 @@
 
 #include "chart/chart_loader.h"
 #include "chart/chart_summary_reader.h"
+#include "chart/numbers.h"
 #include "cli/json.h"
+
+#include <array>
+#include <optional>
 
 #include <cstdio>
 #include <memory>
@@ -25,6 +29,19 @@ std::string SummaryJson(const ChartSummary& h) {
            ",\"VolWav\":" + to_string(h.VolWav) + ",\"Total\":" + to_string(h.Total) +
            ",\"LengthMs\":" + to_string(h.LengthMs) + ",\"ChartPath\":" + JsonString(h.ChartPath) +
            "}";
+}
+
+// [["01",124.5],...]: every definition the chart made, by its base-36 name.
+std::string DefinitionsJson(const std::array<std::optional<double>, kTimingSlotCount>& values) {
+    std::string out = "[";
+    for (int k = 0; k < kTimingSlotCount; ++k) {
+        const auto& value = values[static_cast<size_t>(k)];
+        if (!value)
+            continue;
+        out += (out.size() > 1 ? ",[" : "[") + JsonString(Base36PairName(k)) + "," +
+               JsonNumber(*value) + "]";
+    }
+    return out + "]";
 }
 
 std::string PairJson(const std::string& a, const std::string& b) {
@@ -96,17 +113,19 @@ int RunDump(const std::string& chartPath) {
     out += ",\"Objects\":[";
     for (int32_t k = 0; k < c.ObjectCount; ++k) {
         const ChartObject& o = c.Objects[k];
-        out += (k ? ",[" : "[") + to_string(o.Measure) + "," + to_string(o.Position) + "," +
+        out += (k ? ",[" : "[") + to_string(o.Measure) + "," + JsonNumber(o.Position) + "," +
                to_string(o.MeasureOffset) + "," + to_string(o.Channel) + "," + to_string(o.Value) +
                "]";
     }
     out += "],\"KeySoundChanges\":[";
     for (int32_t k = 0; k < c.KeySoundChangeCount; ++k) {
         const KeySoundChange& change = c.KeySoundChanges[k];
-        out += (k ? ",[" : "[") + to_string(change.Channel) + "," + to_string(change.Position) +
+        out += (k ? ",[" : "[") + to_string(change.Channel) + "," + JsonNumber(change.Position) +
                "," + to_string(change.Value) + "]";
     }
-    out += "],\"log\":" + JsonStringArray(sink.lines) + "}\n";
+    out += "],\"BpmDefinitions\":" + DefinitionsJson(c.Timing.Bpm);
+    out += ",\"StopDefinitions\":" + DefinitionsJson(c.Timing.Stop);
+    out += ",\"log\":" + JsonStringArray(sink.lines) + "}\n";
     PrintOut(out);
     if (result < 0) {
         ReportMissing(chartPath);

@@ -86,7 +86,7 @@ bool LoadForPlay(PlaySession& session, Log& log, SoundDevice& sound, const std::
         std::fprintf(stderr, "zeltra-cli: '%s' holds no objects\n", path.c_str());
         return false;
     }
-    int32_t start = 0;
+    double start = 0;
     Seek(session, start, true);
     return true;
 }

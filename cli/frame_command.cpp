@@ -230,12 +230,12 @@ int RunFrame(const std::vector<std::string>& args) {
     if (result == 0)
         return Fail("the chart holds no objects: ", a.chart), 2;
 
-    int32_t target = *a.at;
+    double target = *a.at;
     if (!Seek(session, target, true))
         return Fail("--at lies outside the chart: ", std::to_string(*a.at)), 1;
     // How long a play from the start takes to get there, then that play, one step per ms.
     const int32_t arrivalMs = TicksSince(clock.now, session.clock.AnchorTick);
-    int32_t start = 0;
+    double start = 0;
     Seek(session, start, true);
     for (auto& object : chart->Objects)
         object.Judged = kFalse;

@@ -31,7 +31,7 @@ struct SimulateArgs {
 
 class RecordingObserver final : public PlayObserver {
 public:
-    void OnTempoChange(int32_t tick, float tempo) override {
+    void OnTempoChange(int32_t tick, double tempo) override {
         tempo_ += std::string(tempo_.empty() ? "" : ",") + "[" + to_string(tick) + "," +
                   JsonNumber(tempo) + "]";
     }
@@ -148,7 +148,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         slot.Buffer = std::make_shared<ChartSound>();
 
     sink.lines.clear();
-    int32_t start = 0;
+    double start = 0;
     Seek(session, start, true);
     if (a.untilMs)
         events.At(*a.untilMs, [&session] { session.flags.StopRequest = true; });

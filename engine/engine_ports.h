@@ -96,7 +96,7 @@ public:
 class PlayObserver {
 public:
     virtual ~PlayObserver() = default;
-    virtual void OnTempoChange(int32_t tick, float effectiveTempo) = 0;
+    virtual void OnTempoChange(int32_t tick, double effectiveTempo) = 0;
     virtual void OnJudgement(int32_t tick, int32_t channel, int32_t kind) = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The play clock: tick counter to chart position at the effective tempo (chart tempo x play
-// speed), tempo changes, play speed changes, seeks and the status text.
+// speed), tempo changes and stops at their exact times, play speed changes, seeks and the
+// status text.
 
 #include "engine/play_session.h"
 
@@ -8,13 +9,30 @@
 
 namespace zeltra {
 
+// Reads the tick counter into ElapsedMs and CurrentPosition. Tempo changes and stops that the
+// play has passed since the last reading shape the position too, though the due objects apply
+// them to the clock only when they fire.
 void ReadClock(PlaySession& s);
-void ApplyTempoChange(PlaySession& s, int32_t chartTempo);
+// A change to `chartTempo` BPM at `position`, taking effect at the exact time the play reached
+// it. A tempo of 0 or less changes nothing.
+void ApplyTempoChange(PlaySession& s, double position, double chartTempo);
+// A stop at `position`: the play holds there for `units` (1/192 of a 4/4 measure) at the tempo
+// in force, from the exact time it reached it.
+void ApplyStop(PlaySession& s, double position, double units);
+// The tempo change or stop at `index`, unless the clock holds it already (after a seek).
+void ApplyTimingObject(PlaySession& s, int32_t index);
+// Keeps the chart tempo in force and the position, and plays on at `speed`.
 void SetPlaySpeed(PlaySession& s, float speed);
 // `target` is a position, or a measure number that becomes its start position. False (after
-// logging "Err: Range over") when the target lies outside the chart.
-bool Seek(PlaySession& s, int32_t& target, bool byPosition);
+// logging "Err: Range over") when the target lies outside the chart. The play lands after
+// every tempo change and stop before the target.
+bool Seek(PlaySession& s, double& target, bool byPosition);
 void UpdateStatusText(PlaySession& s);
+
+// Whether a sound whose object stands at `position` is still worth starting: the play reached
+// it less than one beat of the chart's starting tempo ago. Objects of the current tempo
+// segment only (those the frame step fires).
+bool SoundInTime(const PlaySession& s, double position);
 
 // "<60fps> 12/98 [1:05/2:30] "
 std::string FormatStatusText(int32_t fps, int32_t measure, int32_t maxMeasure, int32_t elapsedMs,

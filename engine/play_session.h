@@ -36,7 +36,7 @@ public:
 
     // A chart load resets the clock's base and the recorded presses, and seeds the tempo.
     void ResetForChartLoad() override;
-    void InitPlayTempo(float effectiveTempo) override;
+    void InitPlayTempo(double chartTempo, double speed) override;
 
     Chart& chart;
     PlayOptions& options;

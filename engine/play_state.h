@@ -5,27 +5,40 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace zeltra {
 
 inline constexpr int kLaneCount = 19; // note channels 11 to 29
-inline constexpr int32_t kLateLimit = 48;
+// A sound reached more than one beat (48 units) of the starting tempo late is not started.
+inline constexpr int32_t kLateLimitUnits = 48;
+// No stop holds the play.
+inline constexpr double kNoHold = std::numeric_limits<double>::lowest();
 inline constexpr int kRecordCapacity = 10001;
 
 inline size_t LaneIndex(int32_t channel) {
     return static_cast<size_t>(channel - 11);
 }
 
+// Position at elapsed time E: max(E x UnitsPerMs + BasePosition, HeldPosition). Each tempo change
+// and stop moves BasePosition at its exact time, so every moment's position follows from the
+// tempo map alone, whatever the frame rate.
 struct PlayClock {
     int32_t AnchorTick = 0;
     int32_t ElapsedMs = 0;
-    int32_t BasePosition = 0;
+    double BasePosition = 0;
     double CurrentPosition = 0;
-    float Tempo = 0;
-    float UnitsPerMs = 0;
-    float UnitsPerSecond = 0;
+    double ChartTempo = 0; // the chart's tempo in force (BPM), before the play speed
+    double Tempo = 0;      // ChartTempo x RealHiSpeed
+    double UnitsPerMs = 0;
+    double UnitsPerSecond = 0;
+    // The position a stop holds the play at; until the stop is over the free position above
+    // stays below it.
+    double HeldPosition = kNoHold;
+    // Tempo changes and stops at indexes below this are in the clock already.
+    int32_t TimingApplied = 0;
     int32_t NextObject = 0;
     int32_t NextKeySoundChange = 0;
     int32_t BgaBase = -1;

@@ -1,6 +1,7 @@
 #include "engine/record_buffer.h"
 
 #include "chart/numbers.h"
+#include "engine/play_clock.h"
 
 #include <algorithm>
 
@@ -38,7 +39,7 @@ void ReplayStep(PlaySession& s) {
         const ChartObject& press = record.RecordBuffer[static_cast<size_t>(record.ReplayCursor)];
         if (!(press.Position < pos))
             break;
-        if (pos - press.Position < kLateLimit && press.Value >= 0 && press.Value < kSlotCount)
+        if (SoundInTime(s, press.Position) && press.Value >= 0 && press.Value < kSlotCount)
             s.ports.sound.StartSound(press.Value, press.Channel);
         ++record.ReplayCursor;
     }

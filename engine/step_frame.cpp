@@ -27,18 +27,19 @@ void ApplyKeySoundChanges(PlaySession& s) {
 
 void FireObject(PlaySession& s, int32_t index) {
     const ChartObject& object = s.chart.Objects[index];
-    const bool inTime = s.clock.CurrentPosition - object.Position < kLateLimit;
     switch (object.Channel) {
     case kChannelSeparator:
         s.CurrentMeasure = object.Measure;
         UpdateStatusText(s);
         return;
     case kChannelBackground:
-        if (s.options.PlaySound && inTime)
+        if (s.options.PlaySound && SoundInTime(s, object.Position))
             StartSlot(s, object.Value, object.Channel);
         return;
     case kChannelTempo:
-        ApplyTempoChange(s, object.Value);
+    case kChannelExtendedTempo:
+    case kChannelStop:
+        ApplyTimingObject(s, index);
         return;
     case kChannelBgaBase:
         s.clock.BgaBase = object.Value;
@@ -56,6 +57,7 @@ void FireObject(PlaySession& s, int32_t index) {
     }
     if (!IsJudgedNoteChannel(object.Channel))
         return;
+    const bool inTime = SoundInTime(s, object.Position);
     if (s.options.PlayKeySound && inTime)
         StartSlot(s, object.Value, object.Channel);
     if (s.options.DEMOMode) {

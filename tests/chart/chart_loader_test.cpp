@@ -11,19 +11,22 @@ namespace {
 
 using test::LoadedChart;
 using Lines = std::vector<std::string>;
+// An object's exact position and its value.
+using PosValue = std::pair<double, int32_t>;
 
-std::vector<std::array<int32_t, 5>> ObjectsOf(const Chart& chart) {
-    std::vector<std::array<int32_t, 5>> out;
+std::vector<std::array<double, 5>> ObjectsOf(const Chart& chart) {
+    std::vector<std::array<double, 5>> out;
     for (int32_t k = 0; k < chart.ObjectCount; ++k) {
         const ChartObject& o = chart.Objects[k];
-        out.push_back({o.Measure, o.Position, o.MeasureOffset, o.Channel, o.Value});
+        out.push_back({double(o.Measure), o.Position, double(o.MeasureOffset), double(o.Channel),
+                       double(o.Value)});
     }
     return out;
 }
 
 // Objects on one channel, as (position, value) pairs in list order.
-std::vector<std::pair<int32_t, int32_t>> OnChannel(const Chart& chart, int32_t channel) {
-    std::vector<std::pair<int32_t, int32_t>> out;
+std::vector<PosValue> OnChannel(const Chart& chart, int32_t channel) {
+    std::vector<PosValue> out;
     for (int32_t k = 0; k < chart.ObjectCount; ++k)
         if (chart.Objects[k].Channel == channel)
             out.emplace_back(chart.Objects[k].Position, chart.Objects[k].Value);
@@ -55,9 +58,9 @@ TEST(LoadChart, CompilesPairsOffsetsAndSeparators) {
     LoadedChart t;
     ASSERT_EQ(t.LoadText("#BPM 120\r\n#00111:01000200\r\n"), 1);
     EXPECT_EQ(OnChannel(*t.chart, 11),
-              (std::vector<std::pair<int32_t, int32_t>>{{192, 1}, {288, 2}}));
+              (std::vector<PosValue>{{192, 1}, {288, 2}}));
     EXPECT_EQ(OnChannel(*t.chart, -1),
-              (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {192, 0}}));
+              (std::vector<PosValue>{{0, 0}, {192, 0}}));
     EXPECT_EQ(t.chart->TotalNotes, (std::array<int32_t, 2>{2, 0}));
     EXPECT_EQ(t.chart->HasNotes, (std::array<Flag, 2>{kTrue, kFalse}));
     for (const auto& o : ObjectsOf(*t.chart)) {
@@ -79,7 +82,7 @@ TEST(LoadChart, EveryKindOfLineEndSplitsLines) {
         LoadedChart t;
         ASSERT_EQ(t.LoadText(text), 1) << name;
         EXPECT_EQ(OnChannel(*t.chart, 11),
-                  (std::vector<std::pair<int32_t, int32_t>>{{192, 1}, {384, 2}}))
+                  (std::vector<PosValue>{{192, 1}, {384, 2}}))
             << name;
         EXPECT_EQ(t.chart->header.Bpm, 120.0f) << name;
     }
@@ -95,7 +98,7 @@ TEST(LoadChart, TextAfterANulIsDropped) {
 TEST(LoadChart, DataPairsAndIndexes) {
     struct Case {
         const char* line;
-        std::vector<std::pair<int32_t, int32_t>> notes; // on channel 11
+        std::vector<PosValue> notes; // on channel 11
     };
     const Case cases[] = {
         {"#00011:01020", {{0, 1}, {96, 2}}}, // odd length: the last character is dropped
@@ -131,9 +134,9 @@ TEST(LoadChart, MeasureLengthsScaleOffsetsAndSpans) {
     ASSERT_EQ(t.LoadText("#00002:0.75\r\n#00111:0001\r\n#00311:01\r\n#00399:01\r\n"), 1);
     // Measure 0 spans 144; measure 2 has no line but gets a separator and length 1.0.
     EXPECT_EQ(OnChannel(*t.chart, 11),
-              (std::vector<std::pair<int32_t, int32_t>>{{240, 1}, {528, 1}}));
+              (std::vector<PosValue>{{240, 1}, {528, 1}}));
     EXPECT_EQ(OnChannel(*t.chart, -1),
-              (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {144, 0}, {336, 0}, {528, 0}}));
+              (std::vector<PosValue>{{0, 0}, {144, 0}, {336, 0}, {528, 0}}));
     EXPECT_EQ(t.chart->MaxMeasure, 3); // the dropped channel 99 still counts
 }
 
@@ -194,14 +197,14 @@ TEST(LoadChart, DecodesShiftJisAndUtf8Titles) {
 TEST(LoadChart, KeySoundChangesSitHalfwayBetweenNotes) {
     LoadedChart t;
     ASSERT_EQ(t.LoadText("#00011:01010200\r\n#00021:03\r\n#00111:02\r\n"), 1);
-    std::vector<std::array<int32_t, 3>> changes;
+    std::vector<std::array<double, 3>> changes;
     for (int32_t k = 0; k < t.chart->KeySoundChangeCount; ++k) {
         const KeySoundChange& c = t.chart->KeySoundChanges[k];
-        changes.push_back({c.Channel, c.Position, c.Value});
+        changes.push_back({double(c.Channel), c.Position, double(c.Value)});
     }
     // The sort leaves the side-2 note ahead of the side-1 note at position 0, so its change
     // comes first: list order follows the object list.
-    EXPECT_EQ(changes, (std::vector<std::array<int32_t, 3>>{{21, 0, 3}, {11, 0, 1}, {11, 72, 2}}));
+    EXPECT_EQ(changes, (std::vector<std::array<double, 3>>{{21, 0, 3}, {11, 0, 1}, {11, 72, 2}}));
 }
 
 TEST(LoadChart, TempoChangesShapeTheLength) {
@@ -214,7 +217,8 @@ TEST(LoadChart, TempoChangesShapeTheLength) {
         {"#BPM 120\r\n#00003:96\r\n#00311:01\r\n", 4800}, // 150 from the start: 576*1250/150
         {"#BPM 120\r\n#00203:F0\r\n#00311:01\r\n", 5000}, // 240 from measure 2
         {"#BPM 0\r\n#00311:01\r\n", 0},                   // undefined: kept
-        {"#BPM 99999\r\n#00311:01\r\n", 0},               // does not fit 16 bits: kept
+        {"#BPM 99999\r\n#00311:01\r\n", 7},               // the tempo as written
+        {"#BPM 150.5\r\n#00311:01\r\n", 4784},            // not rounded: 576*1250/150.5
     };
     for (const Case& c : cases) {
         LoadedChart t;
@@ -329,7 +333,9 @@ TEST(LoadChart, SkippedSoundsAndPicturesAreNotMissing) {
 TEST(LoadChart, ResetsAndSeedsThePlayState) {
     struct Hooks : PlayStateHooks {
         void ResetForChartLoad() override { ++resets; }
-        void InitPlayTempo(float tempo) override { tempos.push_back(tempo); }
+        void InitPlayTempo(double tempo, double speed) override {
+            tempos.push_back(float(tempo * speed));
+        }
         int resets = 0;
         std::vector<float> tempos;
     } hooks;

@@ -23,12 +23,13 @@ TEST(ChartSummaryReader, EstimatesTheLengthFromMeasuresAndTempo) {
     const Case cases[] = {
         {"plain", "#BPM 120\r\n#00311:01\r\n", 6000},
         {"tempo change", "#BPM 120\r\n#00203:F0\r\n#00311:01\r\n", 5000},
-        {"start tempo rounds to even", "#BPM 150.5\r\n#00311:01\r\n", 4800},
+        {"start tempo as written", "#BPM 150.5\r\n#00311:01\r\n", 4784},
         {"short measure", "#BPM 120\r\n#00102:0.75\r\n#00211:01\r\n", 3500},
         {"carriage returns only", "#BPM 120\r#00311:01\r", 6000},
         {"line feeds only", "#BPM 120\n#00311:01\n", 6000},
         {"no tempo: kept", "#00311:01\r\n", 0},
-        {"tempo 0 from a non-hex pair: kept", "#BPM 120\r\n#00103:ZZ\r\n#00311:01\r\n", 0},
+        {"tempo 0 from a non-hex pair: ignored", "#BPM 120\r\n#00103:ZZ\r\n#00311:01\r\n",
+         6000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Summarize(c.text).LengthMs, c.lengthMs) << c.name;

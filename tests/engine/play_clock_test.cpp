@@ -28,9 +28,10 @@ void LoadTempoChart(EngineRig& rig) {
 }
 
 struct ClockSnapshot {
-    int32_t anchor, elapsed, base, next, nextChange;
-    double position;
-    float tempo;
+    int32_t anchor, elapsed;
+    double base;
+    int32_t next, nextChange;
+    double position, tempo;
 
     static ClockSnapshot Of(const PlayClock& c) {
         return {c.AnchorTick,         c.ElapsedMs,       c.BasePosition, c.NextObject,
@@ -51,7 +52,7 @@ TEST(Seek, ByPositionThroughATempoChangeAnchorsAtTheExactTimeOfTheTarget) {
     EngineRig rig;
     LoadTempoChart(rig);
     // 960 units at 0.12 units/ms take 8000 ms, then 96 units at 0.06 take 1600 ms.
-    int32_t target = 1056;
+    double target = 1056;
     rig.clock.now = 100000;
     ASSERT_TRUE(Seek(rig.session, target, true));
     const PlayClock& c = rig.session.clock;
@@ -73,7 +74,7 @@ TEST(Seek, ByPositionThroughATempoChangeAnchorsAtTheExactTimeOfTheTarget) {
 TEST(Seek, ByMeasureMovesTheTargetToThatMeasuresStart) {
     EngineRig rig;
     LoadTempoChart(rig);
-    int32_t measure = 6;
+    double measure = 6;
     rig.clock.now = 50000;
     ASSERT_TRUE(Seek(rig.session, measure, false));
     const PlayClock& c = rig.session.clock;
@@ -130,7 +131,7 @@ TEST(Seek, OutOfRangeLogsAndLeavesTheClockButBlanksTheBga) {
         rig.sink.lines.clear();
 
         rig.clock.now = 200000;
-        int32_t target = k.target;
+        double target = k.target;
         EXPECT_FALSE(Seek(rig.session, target, k.byPosition));
         EXPECT_EQ(rig.sink.lines, Lines{"Err: Range over"});
         EXPECT_EQ(target, k.target);
@@ -149,7 +150,7 @@ TEST(Seek, TheChartsEdgesAreInRange) {
         SCOPED_TRACE(std::to_string(k.target) + (k.byPosition ? " by position" : " by measure"));
         EngineRig rig;
         LoadTempoChart(rig);
-        int32_t target = k.target;
+        double target = k.target;
         EXPECT_TRUE(Seek(rig.session, target, k.byPosition));
         EXPECT_EQ(rig.sink.lines, Lines{});
     }
@@ -170,17 +171,18 @@ TEST(PlayClock, DoubleSpeedReachesTheTempoChangeInHalfTheTimeAndStaysContinuous)
     rig.StepAt(3999);
     EXPECT_FLOAT_EQ(c.Tempo, 300.0f); // the change at 960 is not reached yet
 
-    // The change takes effect in the reading that passes it, here at 1080.
+    // The change takes effect at the exact time the play reached 960 (4000 ms), not where the
+    // frame that passed it read the clock: 500 ms later the play is 60 units past it.
     rig.StepAt(4500);
-    EXPECT_NEAR(c.CurrentPosition, 1080.0, 1e-3);
+    EXPECT_NEAR(c.CurrentPosition, 1020.0, 1e-9);
     EXPECT_FLOAT_EQ(c.Tempo, 150.0f);
     EXPECT_FLOAT_EQ(c.UnitsPerMs, 0.12f);
-    EXPECT_EQ(c.BasePosition, 540);
+    EXPECT_NEAR(c.BasePosition, 480, 1e-9);
     ReadClock(rig.session);
-    EXPECT_NEAR(c.CurrentPosition, 1080.0, 1e-3);
+    EXPECT_NEAR(c.CurrentPosition, 1020.0, 1e-9);
     rig.clock.now = 5500;
     ReadClock(rig.session);
-    EXPECT_NEAR(c.CurrentPosition, 1200.0, 1e-3);
+    EXPECT_NEAR(c.CurrentPosition, 1140.0, 1e-9);
     EXPECT_EQ(c.ElapsedMs, 5500);
 }
 
@@ -238,16 +240,22 @@ TEST(SetPlaySpeed, ZeroChangesNothing) {
     EXPECT_TRUE(rig.probe.frequencies.empty());
 }
 
-TEST(SetPlaySpeed, ReturnsToTheStartingTempoAfterAChartTempoChange) {
+TEST(SetPlaySpeed, KeepsTheChartTempoInForceAfterAChange) {
     EngineRig rig;
     LoadTempoChart(rig);
     rig.SeekAt(0, 0);
-    rig.StepAt(9000); // position 1080, past the change to 75
-    ASSERT_FLOAT_EQ(rig.session.clock.Tempo, 75.0f);
+    rig.StepAt(9000); // 1000 ms past the change to 75 at 8000 ms: position 1020
+    PlayClock& c = rig.session.clock;
+    ASSERT_FLOAT_EQ(c.Tempo, 75.0f);
     SetPlaySpeed(rig.session, 1.0f);
-    EXPECT_FLOAT_EQ(rig.session.clock.Tempo, 150.0f);
+    EXPECT_FLOAT_EQ(c.Tempo, 75.0f);
+    SetPlaySpeed(rig.session, 2.0f);
+    EXPECT_FLOAT_EQ(c.Tempo, 150.0f);
     ReadClock(rig.session);
-    EXPECT_NEAR(rig.session.clock.CurrentPosition, 1080.0, 1e-3);
+    EXPECT_NEAR(c.CurrentPosition, 1020.0, 1e-9);
+    rig.clock.now = 9500;
+    ReadClock(rig.session);
+    EXPECT_NEAR(c.CurrentPosition, 1080.0, 1e-9);
 }
 
 TEST(StatusText, FormatsFrameRateMeasuresAndTimes) {

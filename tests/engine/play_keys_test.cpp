@@ -1,5 +1,7 @@
 #include "engine/play_keys.h"
 
+#include "engine/play_clock.h"
+
 #include "engine/record_buffer.h"
 #include "tests/support/engine_fixture.h"
 
@@ -107,17 +109,25 @@ void AddPress(RecordState& record, int32_t position, int32_t lane, int32_t sound
 }
 
 TEST(ReplayStep, SoundsPressesPassedLessThanABeatAgo) {
+    // The chart starts at 120 BPM: a beat lasts 500 ms, at speed 2 250 ms.
     const struct {
-        double behind;
+        int32_t behindMs;
+        float speed;
         int starts;
         int32_t cursor;
-    } cases[] = {{0, 0, 0}, {0.5, 1, 1}, {47, 1, 1}, {47.9, 1, 1}, {48, 0, 1}, {300, 0, 1}};
+    } cases[] = {{0, 1, 0, 0},    {1, 1, 1, 1},   {499, 1, 1, 1}, {501, 1, 0, 1},
+                 {3000, 1, 0, 1}, {249, 2, 1, 1}, {251, 2, 0, 1}};
     for (const auto& k : cases) {
-        SCOPED_TRACE("behind " + std::to_string(k.behind));
+        SCOPED_TRACE("behind " + std::to_string(k.behindMs) + " ms at speed " +
+                     std::to_string(k.speed));
         KeysRig rig;
         rig.options.PlayRec = true;
-        AddPress(rig.session.record, 200, 11, 3);
-        rig.session.clock.CurrentPosition = 200 + k.behind;
+        rig.options.RealHiSpeed = k.speed;
+        AddPress(rig.session.record, 240, 11, 3);
+        // Reached at 2500 ms (1250 ms at speed 2).
+        rig.SeekAt(0, 0);
+        rig.clock.now = int32_t(2500 / k.speed) + k.behindMs;
+        ReadClock(rig.session);
         ReplayStep(rig.session);
         EXPECT_EQ(rig.StartsOf(3), k.starts);
         EXPECT_EQ(rig.session.record.ReplayCursor, k.cursor);

@@ -63,7 +63,7 @@ TEST(StepFrameAllocation, AWholeDemoPlayAllocatesNothingPerFrame) {
     PlaySession session(*t.chart, options,
                         {t.log, clock, clock, events, timer, sound, display, window, scoreLog});
     display.Attach(&session);
-    int32_t start = 0;
+    double start = 0;
     Seek(session, start, true);
 
     const long before = gAllocations.load();

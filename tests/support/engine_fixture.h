@@ -63,7 +63,7 @@ struct EngineRig {
     }
 
     // Seeks by position at tick `tick`; the clock then runs from there.
-    void SeekAt(int32_t tick, int32_t position) {
+    void SeekAt(int32_t tick, double position) {
         clock.now = tick;
         ASSERT_TRUE(Seek(session, position, true)) << "seek to " << position;
     }
