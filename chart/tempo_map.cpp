@@ -28,7 +28,7 @@ TempoMap::TempoMap(const ChartObject* objects, int32_t count, double startBpm,
             const double at = TimeWithin(segments_.back(), object.Position);
             segments_.push_back({object.Position, at, *tempo});
         } else if (const auto units = StopUnitsOf(object, definitions); units && *units > 0) {
-            const Segment& last = segments_.back();
+            const Segment last = segments_.back(); // a copy: the pushes below may move it
             const double arrival = TimeWithin(last, object.Position);
             const double hold = *units * kMsPerUnitAtOneBpm / last.tempo;
             segments_.push_back({object.Position, arrival, last.tempo});

@@ -1,6 +1,8 @@
 #include "chart/chart_loader.h"
+#include "chart/timing_definitions.h"
 #include "fuzz/fuzz_input_file.h"
 
+#include <cmath>
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -14,8 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (chart->ObjectCount > kObjectCapacity ||
         chart->KeySoundChangeCount > kKeySoundChangeCapacity)
         __builtin_trap();
-    for (int32_t k = 0; k < chart->ObjectCount; ++k)
-        if (chart->Objects[k].Value < 0 || chart->Objects[k].Value > 255)
+    for (int32_t k = 0; k < chart->ObjectCount; ++k) {
+        const ChartObject& object = chart->Objects[k];
+        // Tempo changes and stops name #BPMxx / #STOPxx indexes, and only defined ones stay.
+        const bool indexed =
+            object.Channel == kChannelExtendedTempo || object.Channel == kChannelStop;
+        if (object.Value < 0 || object.Value >= (indexed ? kTimingSlotCount : 256))
             __builtin_trap();
+        if (!TimingObjectIsValid(object, chart->Timing))
+            __builtin_trap();
+        if (!std::isfinite(object.Position) ||
+            (k > 0 && object.Position < chart->Objects[k - 1].Position))
+            __builtin_trap();
+    }
     return 0;
 }

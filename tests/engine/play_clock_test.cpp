@@ -258,6 +258,79 @@ TEST(SetPlaySpeed, KeepsTheChartTempoInForceAfterAChange) {
     EXPECT_NEAR(c.CurrentPosition, 1080.0, 1e-9);
 }
 
+// 150 BPM (0.12 units per ms); at 192 (1600 ms) a stop of one beat, 400 ms at speed 1.
+constexpr std::string_view kStopChart = "#BPM 150\r\n"
+                                        "#STOP01 48\r\n"
+                                        "#WAV01 a.wav\r\n"
+                                        "#00109:01\r\n"
+                                        "#00101:01\r\n"
+                                        "#00201:01\r\n";
+
+TEST(Stop, HoldsThePositionForItsLengthAtThePlaySpeed) {
+    const struct {
+        float speed;
+        int32_t arrive, hold; // ms
+    } cases[] = {{1.0f, 1600, 400}, {2.0f, 800, 200}, {0.5f, 3200, 800}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.speed);
+        EngineRig rig;
+        rig.Load(kStopChart, {"a.wav"});
+        rig.options.RealHiSpeed = k.speed;
+        rig.SeekAt(0, 0);
+        PlayClock& c = rig.session.clock;
+        rig.StepAt(k.arrive - 1);
+        EXPECT_LT(c.CurrentPosition, 192);
+        rig.StepAt(k.arrive + 1); // the background sound at the stop starts as it begins
+        EXPECT_EQ(c.CurrentPosition, 192);
+        EXPECT_EQ(rig.StartsOf(1), 1);
+        rig.StepAt(k.arrive + k.hold - 1);
+        EXPECT_EQ(c.CurrentPosition, 192);
+        rig.StepAt(k.arrive + k.hold + 100);
+        EXPECT_NEAR(c.CurrentPosition, 192 + 100 * 0.12 * k.speed, 1e-9);
+    }
+}
+
+TEST(Stop, APlaySpeedChangeInsideAStopScalesWhatIsLeftOfIt) {
+    EngineRig rig;
+    rig.Load(kStopChart, {"a.wav"});
+    rig.SeekAt(0, 0);
+    rig.StepAt(1800); // 200 of the 400 ms held
+    SetPlaySpeed(rig.session, 2.0f);
+    rig.StepAt(1899);
+    EXPECT_EQ(rig.session.clock.CurrentPosition, 192);
+    rig.StepAt(2000); // the last 100 ms at 0.24 units per ms
+    EXPECT_NEAR(rig.session.clock.CurrentPosition, 192 + 100 * 0.24, 1e-9);
+}
+
+TEST(Seek, LandsAfterEveryStopBeforeTheTarget) {
+    const struct {
+        double target;
+        int32_t offsetMs;
+        bool held; // a stop at the target itself still lies ahead
+    } cases[] = {{240, 1600 + 400 + 400, false}, {192, 1600, true}, {96, 800, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.target);
+        EngineRig rig;
+        rig.Load(kStopChart, {"a.wav"});
+        rig.SeekAt(10000, k.target);
+        EXPECT_EQ(rig.session.clock.AnchorTick, 10000 - k.offsetMs);
+        rig.StepAt(10000 + 200);
+        EXPECT_EQ(rig.session.clock.CurrentPosition == 192, k.held);
+    }
+}
+
+TEST(PlayClock, AReadingThatPassesSeveralTempoChangesAndStopsIsExact) {
+    EngineRig rig;
+    // 150 BPM; at 192 to 300 BPM with a stop of 24 units (100 ms at 300); at 288 to 75 BPM.
+    rig.Load("#BPM 150\r\n#BPM01 300\r\n#BPM02 75\r\n#STOP01 24\r\n"
+             "#00108:0102\r\n#00109:01\r\n#00201:01\r\n");
+    rig.SeekAt(0, 0);
+    // 1600 ms to 192, 100 ms held, 96 units at 0.24 per ms (400 ms), then 0.06 per ms.
+    rig.StepAt(2600);
+    EXPECT_NEAR(rig.session.clock.CurrentPosition, 288 + 500 * 0.06, 1e-9);
+    EXPECT_FLOAT_EQ(rig.session.clock.Tempo, 75.0f);
+}
+
 TEST(StatusText, FormatsFrameRateMeasuresAndTimes) {
     const struct {
         int32_t fps, measure, maxMeasure, elapsedMs, lengthMs;

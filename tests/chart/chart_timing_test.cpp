@@ -1,0 +1,144 @@
+// Exact positions, extended tempos (#BPMxx), stops (#STOPxx) and the length they give, through
+// the loader and the play list's quick summary alike.
+
+#include "chart/chart_summary_reader.h"
+#include "chart/tempo_map.h"
+
+#include "tests/support/chart_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace zeltra {
+namespace {
+
+using test::LoadedChart;
+
+std::vector<const ChartObject*> OnChannel(const Chart& chart, int32_t channel) {
+    std::vector<const ChartObject*> out;
+    for (int32_t k = 0; k < chart.ObjectCount; ++k)
+        if (chart.Objects[k].Channel == channel)
+            out.push_back(&chart.Objects[k]);
+    return out;
+}
+
+TEST(ChartTiming, PairsOfALongMeasureSitAtTheirExactShare) {
+    LoadedChart t;
+    ASSERT_EQ(t.LoadText("#BPM 120\r\n#00102:7.625\r\n#00111:01020304050607\r\n#00211:01\r\n"),
+              1);
+    const auto notes = OnChannel(*t.chart, 11);
+    ASSERT_EQ(notes.size(), 8u);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        // 1464 units in seven equal parts, not a 192 grid scaled afterwards.
+        EXPECT_DOUBLE_EQ(notes[size_t(i)]->Position, 192 + 1464.0 * i / 7);
+        EXPECT_EQ(notes[size_t(i)]->MeasureOffset, int32_t(std::nearbyint(192.0f / 7 * i)));
+    }
+    EXPECT_EQ(notes[7]->Position, 192 + 1464);
+    EXPECT_EQ(OnChannel(*t.chart, kChannelSeparator)[2]->Position, 1656);
+    EXPECT_EQ(t.sink.lines.back(), "* length 17250ms, 1656pixels");
+}
+
+TEST(ChartTiming, AtOnePositionTempoComesFirstAndStopsLast) {
+    LoadedChart t;
+    ASSERT_EQ(t.LoadText("#BPM01 130\r\n#STOP01 48\r\n#00109:01\r\n#00101:01\r\n"
+                         "#00111:0101\r\n#00108:01\r\n#00103:78\r\n#00209:0001\r\n#00203:0078\r\n"),
+              1);
+    std::vector<int32_t> at192, at480;
+    for (int32_t k = 0; k < t.chart->ObjectCount; ++k) {
+        const ChartObject& o = t.chart->Objects[k];
+        if (o.Position == 192)
+            at192.push_back(o.Channel);
+        if (o.Position == 480)
+            at480.push_back(o.Channel);
+    }
+    EXPECT_EQ(at480, (std::vector<int32_t>{3, 9}));
+    ASSERT_EQ(at192.size(), 6u); // separator, background, note, 08, 03, stop
+    EXPECT_TRUE(IsTempoChannel(at192[0]) && IsTempoChannel(at192[1]));
+    EXPECT_EQ(at192.back(), kChannelStop);
+}
+
+TEST(ChartTiming, DefinitionLinesAndTheirIndexes) {
+    LoadedChart t;
+    ASSERT_EQ(t.LoadText("#BPM 120\r\n#BPM01 124.5\r\n#bpm0a 0.24\r\n#BPMZZ 240000240\r\n"
+                         "#BPM02 fast\r\n#STOP1z 0.5\r\n#STOP01\t96\r\n#00111:01\r\n"),
+              1);
+    const TimingDefinitions& d = t.chart->Timing;
+    EXPECT_EQ(t.chart->header.Bpm, 120.0f);
+    EXPECT_EQ(d.Bpm[1], 124.5);
+    EXPECT_EQ(d.Bpm[10], 0.24);
+    EXPECT_EQ(d.Bpm[1295], 240000240.0);
+    EXPECT_FALSE(d.Bpm[2].has_value()); // not a number
+    EXPECT_FALSE(d.Bpm[0].has_value());
+    EXPECT_EQ(d.Stop[71], 0.5);
+    EXPECT_EQ(d.Stop[1], 96.0);
+}
+
+TEST(ChartTiming, ChangesAndStopsNamingNothingAreDroppedWithOneLineEach) {
+    LoadedChart t;
+    ASSERT_EQ(t.LoadText("#BPM01 0\r\n#BPM03 150\r\n#STOP01 -5\r\n#00108:010203\r\n"
+                         "#00103:ZZ\r\n#00109:0102\r\n#00209:0201\r\n#00111:01\r\n"),
+              1);
+    const auto tempos = OnChannel(*t.chart, kChannelExtendedTempo);
+    ASSERT_EQ(tempos.size(), 1u);
+    EXPECT_EQ(tempos[0]->Value, 3);
+    EXPECT_TRUE(OnChannel(*t.chart, kChannelTempo).empty());
+    EXPECT_TRUE(OnChannel(*t.chart, kChannelStop).empty());
+    const auto count = [&](const char* line) {
+        return std::count(t.sink.lines.begin(), t.sink.lines.end(), line);
+    };
+    EXPECT_EQ(count("  Err: tempo change without a tempo above 0, ignored."), 1);
+    EXPECT_EQ(count("  Err: stop without a #STOP definition, ignored."), 1);
+}
+
+TEST(ChartTiming, TheLengthFollowsEveryTempoAndStopInBothReaders) {
+    const struct {
+        const char* name;
+        const char* text;
+        int32_t lengthMs;
+    } cases[] = {
+        {"plain: 576 units at 120", "#BPM 120\r\n#00311:01\r\n", 6000},
+        {"a stop of a measure at 120", "#BPM 120\r\n#STOP01 192\r\n#00109:01\r\n#00311:01\r\n",
+         8000},
+        {"a stop at the last object is not reached",
+         "#BPM 120\r\n#STOP01 192\r\n#00309:01\r\n#00311:01\r\n", 6000},
+        {"a stop at a tempo change uses the new tempo",
+         "#BPM 120\r\n#STOP01 192\r\n#00209:01\r\n#00203:F0\r\n#00311:01\r\n", 6000},
+        {"an extended tempo", "#BPM 120\r\n#BPM01 240\r\n#00208:01\r\n#00311:01\r\n", 5000},
+        {"an undefined extended tempo", "#BPM 120\r\n#00208:01\r\n#00311:01\r\n", 6000},
+        {"a fractional tempo", "#BPM 120\r\n#BPM0A 0.24\r\n#00208:0A\r\n#00311:01\r\n", 1004000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedChart t;
+        ASSERT_EQ(t.LoadText(c.text), 1);
+        EXPECT_EQ(t.chart->header.LengthMs, c.lengthMs);
+        ChartSummary summary;
+        ASSERT_TRUE(loadBMS(t.dir.Write("s.bms", c.text), summary));
+        EXPECT_EQ(summary.LengthMs, c.lengthMs);
+    }
+}
+
+TEST(TempoMap, ArrivesAtAStopBeforeItHolds) {
+    TimingDefinitions timing;
+    timing.Stop[1] = 48;
+    const ChartObject objects[] = {
+        {0, 0, 0, kChannelSeparator, 0},  {1, 192, 0, kChannelTempo, 75},
+        {1, 192, 0, kChannelStop, 1},     {1, 240, 48, kChannelStop, 1},
+        {2, 384, 0, kChannelSeparator, 0}};
+    const TempoMap map(objects, 5, 150, timing);
+    // 192 units at 150 BPM: 1600 ms; a beat at 75 BPM: 800 ms.
+    EXPECT_DOUBLE_EQ(*map.TimeAt(96), 800);
+    EXPECT_DOUBLE_EQ(*map.TimeAt(192), 1600);
+    EXPECT_DOUBLE_EQ(*map.TimeAt(216), 1600 + 800 + 400);
+    EXPECT_DOUBLE_EQ(*map.TimeAt(240), 1600 + 800 + 800);
+    EXPECT_DOUBLE_EQ(*map.TimeAt(384), 1600 + 800 + 800 + 800 + 2400);
+    EXPECT_FALSE(TempoMap(objects, 5, 0, timing).TimeAt(96).has_value());
+    EXPECT_DOUBLE_EQ(*TempoMap(objects, 5, 0, timing).TimeAt(0), 0);
+}
+
+} // namespace
+} // namespace zeltra
