@@ -52,7 +52,12 @@ void BM_LoadChart(benchmark::State& state) {
     state.counters["objects"] = chart->ObjectCount;
     state.counters["changes"] = chart->KeySoundChangeCount;
 }
-BENCHMARK(BM_LoadChart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadChart)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LoadBmsSummary(benchmark::State& state) {
     const std::string& path = ChartPathFor(state);

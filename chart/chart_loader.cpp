@@ -33,18 +33,22 @@ public:
             CompileHeaderLine(line);
     }
 
-    // Tempo changes that name no tempo above 0 and stops that name no #STOPxx change nothing:
-    // they leave the list, with one log line for each kind.
-    void DropInvalidTimingObjects() {
+    // Once every line is read: the measure lengths are known, so each object's share of its
+    // measure (held in Position until now) becomes its exact position. Tempo changes that
+    // name no tempo above 0 and stops that name no #STOPxx change nothing: they leave the
+    // list, with one log line for each kind.
+    void PlaceObjects() {
+        grid_.Complete();
         bool tempoDropped = false;
         bool stopDropped = false;
         int32_t kept = 0;
         for (int32_t k = 0; k < chart_.ObjectCount; ++k) {
-            const ChartObject& object = chart_.Objects[k];
-            if (!TimingObjectIsValid(object, chart_.Timing)) {
+            ChartObject& object = chart_.Objects[k];
+            if (IsTimingChannel(object.Channel) && !TimingObjectIsValid(object, chart_.Timing)) {
                 (object.Channel == kChannelStop ? stopDropped : tempoDropped) = true;
                 continue;
             }
+            object.Position = grid_.PositionOf(object.Measure, object.Position);
             chart_.Objects[kept++] = object;
         }
         for (int32_t k = kept; k < chart_.ObjectCount; ++k)
@@ -54,16 +58,6 @@ public:
             ctx_.log.WriteLog("  Err: tempo change without a tempo above 0, ignored.");
         if (stopDropped)
             ctx_.log.WriteLog("  Err: stop without a #STOP definition, ignored.");
-    }
-
-    // Until now an object's Position holds its share of its measure; the measure lengths are
-    // known only once every line is read.
-    void PlaceObjects() {
-        grid_.Complete();
-        for (int32_t k = 0; k < chart_.ObjectCount; ++k) {
-            ChartObject& object = chart_.Objects[k];
-            object.Position = grid_.PositionOf(object.Measure, object.Position);
-        }
     }
 
     void AddSeparators() {
@@ -287,7 +281,7 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
     ForEachCommandLine(text, [&](std::string_view line) { compiler.CompileLine(line); });
     context.resources.FinishLoading();
     context.missingFiles = compiler.missingFiles();
-    compiler.DropInvalidTimingObjects();
+    compiler.PlaceObjects();
 
     if (chart.ObjectCount == 0) {
         log.WriteLog("  Err: object not exists.");
@@ -301,7 +295,6 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
     }
 
     log.WriteLog("  adding separator...");
-    compiler.PlaceObjects();
     compiler.AddSeparators();
     log.WriteLog("  sorting objects...");
     SortObjectsByPosition(chart.Objects.data(), chart.ObjectCount);

@@ -24,6 +24,8 @@ TempoMap::TempoMap(const ChartObject* objects, int32_t count, double startBpm,
 
     for (int32_t k = 0; k < count; ++k) {
         const ChartObject& object = objects[k];
+        if (!IsTimingChannel(object.Channel))
+            continue;
         if (const auto tempo = TempoOf(object, definitions)) {
             const double at = TimeWithin(segments_.back(), object.Position);
             segments_.push_back({object.Position, at, *tempo});

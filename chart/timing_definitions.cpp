@@ -70,8 +70,7 @@ std::optional<double> TempoOf(const ChartObject& object, const TimingDefinitions
     return std::nullopt;
 }
 
-std::optional<double> StopUnitsOf(const ChartObject& object,
-                                  const TimingDefinitions& definitions) {
+std::optional<double> StopUnitsOf(const ChartObject& object, const TimingDefinitions& definitions) {
     if (object.Channel != kChannelStop || object.Value < 0 || object.Value >= kTimingSlotCount)
         return std::nullopt;
     const auto units = definitions.Stop[static_cast<size_t>(object.Value)];

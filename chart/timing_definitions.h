@@ -20,8 +20,7 @@ std::optional<double> TempoOf(const ChartObject& object, const TimingDefinitions
 
 // How long a channel-09 object holds the play, in units of 1/192 of a 4/4 measure at the tempo
 // in force; nothing when it names no #STOPxx of 0 or more.
-std::optional<double> StopUnitsOf(const ChartObject& object,
-                                  const TimingDefinitions& definitions);
+std::optional<double> StopUnitsOf(const ChartObject& object, const TimingDefinitions& definitions);
 
 // Whether a tempo or stop object does anything; other objects always count.
 inline bool TimingObjectIsValid(const ChartObject& object, const TimingDefinitions& definitions) {

@@ -296,8 +296,8 @@ void FormatDebugText(const FrameContext& f, std::string& out) {
     std::snprintf(text, sizeof text, "%dfps/FSc: %s W:%d H:%d   %s%08.2ft p/s:%.7G BPM:%.7G z:%d",
                   static_cast<int>(clock.Fps), state.FullScreen ? "True" : "False",
                   static_cast<int>(state.DispWidth), static_cast<int>(state.DispHeight),
-                  pos < 0 ? "-" : "", std::fabs(pos), clock.UnitsPerSecond,
-                  clock.Tempo, static_cast<int>(ToWhole32Clamped(clock.BasePosition)));
+                  pos < 0 ? "-" : "", std::fabs(pos), clock.UnitsPerSecond, clock.Tempo,
+                  static_cast<int>(ToWhole32Clamped(clock.BasePosition)));
     out.assign(text);
 }
 

@@ -57,10 +57,8 @@ TEST(LoadChart, LogsEveryStageAndTheChartInfo) {
 TEST(LoadChart, CompilesPairsOffsetsAndSeparators) {
     LoadedChart t;
     ASSERT_EQ(t.LoadText("#BPM 120\r\n#00111:01000200\r\n"), 1);
-    EXPECT_EQ(OnChannel(*t.chart, 11),
-              (std::vector<PosValue>{{192, 1}, {288, 2}}));
-    EXPECT_EQ(OnChannel(*t.chart, -1),
-              (std::vector<PosValue>{{0, 0}, {192, 0}}));
+    EXPECT_EQ(OnChannel(*t.chart, 11), (std::vector<PosValue>{{192, 1}, {288, 2}}));
+    EXPECT_EQ(OnChannel(*t.chart, -1), (std::vector<PosValue>{{0, 0}, {192, 0}}));
     EXPECT_EQ(t.chart->TotalNotes, (std::array<int32_t, 2>{2, 0}));
     EXPECT_EQ(t.chart->HasNotes, (std::array<Flag, 2>{kTrue, kFalse}));
     for (const auto& o : ObjectsOf(*t.chart)) {
@@ -81,9 +79,7 @@ TEST(LoadChart, EveryKindOfLineEndSplitsLines) {
     for (const auto& [name, text] : cases) {
         LoadedChart t;
         ASSERT_EQ(t.LoadText(text), 1) << name;
-        EXPECT_EQ(OnChannel(*t.chart, 11),
-                  (std::vector<PosValue>{{192, 1}, {384, 2}}))
-            << name;
+        EXPECT_EQ(OnChannel(*t.chart, 11), (std::vector<PosValue>{{192, 1}, {384, 2}})) << name;
         EXPECT_EQ(t.chart->header.Bpm, 120.0f) << name;
     }
 }
@@ -133,8 +129,7 @@ TEST(LoadChart, MeasureLengthsScaleOffsetsAndSpans) {
     LoadedChart t;
     ASSERT_EQ(t.LoadText("#00002:0.75\r\n#00111:0001\r\n#00311:01\r\n#00399:01\r\n"), 1);
     // Measure 0 spans 144; measure 2 has no line but gets a separator and length 1.0.
-    EXPECT_EQ(OnChannel(*t.chart, 11),
-              (std::vector<PosValue>{{240, 1}, {528, 1}}));
+    EXPECT_EQ(OnChannel(*t.chart, 11), (std::vector<PosValue>{{240, 1}, {528, 1}}));
     EXPECT_EQ(OnChannel(*t.chart, -1),
               (std::vector<PosValue>{{0, 0}, {144, 0}, {336, 0}, {528, 0}}));
     EXPECT_EQ(t.chart->MaxMeasure, 3); // the dropped channel 99 still counts

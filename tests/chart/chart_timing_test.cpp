@@ -27,8 +27,7 @@ std::vector<const ChartObject*> OnChannel(const Chart& chart, int32_t channel) {
 
 TEST(ChartTiming, PairsOfALongMeasureSitAtTheirExactShare) {
     LoadedChart t;
-    ASSERT_EQ(t.LoadText("#BPM 120\r\n#00102:7.625\r\n#00111:01020304050607\r\n#00211:01\r\n"),
-              1);
+    ASSERT_EQ(t.LoadText("#BPM 120\r\n#00102:7.625\r\n#00111:01020304050607\r\n#00211:01\r\n"), 1);
     const auto notes = OnChannel(*t.chart, 11);
     ASSERT_EQ(notes.size(), 8u);
     for (int i = 0; i < 7; ++i) {
@@ -125,10 +124,11 @@ TEST(ChartTiming, TheLengthFollowsEveryTempoAndStopInBothReaders) {
 TEST(TempoMap, ArrivesAtAStopBeforeItHolds) {
     TimingDefinitions timing;
     timing.Stop[1] = 48;
-    const ChartObject objects[] = {
-        {0, 0, 0, kChannelSeparator, 0},  {1, 192, 0, kChannelTempo, 75},
-        {1, 192, 0, kChannelStop, 1},     {1, 240, 48, kChannelStop, 1},
-        {2, 384, 0, kChannelSeparator, 0}};
+    const ChartObject objects[] = {{0, 0, 0, kChannelSeparator, 0},
+                                   {1, 192, 0, kChannelTempo, 75},
+                                   {1, 192, 0, kChannelStop, 1},
+                                   {1, 240, 48, kChannelStop, 1},
+                                   {2, 384, 0, kChannelSeparator, 0}};
     const TempoMap map(objects, 5, 150, timing);
     // 192 units at 150 BPM: 1600 ms; a beat at 75 BPM: 800 ms.
     EXPECT_DOUBLE_EQ(*map.TimeAt(96), 800);

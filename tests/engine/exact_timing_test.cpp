@@ -47,7 +47,7 @@ Deviation PlayAndMeasure(EngineRig& rig, float speed) {
     size_t next = 0;
     for (int32_t k = 0; k < chart.ObjectCount; ++k) {
         const ChartObject& object = chart.Objects[k];
-        const int starts = object.Channel == kChannelBackground ? 1
+        const int starts = object.Channel == kChannelBackground  ? 1
                            : IsJudgedNoteChannel(object.Channel) ? 2
                                                                  : 0;
         const double dueMs = map.TimeAt(object.Position).value_or(-1e9) / speed;
