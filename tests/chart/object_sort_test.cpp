@@ -12,7 +12,7 @@ namespace {
 std::vector<ChartObject> WithPositions(const std::vector<int32_t>& positions) {
     std::vector<ChartObject> objects;
     for (size_t k = 0; k < positions.size(); ++k)
-        objects.push_back({0, positions[k], 0, 0, static_cast<int32_t>(k), kFalse});
+        objects.push_back({0, double(positions[k]), 0, 0, static_cast<int32_t>(k), kFalse});
     return objects;
 }
 
@@ -65,6 +65,39 @@ TEST(ObjectSort, SortsLargeInputsOfEveryShape) {
         for (size_t k = 0; k < values.size(); ++k)
             ASSERT_EQ(values[k], static_cast<int32_t>(k)); // nothing lost or doubled
     }
+}
+
+TEST(ObjectSort, PositionsCloserThanTheKeyGridComeOutInExactOrder) {
+    // A few neighbours within an eighth of a unit, then thousands of them in reverse order
+    // (a measure of almost no length), which the merge sort finishes.
+    for (const int n : {3, 5000}) {
+        SCOPED_TRACE(n);
+        std::vector<ChartObject> objects;
+        for (int k = 0; k < n; ++k)
+            objects.push_back({0, 192 + 0.1 * (n - k) / n, 0, 11, k, kFalse});
+        SortObjectsByPosition(objects.data(), n);
+        for (int k = 0; k < n; ++k)
+            ASSERT_EQ(objects[size_t(k)].Value, n - 1 - k) << k;
+    }
+}
+
+TEST(ObjectSort, AtOnePositionTempoChangesLeadAndStopsTrail) {
+    const int32_t channels[] = {kChannelStop, 11, kChannelExtendedTempo, 1, kChannelTempo, 12};
+    std::vector<ChartObject> objects;
+    for (int k = 0; k < 6; ++k)
+        objects.push_back({1, 192, 0, channels[k], k, kFalse});
+    objects.push_back({0, 0, 0, kChannelSeparator, 6, kFalse});
+    SortObjectsByPosition(objects.data(), 7);
+    std::vector<int32_t> order;
+    for (const ChartObject& o : objects)
+        order.push_back(o.Channel);
+    ASSERT_EQ(order.size(), 7u);
+    EXPECT_EQ(order[0], kChannelSeparator);
+    EXPECT_TRUE(IsTempoChannel(order[1]) && IsTempoChannel(order[2]));
+    EXPECT_EQ(order[6], kChannelStop);
+    std::vector<int32_t> middle(order.begin() + 3, order.begin() + 6);
+    std::sort(middle.begin(), middle.end());
+    EXPECT_EQ(middle, (std::vector<int32_t>{1, 11, 12}));
 }
 
 } // namespace
