@@ -60,6 +60,21 @@ TEST(Cli, DumpPrintsTheCompiledChartAsJson) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
 }
 
+TEST(Cli, DumpShowsTempoAndStopDefinitionsAndTheirObjects) {
+    test::TempDir dir;
+    const std::string chart =
+        dir.Write("c.bms", "#BPM 120\r\n#BPM0z 124.5\r\n#STOP01 0.5\r\n#00102:0.375\r\n"
+                           "#00108:000Z\r\n#00109:0001\r\n#00211:01\r\n");
+    const CliRun run = RunCli("dump " + Quote(chart));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    // Measure 1 spans 72 units: its second half starts at 228. 228 units at 120 BPM, a stop of
+    // half a unit and 36 units at 124.5: 2375 + 5 + 361.4 ms.
+    for (const std::string part :
+         {"[1,228,96,8,35]", "[1,228,96,9,1]", "\"BpmDefinitions\":[[\"0Z\",124.5]]",
+          "\"StopDefinitions\":[[\"01\",0.5]]", "\"* length 2741ms, 264pixels\""})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+}
+
 TEST(Cli, SummaryPrintsTheTwelveFields) {
     test::TempDir dir;
     const std::string chart = dir.Write("c.bms", "#TITLE Sum\r\n#BPM 120\r\n#00311:01\r\n");
