@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and runs with.
-# Idempotent: checks each package with dpkg first, uses sudo only when not root.
+# Idempotent: checks each package with dpkg first, uses sudo only when not root. The names are
+# those installed packages carry (not virtual ones), so a second run installs nothing.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libqt6svg6-dev
+    qt6-base-dev
     libsdl2-dev libsndfile1-dev
     xvfb xauth fonts-noto-cjk
 )
 
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"
+}
+
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg -s "$p" >/dev/null 2>&1; then
+    if ! installed "$p"; then
         missing+=("$p")
     fi
 done
 
 # The sanitizer and fuzzer runtime is optional: only fuzzing needs it.
-if [ "${1:-}" = "--fuzz" ] && ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1; then
+if [ "${1:-}" = "--fuzz" ] && ! installed libclang-rt-14-dev; then
     missing+=(libclang-rt-14-dev)
 fi
 
