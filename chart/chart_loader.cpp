@@ -150,7 +150,10 @@ private:
 
     std::optional<std::string> Locate(std::string_view name, bool sound) {
         auto found = finder_.Find(name);
-        if (!found && sound && ctx_.options.TryOtherSoundExtensions)
+        // Charts are often shipped with compressed sounds while their lines still say ".wav":
+        // a sound that does not exist as named is looked for as .ogg, .flac and .wav, by every
+        // load, so that the missing count is what the device layer really misses.
+        if (!found && sound)
             found = FindWithOtherExtension(name);
         if (!found) {
             ++missing_;

@@ -14,9 +14,6 @@ struct ChartLoadOptions {
     bool NoWAV = false;
     bool NoBGA = false;
     float RealHiSpeed = 1.0f;
-    // Charts are often shipped with compressed sounds while their lines still say ".wav": a
-    // sound that does not exist as named is then looked for as .ogg, .flac and .wav.
-    bool TryOtherSoundExtensions = false;
 };
 
 // Play state outside the chart that a load resets and seeds; the engine implements it.

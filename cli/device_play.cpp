@@ -76,7 +76,7 @@ bool LoadForPlay(PlaySession& session, Log& log, SoundDevice& sound, const std::
     DeviceChartResources resources(nullptr, sound);
     const PlayOptions& o = session.options;
     ChartLoadContext load{
-        session.chart, log, resources, {o.NoWAV, o.NoBGA, o.RealHiSpeed, true}, &session};
+        session.chart, log, resources, {o.NoWAV, o.NoBGA, o.RealHiSpeed}, &session};
     const int result = LoadChart(load, path);
     if (result < 0) {
         std::fprintf(stderr, "zeltra-cli: cannot read chart file '%s'\n", path.c_str());

@@ -222,7 +222,7 @@ int RunFrame(const std::vector<std::string>& args) {
     ChartLoadContext load{*chart,
                           log,
                           resources,
-                          {options.NoWAV, options.NoBGA, options.RealHiSpeed, true},
+                          {options.NoWAV, options.NoBGA, options.RealHiSpeed},
                           &session};
     const int result = LoadChart(load, a.chart);
     if (result < 0)

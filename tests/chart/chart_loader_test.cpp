@@ -371,7 +371,7 @@ TEST(LoadChart, CapacitiesAreNeverExceeded) {
 namespace zeltra {
 namespace {
 
-TEST(LoadChart, SoundsNamedWavAreFoundUnderOtherExtensionsWhenAsked) {
+TEST(LoadChart, SoundsNamedWavAreFoundUnderOtherExtensionsAndNotCountedMissing) {
     struct Case {
         const char* line;
         const char* onDisk; // empty: nothing should be found
@@ -383,7 +383,6 @@ TEST(LoadChart, SoundsNamedWavAreFoundUnderOtherExtensionsWhenAsked) {
     };
     for (const Case& c : cases) {
         test::LoadedChart t;
-        t.options.TryOtherSoundExtensions = true;
         const std::string expected = *c.onDisk ? t.dir.Write(c.onDisk, "x") : "";
         t.dir.Write("ride.mp3", "x"); // not one of the extensions tried
         ASSERT_EQ(t.LoadText(std::string(c.line) + "\r\n#00111:01\r\n"), 1) << c.line;
@@ -394,10 +393,6 @@ TEST(LoadChart, SoundsNamedWavAreFoundUnderOtherExtensionsWhenAsked) {
         EXPECT_EQ(loaded, expected) << c.line;
         EXPECT_EQ(t.missingFiles, *c.onDisk ? 0 : 1) << c.line;
     }
-    test::LoadedChart plain; // without the option only the name as written counts
-    plain.dir.Write("kick.ogg", "x");
-    ASSERT_EQ(plain.LoadText("#WAV01 kick.wav\r\n#00111:01\r\n"), 1);
-    EXPECT_EQ(plain.missingFiles, 1);
 }
 
 } // namespace

@@ -98,6 +98,16 @@ TEST(Cli, InfoShowsTheLogThenTheSummary) {
     EXPECT_LT(run.out.find("BMSInfo --------"), run.out.find("Title:"));
 }
 
+TEST(Cli, InfoCountsOnlySoundsThatAreReallyMissing) {
+    test::TempDir dir;
+    dir.Write("a.ogg", "x"); // named a.wav by the chart, shipped compressed
+    const std::string chart = dir.Write(
+        "c.bms", "#BPM 120\r\n#WAV01 a.wav\r\n#WAV02 gone.wav\r\n#00111:01\r\n#00112:02\r\n");
+    const CliRun run = RunCli("info " + Quote(chart));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("  missing files: 1\n"), std::string::npos) << run.out;
+}
+
 TEST(Cli, BadInputGivesAMessageAndAFailingExit) {
     test::TempDir dir;
     const std::string missing = Quote((dir.path() / "none.bms").string());
