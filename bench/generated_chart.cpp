@@ -4,15 +4,25 @@
 
 namespace zeltra::bench {
 
+namespace {
+
+// #WAV01 to #WAVFF, naming files that do not exist.
+void AppendSoundLines(std::string& text) {
+    char line[64];
+    for (int i = 1; i < 256; ++i) {
+        std::snprintf(line, sizeof line, "#WAV%02X sound%02x.wav\r\n", i, i);
+        text += line;
+    }
+}
+
+} // namespace
+
 std::string GenerateDenseChart() {
     static const int kNoteChannels[] = {11, 12, 13, 14, 15, 16, 17, 18, 19,
                                         21, 22, 23, 24, 25, 26, 27, 28, 29};
     std::string text = "#PLAYER 3\r\n#TITLE Dense\r\n#BPM 150\r\n#PLAYLEVEL 12\r\n#RANK 2\r\n";
     char line[128];
-    for (int i = 1; i < 256; ++i) {
-        std::snprintf(line, sizeof line, "#WAV%02X sound%02x.wav\r\n", i, i);
-        text += line;
-    }
+    AppendSoundLines(text);
     for (int m = 0; m < 999; ++m) {
         const int channel = kNoteChannels[m % 18];
         const int v = 1 + (m * 7) % 200;
@@ -38,10 +48,7 @@ std::string GenerateTimingChart() {
     static const int kNoteChannels[] = {11, 12, 13, 14, 15, 18, 19, 16};
     std::string text = "#PLAYER 1\r\n#TITLE Timing\r\n#BPM 150\r\n#PLAYLEVEL 12\r\n#RANK 2\r\n";
     char line[160];
-    for (int i = 1; i < 256; ++i) {
-        std::snprintf(line, sizeof line, "#WAV%02X sound%02x.wav\r\n", i, i);
-        text += line;
-    }
+    AppendSoundLines(text);
     for (int i = 1; i <= 100; ++i) {
         std::snprintf(line, sizeof line, "#BPM%02d %d.5\r\n#STOP%02d %d\r\n", i, 90 + i, i,
                       6 + i % 42);

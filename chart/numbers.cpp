@@ -70,16 +70,6 @@ template <typename T> std::optional<T> ToWhole(double value) {
     return static_cast<T>(rounded);
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 int Base36Digit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -88,6 +78,12 @@ int Base36Digit(char c) {
     if (c >= 'a' && c <= 'z')
         return c - 'a' + 10;
     return -1;
+}
+
+// Hexadecimal digits are the first sixteen base-36 digits.
+int HexDigit(char c) {
+    const int digit = Base36Digit(c);
+    return digit < 16 ? digit : -1;
 }
 
 } // namespace
