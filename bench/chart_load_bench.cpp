@@ -49,8 +49,8 @@ void BM_LoadChart(benchmark::State& state) {
         ChartLoadContext context{*chart, log, devices};
         benchmark::DoNotOptimize(LoadChart(context, path));
     }
-    state.counters["objects"] = chart->ObjectCount;
-    state.counters["changes"] = chart->KeySoundChangeCount;
+    state.counters["objects"] = chart->ObjectCount();
+    state.counters["changes"] = chart->KeySoundChangeCount();
 }
 BENCHMARK(BM_LoadChart)
     ->Arg(0)

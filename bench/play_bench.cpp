@@ -78,7 +78,7 @@ void BM_WholeDemoPlay(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
     state.counters["ns/StepFrame"] = benchmark::Counter(
         static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["objects"] = rig.chart->ObjectCount;
+    state.counters["objects"] = rig.chart->ObjectCount();
 }
 BENCHMARK(BM_WholeDemoPlay)
     ->Arg(0)

@@ -103,7 +103,7 @@ struct FrameRig {
 void BM_DrawFrameDense(benchmark::State& state) {
     FrameRig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int notes = 0;
-    for (int32_t k = 0; k < rig.chart->ObjectCount; ++k) {
+    for (int32_t k = 0; k < rig.chart->ObjectCount(); ++k) {
         const double ahead = rig.chart->Objects[k].Position - rig.session.clock.CurrentPosition;
         notes += IsNoteChannel(rig.chart->Objects[k].Channel) && ahead >= 0 &&
                  ahead < rig.display.state.DispHeight;

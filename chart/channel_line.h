@@ -36,10 +36,14 @@ template <typename Visit> void ForEachDataPair(std::string_view data, Visit&& vi
 }
 
 // The value of a pair on `channel`: a #BPMxx or #STOPxx index in base 36 on channels 08 and 09
-// (-1 when the pair is no such index), else the hexadecimal number the pair begins with.
-inline int32_t PairValue(int32_t channel, std::string_view pair) {
+// (-1 when the pair is no such index), a hexadecimal tempo on channel 03, and on every other
+// channel a slot: the number the pair begins with, in base 36 when the chart names its slots
+// so, else in hexadecimal.
+inline int32_t PairValue(int32_t channel, std::string_view pair, bool base36Slots) {
     if (channel == kChannelExtendedTempo || channel == kChannelStop)
         return Base36PairValue(pair).value_or(-1);
+    if (base36Slots && channel != kChannelTempo)
+        return Base36LeadingValue(pair);
     return HexPairValue(pair);
 }
 

@@ -8,14 +8,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zeltra {
 
 // Positions count 192 units per measure of length 1.0 (48 per beat).
 inline constexpr int32_t kUnitsPerMeasure = 192;
-inline constexpr int kObjectCapacity = 10001;
-inline constexpr int kKeySoundChangeCapacity = 5001;
-inline constexpr int kSlotCount = 256;
+// Sound and picture slots: 256 for hexadecimal indexes, 1296 when a chart names its slots in
+// base 36 (00 to ZZ). Tables are sized for the larger; Chart::SlotCount says which applies.
+inline constexpr int kHexSlotCount = 256;
+inline constexpr int kSlotCount = 36 * 36;
 
 // Flags are 16-bit: true is -1, false is 0.
 using Flag = int16_t;
@@ -46,6 +48,15 @@ inline bool IsTimingChannel(int32_t channel) {
 inline bool IsNoteChannel(int32_t channel) {
     return (channel >= 11 && channel <= 19) || (channel >= 21 && channel <= 29);
 }
+// Invisible notes (31-39, 41-49) only set the key sound of their lane (channel - 20).
+inline bool IsInvisibleNoteChannel(int32_t channel) {
+    return (channel >= 31 && channel <= 39) || (channel >= 41 && channel <= 49);
+}
+// Long notes are written on 51-59 and 61-69, lane channel + 40.
+inline bool IsLongNoteChannel(int32_t channel) {
+    return (channel >= 51 && channel <= 59) || (channel >= 61 && channel <= 69);
+}
+inline constexpr int32_t kLongNoteChannelOffset = 40;
 // Channels 17 and 27 are counted and drawn but never sounded or judged.
 inline bool IsJudgedNoteChannel(int32_t channel) {
     return IsNoteChannel(channel) && channel % 10 != 7;
@@ -111,23 +122,30 @@ struct ChartSummary {
     std::string ChartPath;
 };
 
-// Large (about 700 KB): hold it on the heap, e.g. std::make_unique<Chart>().
+// A long note is compiled as an ordinary note at its start, on its lane (11-29), followed in
+// the list by its end: an object on the lane's long-note channel (lane + 40) that is no note,
+// no sound and not counted, so that the end position stays known.
+//
+// About 80 KB of slot tables: hold it on the heap, e.g. std::make_unique<Chart>().
 struct Chart {
     ChartSummary header;
-    std::array<ChartObject, kObjectCapacity> Objects{};
-    int32_t ObjectCount = 0;
+    std::vector<ChartObject> Objects;
     int32_t MaxMeasure = 0;
-    std::array<KeySoundChange, kKeySoundChangeCapacity> KeySoundChanges{};
-    int32_t KeySoundChangeCount = 0;
+    std::vector<KeySoundChange> KeySoundChanges;
     std::array<int32_t, 2> TotalNotes{};
     std::array<Flag, 2> HasNotes{};
     std::array<int32_t, 2> SideOwner{0, 1};
     int32_t BmsId = 0;
     std::array<float, 2> GaugeStep{};
     std::array<double, 2> ScoreUnit{};
+    // 256, or kSlotCount for a chart read in base 36.
+    int32_t SlotCount = kHexSlotCount;
     std::array<WavSlot, kSlotCount> Wav{};
     std::array<BmpSlot, kSlotCount> Bmp{};
     TimingDefinitions Timing;
+
+    int32_t ObjectCount() const { return static_cast<int32_t>(Objects.size()); }
+    int32_t KeySoundChangeCount() const { return static_cast<int32_t>(KeySoundChanges.size()); }
 };
 
 } // namespace zeltra

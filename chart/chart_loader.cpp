@@ -4,9 +4,13 @@
 #include "chart/channel_line.h"
 #include "chart/file_lookup.h"
 #include "chart/header_fields.h"
+#include "chart/key_sound_changes.h"
+#include "chart/long_notes.h"
 #include "chart/measure_grid.h"
 #include "chart/numbers.h"
 #include "chart/object_sort.h"
+#include "chart/random_branches.h"
+#include "chart/slot_base.h"
 #include "chart/tempo_map.h"
 #include "chart/timing_definitions.h"
 
@@ -21,11 +25,14 @@ namespace {
 // Everything one load works with besides the chart itself.
 class Compiler {
 public:
-    Compiler(ChartLoadContext& context, std::string folder)
-        : ctx_(context), chart_(context.chart), folder_(std::move(folder)), finder_(folder_) {}
+    Compiler(ChartLoadContext& context, std::string folder, bool base36Slots)
+        : ctx_(context), chart_(context.chart), folder_(std::move(folder)), finder_(folder_),
+          base36_(base36Slots), branches_(context.options.Random, [this](int32_t drawn, int32_t n) {
+              ctx_.log.WriteLog("  random: " + std::to_string(drawn) + " of " + std::to_string(n));
+          }) {}
 
     void CompileLine(std::string_view line) {
-        if (line.empty())
+        if (line.empty() || !branches_.Take(line))
             return;
         if (line[0] >= '0' && line[0] <= '9')
             CompileChannelLine(line);
@@ -37,23 +44,31 @@ public:
     // measure (held in Position until now) becomes its exact position. Tempo changes that
     // name no tempo above 0 and stops that name no #STOPxx change nothing: they leave the
     // list, with one log line for each kind.
+    // Long notes join the list here too, as their notes and ends.
     void PlaceObjects() {
         grid_.Complete();
         bool tempoDropped = false;
         bool stopDropped = false;
-        int32_t kept = 0;
-        for (int32_t k = 0; k < chart_.ObjectCount; ++k) {
-            ChartObject& object = chart_.Objects[k];
+        std::vector<ChartObject>& objects = chart_.Objects;
+        size_t kept = 0;
+        for (ChartObject& object : objects) {
             if (IsTimingChannel(object.Channel) && !TimingObjectIsValid(object, chart_.Timing)) {
                 (object.Channel == kChannelStop ? stopDropped : tempoDropped) = true;
                 continue;
             }
             object.Position = grid_.PositionOf(object.Measure, object.Position);
-            chart_.Objects[kept++] = object;
+            objects[kept++] = object;
         }
-        for (int32_t k = kept; k < chart_.ObjectCount; ++k)
-            chart_.Objects[k] = ChartObject{};
-        chart_.ObjectCount = kept;
+        objects.resize(kept);
+        for (std::vector<ChartObject>* written : {&invisible_, &longNotes_})
+            for (ChartObject& object : *written)
+                object.Position = grid_.PositionOf(object.Measure, object.Position);
+        std::stable_sort(invisible_.begin(), invisible_.end(),
+                         [](const ChartObject& a, const ChartObject& b) {
+                             return a.Position < b.Position;
+                         });
+        if (!longNotes_.empty())
+            CountNotes(AppendLongNotePairs(std::move(longNotes_), objects), 1);
         if (tempoDropped)
             ctx_.log.WriteLog("  Err: tempo change without a tempo above 0, ignored.");
         if (stopDropped)
@@ -65,46 +80,31 @@ public:
             Append({m, grid_.Start(m), 0, kChannelSeparator, 0, kFalse});
     }
 
-    // One change wherever a lane's note carries another sound than the lane's note before,
-    // halfway between the two.
+    // In the sorted list: #LNOBJ markers become the ends of the notes before them.
+    void MarkLongNoteObjectEnds() {
+        if (lnObj_)
+            CountNotes(MarkLongNoteEnds(chart_.Objects, *lnObj_), -1);
+    }
+
     void BuildKeySoundChanges() {
-        std::array<double, 19> lanePosition{};
-        std::array<int32_t, 19> laneValue{};
-        for (int32_t k = 0; k < chart_.ObjectCount; ++k) {
-            const ChartObject& object = chart_.Objects[k];
-            if (object.Channel < 11 || object.Channel > 29)
-                continue;
-            const size_t lane = static_cast<size_t>(object.Channel - 11);
-            if (laneValue[lane] != object.Value)
-                AppendKeySoundChange(
-                    {object.Channel, (lanePosition[lane] + object.Position) / 2, object.Value});
-            lanePosition[lane] = object.Position;
-            laneValue[lane] = object.Value;
-        }
+        chart_.KeySoundChanges = zeltra::BuildKeySoundChanges(chart_.Objects, invisible_);
     }
 
     int missingFiles() const { return missing_; }
 
 private:
-    void Append(const ChartObject& object) {
-        if (chart_.ObjectCount >= kObjectCapacity) {
-            if (!objectsOverflowed_)
-                ctx_.log.WriteLog("  Err: too many objects, only the first 10001 are kept.");
-            objectsOverflowed_ = true;
-            return;
+    void Append(const ChartObject& object) { chart_.Objects.push_back(object); }
+
+    void CountNotes(const NotesPerSide& notes, int32_t sign) {
+        for (size_t side = 0; side < 2; ++side) {
+            chart_.TotalNotes[side] += sign * notes[side];
+            if (notes[side] > 0 && sign > 0)
+                chart_.HasNotes[side] = kTrue;
         }
-        chart_.Objects[chart_.ObjectCount++] = object;
     }
 
-    void AppendKeySoundChange(const KeySoundChange& change) {
-        if (chart_.KeySoundChangeCount >= kKeySoundChangeCapacity) {
-            if (!changesOverflowed_)
-                ctx_.log.WriteLog(
-                    "  Err: too many key sound changes, only the first 5001 are kept.");
-            changesOverflowed_ = true;
-            return;
-        }
-        chart_.KeySoundChanges[chart_.KeySoundChangeCount++] = change;
+    int32_t SlotOf(std::string_view pair) const {
+        return base36_ ? Base36LeadingValue(pair) : HexPairValue(pair);
     }
 
     void CompileChannelLine(std::string_view text) {
@@ -121,15 +121,27 @@ private:
         }
         const bool kept = c == kChannelBackground || IsTimingChannel(c) || c == kChannelBgaBase ||
                           c == kChannelBgaPoor || c == kChannelBgaLayer || IsNoteChannel(c);
-        if (!kept)
+        const bool invisible = IsInvisibleNoteChannel(c);
+        const bool longNote = IsLongNoteChannel(c);
+        if (!kept && !invisible && !longNote)
             return;
         ForEachDataPair(line.data, [&](int32_t offset, double fraction, std::string_view pair) {
+            const ChartObject object{m, fraction, offset, c, PairValue(c, pair, base36_), kFalse};
+            if (invisible) {
+                invisible_.push_back(object);
+                invisible_.back().Channel -= 20;
+                return;
+            }
+            if (longNote) {
+                longNotes_.push_back(object);
+                return;
+            }
             if (IsNoteChannel(c)) {
                 const size_t side = static_cast<size_t>(SideOfChannel(c) - 1);
                 chart_.HasNotes[side] = kTrue;
                 ++chart_.TotalNotes[side];
             }
-            Append({m, fraction, offset, c, PairValue(c, pair), kFalse});
+            Append(object);
         });
     }
 
@@ -139,13 +151,22 @@ private:
         const std::string key = HeaderKey(line);
         if (key == "WAV") {
             if (!ctx_.options.NoWAV)
-                LoadSound(HexPairValue(Slice(line, 3, 2)), TrimSpaces(FromColumn(line, 7)));
+                LoadSound(SlotOf(Slice(line, 3, 2)), TrimSpaces(FromColumn(line, 7)));
         } else if (key == "BMP") {
             if (!ctx_.options.NoBGA)
-                LoadPicture(HexPairValue(Slice(line, 3, 2)), TrimSpaces(FromColumn(line, 7)));
+                LoadPicture(SlotOf(Slice(line, 3, 2)), TrimSpaces(FromColumn(line, 7)));
+        } else if (key == "LNO" && UpperAscii(Slice(line, 0, 6)) == "LNOBJ ") {
+            ReadLongNoteObject(TrimSpaces(FromColumn(line, 7)));
         } else if (ApplyHeaderField(line, chart_.header) && key == "MID") {
             ctx_.log.WriteLog("  sorry, MIDIfile is not support.");
         }
+    }
+
+    // "#LNOBJ xx": its value read like the note values it is compared with.
+    void ReadLongNoteObject(std::string_view value) {
+        const bool digit = !value.empty() && (base36_ ? Base36Digit(value[0]) : HexDigit(value[0])) >= 0;
+        if (digit)
+            lnObj_ = SlotOf(value);
     }
 
     std::optional<std::string> Locate(std::string_view name, bool sound) {
@@ -208,21 +229,19 @@ private:
     std::string folder_;
     ChartFileFinder finder_;
     MeasureGrid grid_;
-    bool objectsOverflowed_ = false;
-    bool changesOverflowed_ = false;
+    bool base36_;
+    RandomBranches branches_;
+    std::vector<ChartObject> invisible_; // on their lane channels
+    std::vector<ChartObject> longNotes_; // channels 51-69, as written
+    std::optional<int32_t> lnObj_;
     int missing_ = 0;
 };
 
 // Clears what a load refills. The header goes too, so that one chart's fields never leak
 // into the next; the default total then does not depend on the previous chart either.
 void ResetChart(Chart& chart) {
-    const int32_t used = chart.ObjectCount;
-    for (int32_t k = 0; k < used && k < kObjectCapacity; ++k)
-        chart.Objects[k] = ChartObject{};
-    for (int32_t k = 0; k < chart.KeySoundChangeCount && k < kKeySoundChangeCapacity; ++k)
-        chart.KeySoundChanges[k] = KeySoundChange{};
-    chart.ObjectCount = 0;
-    chart.KeySoundChangeCount = 0;
+    chart.Objects.clear();
+    chart.KeySoundChanges.clear();
     chart.MaxMeasure = 0;
     chart.TotalNotes = {0, 0};
     chart.HasNotes = {kFalse, kFalse};
@@ -236,13 +255,14 @@ void ResetChart(Chart& chart) {
         slot = BmpSlot{};
     chart.header = ChartSummary{};
     chart.Timing = TimingDefinitions{};
+    chart.SlotCount = kHexSlotCount;
 }
 
 // The time from the start to the last object at speed 1.0, through every tempo change and
 // stop; nothing when a tempo of 0 on the way leaves it undefined.
 std::optional<int32_t> ComputeLengthMs(const Chart& chart) {
-    const TempoMap map(chart.Objects.data(), chart.ObjectCount, chart.header.Bpm, chart.Timing);
-    const auto time = map.TimeAt(chart.Objects[chart.ObjectCount - 1].Position);
+    const TempoMap map(chart.Objects.data(), chart.ObjectCount(), chart.header.Bpm, chart.Timing);
+    const auto time = map.TimeAt(chart.Objects.back().Position);
     return time ? ToWhole32(*time) : std::nullopt;
 }
 
@@ -280,27 +300,30 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
     chart.header.ChartPath = path;
     log.WriteLog("  VRAM free: " + std::to_string(context.resources.FreeDisplayMemory()) + "bytes");
 
-    Compiler compiler(context, folder.empty() ? std::string(".") : folder);
+    const bool base36 = UsesBase36Slots(text);
+    chart.SlotCount = base36 ? kSlotCount : kHexSlotCount;
+    Compiler compiler(context, folder.empty() ? std::string(".") : folder, base36);
     ForEachCommandLine(text, [&](std::string_view line) { compiler.CompileLine(line); });
     context.resources.FinishLoading();
     context.missingFiles = compiler.missingFiles();
     compiler.PlaceObjects();
 
-    if (chart.ObjectCount == 0) {
+    if (chart.ObjectCount() == 0) {
         log.WriteLog("  Err: object not exists.");
         return 0;
     }
+
+    log.WriteLog("  adding separator...");
+    compiler.AddSeparators();
+    log.WriteLog("  sorting objects...");
+    SortObjectsByPosition(chart.Objects.data(), chart.ObjectCount());
+    compiler.MarkLongNoteObjectEnds();
 
     chart.SideOwner = {0, 1};
     if (chart.header.Player == 3) {
         chart.SideOwner[1] = 0;
         chart.TotalNotes[0] += chart.TotalNotes[1];
     }
-
-    log.WriteLog("  adding separator...");
-    compiler.AddSeparators();
-    log.WriteLog("  sorting objects...");
-    SortObjectsByPosition(chart.Objects.data(), chart.ObjectCount);
     log.WriteLog("  recaliculating objects position...");
     compiler.BuildKeySoundChanges();
 
@@ -314,10 +337,10 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
     if (const auto id = ComputeBmsId(chart))
         chart.BmsId = *id;
 
-    const int32_t lastPosition = ToWhole32Clamped(chart.Objects[chart.ObjectCount - 1].Position);
+    const int32_t lastPosition = ToWhole32Clamped(chart.Objects.back().Position);
     log.WriteLog("BMSInfo --------");
     log.WriteLog("* BMS-ID: " + std::to_string(chart.BmsId));
-    log.WriteLog("* " + std::to_string(chart.ObjectCount) + "objects, " +
+    log.WriteLog("* " + std::to_string(chart.ObjectCount()) + "objects, " +
                  std::to_string(chart.MaxMeasure) + "measures");
     log.WriteLog("* TotalNotes 1:" + std::to_string(chart.TotalNotes[0]) +
                  " 2:" + std::to_string(chart.TotalNotes[1]));

@@ -5,6 +5,7 @@
 #include "chart/chart.h"
 #include "chart/chart_resources.h"
 #include "chart/log_service.h"
+#include "chart/random_branches.h"
 
 #include <string>
 
@@ -14,6 +15,7 @@ struct ChartLoadOptions {
     bool NoWAV = false;
     bool NoBGA = false;
     float RealHiSpeed = 1.0f;
+    RandomChoice Random{};
 };
 
 // Play state outside the chart that a load resets and seeds; the engine implements it.

@@ -6,6 +6,7 @@
 #include "chart/measure_grid.h"
 #include "chart/numbers.h"
 #include "chart/object_sort.h"
+#include "chart/random_branches.h"
 #include "chart/tempo_map.h"
 #include "chart/timing_definitions.h"
 
@@ -36,14 +37,14 @@ void ReadChannelLine(std::string_view text, SummaryScan& scan) {
     } else if (IsTimingChannel(line.channel)) {
         ForEachDataPair(line.data, [&](int32_t offset, double fraction, std::string_view pair) {
             scan.objects.push_back({line.measure, fraction, offset, line.channel,
-                                    PairValue(line.channel, pair), kFalse});
+                                    PairValue(line.channel, pair, false), kFalse});
         });
     }
 }
 
 } // namespace
 
-bool loadBMS(const std::string& path, ChartSummary& entry) {
+bool loadBMS(const std::string& path, ChartSummary& entry, RandomChoice random) {
     const auto bytes = ReadFileBytes(path);
     if (!bytes)
         return false;
@@ -52,8 +53,9 @@ bool loadBMS(const std::string& path, ChartSummary& entry) {
 
     // About 40 KB of definitions and measure tables: kept off the stack of the list's threads.
     auto scan = std::make_unique<SummaryScan>();
+    RandomBranches branches(random);
     ForEachCommandLine(text, [&](std::string_view line) {
-        if (line.empty())
+        if (line.empty() || !branches.Take(line))
             return;
         if (line[0] >= '0' && line[0] <= '9')
             ReadChannelLine(line, *scan);

@@ -3,6 +3,7 @@
 // without compiling the chart or loading anything it names.
 
 #include "chart/chart.h"
+#include "chart/random_branches.h"
 
 #include <string>
 
@@ -10,6 +11,9 @@ namespace zeltra {
 
 // Fills `entry` from the chart at `path`. Returns false (and changes nothing) when the file
 // cannot be read. Fields whose lines are missing or do not convert keep their values.
-bool loadBMS(const std::string& path, ChartSummary& entry);
+// Random branches are read as `random` draws them: by default the first of each, so that a
+// list always shows the same reading.
+bool loadBMS(const std::string& path, ChartSummary& entry,
+             RandomChoice random = RandomChoice::Fixed(1));
 
 } // namespace zeltra

@@ -70,6 +70,8 @@ template <typename T> std::optional<T> ToWhole(double value) {
     return static_cast<T>(rounded);
 }
 
+} // namespace
+
 int Base36Digit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -85,8 +87,6 @@ int HexDigit(char c) {
     const int digit = Base36Digit(c);
     return digit < 16 ? digit : -1;
 }
-
-} // namespace
 
 std::optional<int32_t> ToWhole32(double value) {
     return ToWhole<int32_t>(value);
@@ -150,15 +150,27 @@ double LeadingNumber(std::string_view text) {
     return value;
 }
 
-int HexPairValue(std::string_view pair) {
+namespace {
+
+template <int Base, typename Digit> int LeadingPairValue(std::string_view pair, Digit digitOf) {
     int value = 0;
     for (size_t i = 0; i < pair.size() && i < 2; ++i) {
-        const int digit = HexDigit(pair[i]);
+        const int digit = digitOf(pair[i]);
         if (digit < 0)
             break;
-        value = value * 16 + digit;
+        value = value * Base + digit;
     }
     return value;
+}
+
+} // namespace
+
+int HexPairValue(std::string_view pair) {
+    return LeadingPairValue<16>(pair, HexDigit);
+}
+
+int Base36LeadingValue(std::string_view pair) {
+    return LeadingPairValue<36>(pair, Base36Digit);
 }
 
 std::optional<int> Base36PairValue(std::string_view pair) {

@@ -40,8 +40,15 @@ std::optional<int32_t> ParseWhole(std::string_view text);
 // The longest leading decimal number (sign, digits, fraction), 0 when there is none.
 double LeadingNumber(std::string_view text);
 
+// A digit's value, -1 when the character is none: 0-9 then A-Z in either case.
+int Base36Digit(char c);
+int HexDigit(char c);
+
 // The hexadecimal number the (up to) two characters begin with: "0A" 10, "1Z" 1, "ZZ" 0.
 int HexPairValue(std::string_view pair);
+
+// The base-36 number the (up to) two characters begin with: "1Z" 71, "zz" 1295, "1!" 1.
+int Base36LeadingValue(std::string_view pair);
 
 // Two base-36 digits (0-9, then A-Z in either case): "01" 1, "1Z" 71, "ZZ" 1295. Nothing when
 // the text is not exactly two such digits.

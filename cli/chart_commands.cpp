@@ -61,13 +61,14 @@ void ReportMissing(const std::string& path) {
 
 } // namespace
 
-int RunInfo(const std::string& chartPath) {
+int RunInfo(const std::string& chartPath, RandomChoice random) {
     Log log;
     StderrLogSink sink;
     log.AddSink(&sink);
     NullChartResources devices;
     auto chart = std::make_unique<Chart>();
     ChartLoadContext context{*chart, log, devices};
+    context.options.Random = random;
     const int result = LoadChart(context, chartPath);
     if (result < 0) {
         ReportMissing(chartPath);
@@ -90,18 +91,19 @@ int RunInfo(const std::string& chartPath) {
     return 0;
 }
 
-int RunDump(const std::string& chartPath) {
+int RunDump(const std::string& chartPath, RandomChoice random) {
     Log log;
     CollectingLogSink sink;
     log.AddSink(&sink);
     NullChartResources devices;
     auto chart = std::make_unique<Chart>();
     ChartLoadContext context{*chart, log, devices};
+    context.options.Random = random;
     const int result = LoadChart(context, chartPath);
 
     const Chart& c = *chart;
     std::string out = "{\"result\":" + to_string(result) + ",\"header\":" + SummaryJson(c.header);
-    out += ",\"ObjectCount\":" + to_string(c.ObjectCount);
+    out += ",\"ObjectCount\":" + to_string(c.ObjectCount());
     out += ",\"MaxMeasure\":" + to_string(c.MaxMeasure);
     out += ",\"TotalNotes\":" + PairJson(to_string(c.TotalNotes[0]), to_string(c.TotalNotes[1]));
     out += ",\"HasNotes\":" +
@@ -111,14 +113,14 @@ int RunDump(const std::string& chartPath) {
     out += ",\"GaugeStep\":" + PairJson(JsonNumber(c.GaugeStep[0]), JsonNumber(c.GaugeStep[1]));
     out += ",\"ScoreUnit\":" + PairJson(JsonNumber(c.ScoreUnit[0]), JsonNumber(c.ScoreUnit[1]));
     out += ",\"Objects\":[";
-    for (int32_t k = 0; k < c.ObjectCount; ++k) {
+    for (int32_t k = 0; k < c.ObjectCount(); ++k) {
         const ChartObject& o = c.Objects[k];
         out += (k ? ",[" : "[") + to_string(o.Measure) + "," + JsonNumber(o.Position) + "," +
                to_string(o.MeasureOffset) + "," + to_string(o.Channel) + "," + to_string(o.Value) +
                "]";
     }
     out += "],\"KeySoundChanges\":[";
-    for (int32_t k = 0; k < c.KeySoundChangeCount; ++k) {
+    for (int32_t k = 0; k < c.KeySoundChangeCount(); ++k) {
         const KeySoundChange& change = c.KeySoundChanges[k];
         out += (k ? ",[" : "[") + to_string(change.Channel) + "," + JsonNumber(change.Position) +
                "," + to_string(change.Value) + "]";
@@ -134,9 +136,9 @@ int RunDump(const std::string& chartPath) {
     return 0;
 }
 
-int RunSummary(const std::string& chartPath) {
+int RunSummary(const std::string& chartPath, RandomChoice random) {
     ChartSummary entry;
-    if (!loadBMS(chartPath, entry)) {
+    if (!loadBMS(chartPath, entry, random)) {
         ReportMissing(chartPath);
         return 1;
     }

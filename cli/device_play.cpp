@@ -1,7 +1,10 @@
 #include "cli/device_play.h"
 
+#include "cli/random_option.h"
+
 #include "chart/chart_loader.h"
 #include "chart/numbers.h"
+#include "cli/random_option.h"
 #include "engine/headless_ports.h"
 #include "engine/play_clock.h"
 #include "engine/play_loop.h"
@@ -30,6 +33,7 @@ struct DevicePlayArgs {
     std::string chart;
     std::string output;
     float speed = 1.0f;
+    RandomChoice random{};
 };
 
 bool ParseArgs(const std::vector<std::string>& args, bool wantOutput, DevicePlayArgs& out) {
@@ -42,6 +46,11 @@ bool ParseArgs(const std::vector<std::string>& args, bool wantOutput, DevicePlay
                 return false;
             }
             out.speed = *number;
+        } else if (args[i] == "--random") {
+            const auto choice = ParseRandomOption(i + 1 < args.size() ? args[++i] : "");
+            if (!choice)
+                return false;
+            out.random = *choice;
         } else if (!args[i].empty() && args[i][0] == '-') {
             std::fprintf(stderr, "zeltra-cli: unknown option '%s'\n", args[i].c_str());
             return false;
@@ -50,8 +59,8 @@ bool ParseArgs(const std::vector<std::string>& args, bool wantOutput, DevicePlay
         }
     }
     if (positional.size() != (wantOutput ? 2u : 1u)) {
-        std::fprintf(stderr, wantOutput ? "usage: zeltra-cli render CHART OUT.wav [--speed S]\n"
-                                        : "usage: zeltra-cli play CHART [--speed S]\n");
+        std::fprintf(stderr, wantOutput ? "usage: zeltra-cli render CHART OUT.wav [--speed S] [--random K|max]\n"
+                                        : "usage: zeltra-cli play CHART [--speed S] [--random K|max]\n");
         return false;
     }
     out.chart = positional[0];
@@ -72,11 +81,12 @@ PlayOptions DemoOptions(float speed) {
 }
 
 // Loads the chart into the session with its sounds on `sound`; prints why it cannot.
-bool LoadForPlay(PlaySession& session, Log& log, SoundDevice& sound, const std::string& path) {
+bool LoadForPlay(PlaySession& session, Log& log, SoundDevice& sound, const DevicePlayArgs& a) {
     DeviceChartResources resources(nullptr, sound);
     const PlayOptions& o = session.options;
     ChartLoadContext load{
-        session.chart, log, resources, {o.NoWAV, o.NoBGA, o.RealHiSpeed}, &session};
+        session.chart, log, resources, {o.NoWAV, o.NoBGA, o.RealHiSpeed, a.random}, &session};
+    const std::string& path = a.chart;
     const int result = LoadChart(load, path);
     if (result < 0) {
         std::fprintf(stderr, "zeltra-cli: cannot read chart file '%s'\n", path.c_str());
@@ -220,7 +230,7 @@ int RunRender(const std::vector<std::string>& args) {
     PlaySession session(*chart, options,
                         {log, clock, clock, bounce, timer, sound, display, window, scoreLog});
     display.Attach(&session);
-    if (!LoadForPlay(session, log, sound, a.chart)) {
+    if (!LoadForPlay(session, log, sound, a)) {
         sf_close(file);
         std::remove(partial.c_str());
         return 1;
@@ -263,7 +273,7 @@ int RunPlay(const std::vector<std::string>& args) {
                         {log, ticks, sleeper, events, timer, sound, display, window, scoreLog});
     display.Attach(&session);
     events.Attach(&session);
-    if (!LoadForPlay(session, log, sound, a.chart))
+    if (!LoadForPlay(session, log, sound, a))
         return 1;
 
     std::signal(SIGINT, OnInterrupt);

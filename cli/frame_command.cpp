@@ -4,6 +4,7 @@
 
 #include "chart/chart_loader.h"
 #include "chart/numbers.h"
+#include "cli/random_option.h"
 #include "engine/headless_ports.h"
 #include "engine/play_clock.h"
 #include "engine/play_loop.h"
@@ -39,6 +40,7 @@ struct FrameArgs {
     bool demo = false;
     bool vline = false;
     std::vector<std::string> modes;
+    RandomChoice random{};
 };
 
 bool Fail(const char* message, const std::string& detail = "") {
@@ -87,6 +89,11 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
             out.demo = true;
         } else if (a == "--vline") {
             out.vline = true;
+        } else if (a == "--random") {
+            const auto choice = ParseRandomOption(hasValue ? args[++i] : "");
+            if (!choice)
+                return false;
+            out.random = *choice;
         } else if (a == "--modes") {
             if (!hasValue)
                 return Fail("--modes needs a list");
@@ -111,7 +118,7 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
         return Fail(
             "usage: zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] "
             "[--hispeed H] [--user] [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,"
-            "accel,nazo] OUT.png");
+            "accel,nazo] [--random K|max] OUT.png");
     out.chart = positional[0];
     out.output = positional[1];
     return true;
@@ -222,7 +229,7 @@ int RunFrame(const std::vector<std::string>& args) {
     ChartLoadContext load{*chart,
                           log,
                           resources,
-                          {options.NoWAV, options.NoBGA, options.RealHiSpeed},
+                          {options.NoWAV, options.NoBGA, options.RealHiSpeed, a.random},
                           &session};
     const int result = LoadChart(load, a.chart);
     if (result < 0)

@@ -3,10 +3,12 @@
 #include "cli/chart_commands.h"
 #include "cli/device_play.h"
 #include "cli/frame_command.h"
+#include "cli/random_option.h"
 #include "cli/simulate_command.h"
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@ namespace {
 
 void PrintUsage(std::FILE* to) {
     std::fputs(
-        "usage: zeltra-cli COMMAND CHART\n"
+        "usage: zeltra-cli COMMAND CHART [--random K|max]\n"
         "\n"
         "commands:\n"
         "  info CHART     the load's log lines, then the chart's header and length\n"
@@ -28,7 +30,11 @@ void PrintUsage(std::FILE* to) {
         "                 the demo play through the speakers (Ctrl+C stops)\n"
         "  frame CHART --at POS [--size WxH] [--rect FILE] [--hispeed H] [--user]\n"
         "        [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,accel,nazo] OUT.png\n"
-        "                 one frame of the playfield at position POS, as a PNG picture\n",
+        "                 one frame of the playfield at position POS, as a PNG picture\n"
+        "\n"
+        "  --random K     every #RANDOM draw gives the smaller of K and its range\n"
+        "  --random max   every draw gives its range; without --random, draws are fresh\n"
+        "                 (summary takes 1)\n",
         to);
 }
 
@@ -49,18 +55,23 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "frame") == 0)
         return zeltra::cli::RunFrame(std::vector<std::string>(argv + 2, argv + argc));
 
-    if (argc != 3) {
+    std::optional<zeltra::RandomChoice> random;
+    if (argc == 5 && std::strcmp(argv[3], "--random") == 0) {
+        random = zeltra::cli::ParseRandomOption(argv[4]);
+        if (!random)
+            return 64;
+    } else if (argc != 3) {
         PrintUsage(stderr);
         return 64;
     }
     const std::string command = argv[1];
     const std::string chart = argv[2];
     if (command == "info")
-        return zeltra::cli::RunInfo(chart);
+        return zeltra::cli::RunInfo(chart, random.value_or(zeltra::RandomChoice{}));
     if (command == "dump")
-        return zeltra::cli::RunDump(chart);
+        return zeltra::cli::RunDump(chart, random.value_or(zeltra::RandomChoice{}));
     if (command == "summary")
-        return zeltra::cli::RunSummary(chart);
+        return zeltra::cli::RunSummary(chart, random.value_or(zeltra::RandomChoice::Fixed(1)));
     std::fprintf(stderr, "zeltra-cli: unknown command '%s'\n\n", command.c_str());
     PrintUsage(stderr);
     return 64;

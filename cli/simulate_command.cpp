@@ -7,6 +7,7 @@
 #include "chart/chart_loader.h"
 #include "chart/numbers.h"
 #include "cli/json.h"
+#include "cli/random_option.h"
 #include "engine/headless_ports.h"
 #include "engine/play_clock.h"
 #include "engine/play_loop.h"
@@ -27,6 +28,7 @@ struct SimulateArgs {
     float speed = 1.0f;
     bool user = false;
     std::optional<int32_t> untilMs;
+    RandomChoice random{};
 };
 
 class RecordingObserver final : public PlayObserver {
@@ -53,6 +55,12 @@ bool ParseArgs(const std::vector<std::string>& args, SimulateArgs& out) {
         };
         if (a == "--user") {
             out.user = true;
+        } else if (a == "--random") {
+            const auto value = next();
+            const auto choice = value ? ParseRandomOption(*value) : ParseRandomOption("");
+            if (!choice)
+                return false;
+            out.random = *choice;
         } else if (a == "--step-ms" || a == "--until-ms") {
             const auto value = next();
             const auto number = value ? ParseWhole(*value) : std::nullopt;
@@ -82,7 +90,7 @@ bool ParseArgs(const std::vector<std::string>& args, SimulateArgs& out) {
     }
     if (out.chart.empty()) {
         std::fprintf(stderr, "usage: zeltra-cli simulate CHART [--step-ms N] [--speed S] "
-                             "[--user] [--until-ms T]\n");
+                             "[--user] [--until-ms T] [--random K|max]\n");
         return false;
     }
     return true;
@@ -133,7 +141,8 @@ int RunSimulate(const std::vector<std::string>& args) {
     // The headless player has no sound device: the loader only finds the files.
     NullChartResources devices;
     ChartLoadContext load{
-        *chart, log, devices, {options.NoWAV, options.NoBGA, options.RealHiSpeed}, &session};
+        *chart, log, devices, {options.NoWAV, options.NoBGA, options.RealHiSpeed, a.random},
+        &session};
     const int result = LoadChart(load, a.chart);
     if (result < 0) {
         std::fprintf(stderr, "zeltra-cli: cannot read chart file '%s'\n", a.chart.c_str());

@@ -42,7 +42,7 @@ void ScriptedEvents::PumpEvents() {
 
 void HeadlessDisplay::DrawFrame(int32_t startIndex) {
     ++frames;
-    if (!session_ || startIndex > session_->chart.ObjectCount || !session_->options.ShowObj)
+    if (!session_ || startIndex > session_->chart.ObjectCount() || !session_->options.ShowObj)
         return;
     if (session_->options.UserPlay) {
         CheckPendingMisses(*session_);

@@ -89,7 +89,7 @@ JudgeKind KindForDistance(int32_t d) {
 }
 
 void JudgeNote(PlaySession& s, int32_t index, int32_t distance) {
-    if (index < 0 || index >= s.chart.ObjectCount)
+    if (index < 0 || index >= s.chart.ObjectCount())
         return;
     ChartObject& note = s.chart.Objects[index];
     if (distance == 0)
@@ -151,7 +151,7 @@ void CheckPendingMisses(PlaySession& s) {
     const double pos = s.clock.CurrentPosition;
     for (int32_t channel = 11; channel <= 29; ++channel) {
         int32_t& pending = s.lanes.PendingNote[LaneIndex(channel)];
-        if (pending < 0 || pending >= s.chart.ObjectCount)
+        if (pending < 0 || pending >= s.chart.ObjectCount())
             continue;
         if (pos - s.chart.Objects[pending].Position < 18)
             continue;
@@ -169,7 +169,7 @@ void ChoosePendingNotes(PlaySession& s, int32_t startIndex, int32_t height, floa
         return;
     const double pos = s.clock.CurrentPosition;
     const float top = static_cast<float>(height / hiSpeed + pos);
-    for (int32_t k = std::max(startIndex - 20, 0); k < s.chart.ObjectCount; ++k) {
+    for (int32_t k = std::max(startIndex - 20, 0); k < s.chart.ObjectCount(); ++k) {
         const ChartObject& object = s.chart.Objects[k];
         if (!(object.Position < top))
             break;

@@ -92,7 +92,7 @@ void ReadClock(PlaySession& s) {
     const Chart& chart = s.chart;
     std::optional<PlayClock> ahead;
     for (int32_t k = std::max(clock.NextObject, clock.TimingApplied);
-         k < chart.ObjectCount && chart.Objects[k].Position <= position; ++k) {
+         k < chart.ObjectCount() && chart.Objects[k].Position <= position; ++k) {
         const ChartObject& object = chart.Objects[k];
         if (!IsTimingChannel(object.Channel))
             continue;
@@ -127,7 +127,7 @@ void ApplyStop(PlaySession& s, double position, double units) {
 
 void ApplyTimingObject(PlaySession& s, int32_t index) {
     PlayClock& clock = s.clock;
-    if (index < clock.TimingApplied || index >= s.chart.ObjectCount)
+    if (index < clock.TimingApplied || index >= s.chart.ObjectCount())
         return;
     clock.TimingApplied = index + 1;
     const ChartObject& object = s.chart.Objects[index];
@@ -147,7 +147,7 @@ void SetPlaySpeed(PlaySession& s, float speed) {
     SetTempo(clock, clock.ChartTempo, speed);
     clock.BasePosition = free - clock.ElapsedMs * clock.UnitsPerMs;
     s.options.RealHiSpeed = speed;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < s.chart.SlotCount; ++slot) {
         const WavSlot& wav = s.chart.Wav[static_cast<size_t>(slot)];
         if (wav.Buffer)
             s.ports.sound.SetSoundFrequency(slot, ToWhole32Clamped(wav.Frequency * double(speed)));
@@ -160,7 +160,7 @@ bool Seek(PlaySession& s, double& target, bool byPosition) {
     clock.BgaBase = -1;
     clock.BgaLayer = -1;
 
-    const double last = chart.ObjectCount > 0 ? chart.Objects[chart.ObjectCount - 1].Position : 0;
+    const double last = chart.ObjectCount() > 0 ? chart.Objects[chart.ObjectCount() - 1].Position : 0;
     const double limit = byPosition ? last : chart.MaxMeasure;
     if (!(target >= 0 && target <= limit)) {
         s.ports.log.WriteLog("Err: Range over");
@@ -177,7 +177,7 @@ bool Seek(PlaySession& s, double& target, bool byPosition) {
     clock.PoorShowing = false;
 
     int32_t i = 0;
-    for (; i < chart.ObjectCount; ++i) {
+    for (; i < chart.ObjectCount(); ++i) {
         const ChartObject& object = chart.Objects[i];
         if (byPosition ? object.Position >= target
                        : object.Channel == kChannelSeparator && object.Measure == target)
@@ -188,7 +188,7 @@ bool Seek(PlaySession& s, double& target, bool byPosition) {
     // Every stop passed is over by the target.
     clock.HeldPosition = kNoHold;
     clock.TimingApplied = i;
-    if (!byPosition && i < chart.ObjectCount)
+    if (!byPosition && i < chart.ObjectCount())
         target = chart.Objects[i].Position;
     if (i > 0)
         clock.NextObject = i - 1;
@@ -234,7 +234,7 @@ void UpdateStatusText(PlaySession& s) {
     const Chart& chart = s.chart;
     const int32_t next = s.clock.NextObject;
     // Once every object has passed there is no object to read the measure from.
-    const int32_t measure = next >= 0 && next < chart.ObjectCount ? chart.Objects[next].Measure : 0;
+    const int32_t measure = next >= 0 && next < chart.ObjectCount() ? chart.Objects[next].Measure : 0;
     // Formatted in place: this runs inside the frame step, which must not allocate.
     char text[128];
     FormatStatusInto(text, sizeof text, s.clock.Fps, measure, chart.MaxMeasure, s.clock.ElapsedMs,

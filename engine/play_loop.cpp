@@ -28,9 +28,9 @@ void StartOfPlay(PlaySession& s) {
     log.WriteLog("PlayLoop --------");
     log.WriteLog("  initialize...");
     s.lanes.PendingNote.fill(-1);
-    for (int32_t k = 0; k < s.chart.ObjectCount; ++k)
+    for (int32_t k = 0; k < s.chart.ObjectCount(); ++k)
         s.chart.Objects[k].Judged = kFalse;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < s.chart.SlotCount; ++slot) {
         if (s.chart.Wav[static_cast<size_t>(slot)].Buffer) {
             s.ports.sound.SetSoundPosition(slot, 0);
             s.ports.sound.StopSound(slot);
@@ -47,7 +47,7 @@ void StartOfPlay(PlaySession& s) {
 
 int CountPlayingSounds(PlaySession& s, std::array<PlayingSound, kSlotCount>& playing) {
     int count = 0;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < s.chart.SlotCount; ++slot) {
         const WavSlot& wav = s.chart.Wav[static_cast<size_t>(slot)];
         if (!wav.Buffer)
             continue;
@@ -89,7 +89,7 @@ void EndOfPlay(PlaySession& s) {
         WaitForSounds(s);
     s.flags.Playing = false;
     WriteSeekBar(s);
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < s.chart.SlotCount; ++slot) {
         if (s.chart.Wav[static_cast<size_t>(slot)].Buffer) {
             s.ports.sound.StopSound(slot);
             s.ports.sound.SetSoundPosition(slot, 0);
@@ -134,7 +134,7 @@ void PlayLoop(PlaySession& s) {
         s.ports.sleeper.Sleep(s.options.Sleep);
         if (s.flags.Minimized)
             s.ports.sleeper.Sleep(5);
-    } while (s.clock.NextObject < s.chart.ObjectCount && !s.flags.StopRequest);
+    } while (s.clock.NextObject < s.chart.ObjectCount() && !s.flags.StopRequest);
     EndOfPlay(s);
 }
 

@@ -16,7 +16,7 @@ void StartSlot(PlaySession& s, int32_t slot, int32_t channel) {
 void ApplyKeySoundChanges(PlaySession& s) {
     const Chart& chart = s.chart;
     PlayClock& clock = s.clock;
-    while (clock.NextKeySoundChange < chart.KeySoundChangeCount &&
+    while (clock.NextKeySoundChange < chart.KeySoundChangeCount() &&
            chart.KeySoundChanges[clock.NextKeySoundChange].Position < clock.CurrentPosition) {
         const KeySoundChange& change = chart.KeySoundChanges[clock.NextKeySoundChange];
         if (IsNoteChannel(change.Channel))
@@ -78,7 +78,7 @@ void StepFrame(PlaySession& s) {
     ApplyKeySoundChanges(s);
     ReplayStep(s);
     PlayClock& clock = s.clock;
-    while (clock.NextObject < s.chart.ObjectCount &&
+    while (clock.NextObject < s.chart.ObjectCount() &&
            s.chart.Objects[clock.NextObject].Position <= clock.CurrentPosition) {
         FireObject(s, clock.NextObject);
         ++clock.NextObject;

@@ -33,7 +33,7 @@ bool DisplayReady(FrameContext& f) {
 void FrameRenderer::DrawFrame(int32_t startIndex) {
     PlaySession& s = f_.session;
     const PlayOptions& o = s.options;
-    if (startIndex > s.chart.ObjectCount)
+    if (startIndex > s.chart.ObjectCount())
         return;
     const int32_t scanStart = std::max(startIndex - 20, 0);
     f_.Stretch = 0;

@@ -104,7 +104,7 @@ void ApplyMeasurePulse(FrameContext& f) {
 void DrawObjects(FrameContext& f, int32_t scanStart) {
     const Chart& chart = f.session.chart;
     const float top = TopPosition(f);
-    for (int32_t k = scanStart; k < chart.ObjectCount; ++k) {
+    for (int32_t k = scanStart; k < chart.ObjectCount(); ++k) {
         const ChartObject& object = chart.Objects[k];
         if (!(object.Position < top))
             break;

@@ -19,7 +19,7 @@ using test::LoadedChart;
 
 std::vector<const ChartObject*> OnChannel(const Chart& chart, int32_t channel) {
     std::vector<const ChartObject*> out;
-    for (int32_t k = 0; k < chart.ObjectCount; ++k)
+    for (int32_t k = 0; k < chart.ObjectCount(); ++k)
         if (chart.Objects[k].Channel == channel)
             out.push_back(&chart.Objects[k]);
     return out;
@@ -47,7 +47,7 @@ TEST(ChartTiming, AtOnePositionTempoComesFirstAndStopsLast) {
                          "#00111:0101\r\n#00108:01\r\n#00103:78\r\n#00209:0001\r\n#00203:0078\r\n"),
               1);
     std::vector<int32_t> at192, at480;
-    for (int32_t k = 0; k < t.chart->ObjectCount; ++k) {
+    for (int32_t k = 0; k < t.chart->ObjectCount(); ++k) {
         const ChartObject& o = t.chart->Objects[k];
         if (o.Position == 192)
             at192.push_back(o.Channel);

@@ -57,7 +57,7 @@ TEST(RealCharts, EveryChartCompiles) {
         }
         EXPECT_GT(chart.header.LengthMs, 1000);
         EXPECT_LT(chart.header.LengthMs, 600000);
-        for (int32_t k = 1; k < chart.ObjectCount; ++k)
+        for (int32_t k = 1; k < chart.ObjectCount(); ++k)
             ASSERT_LE(chart.Objects[k - 1].Position, chart.Objects[k].Position) << k;
 
         // The quick summary agrees with the compiled header.

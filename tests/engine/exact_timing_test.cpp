@@ -41,11 +41,11 @@ Deviation PlayAndMeasure(EngineRig& rig, float speed) {
     PlayLoop(rig.session);
 
     const Chart& chart = rig.chart;
-    const TempoMap map(chart.Objects.data(), chart.ObjectCount, chart.header.Bpm, chart.Timing);
+    const TempoMap map(chart.Objects.data(), chart.ObjectCount(), chart.header.Bpm, chart.Timing);
     Deviation d;
     d.started = rig.sound.starts.size();
     size_t next = 0;
-    for (int32_t k = 0; k < chart.ObjectCount; ++k) {
+    for (int32_t k = 0; k < chart.ObjectCount(); ++k) {
         const ChartObject& object = chart.Objects[k];
         const int starts = object.Channel == kChannelBackground  ? 1
                            : IsJudgedNoteChannel(object.Channel) ? 2

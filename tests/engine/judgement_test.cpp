@@ -133,7 +133,7 @@ struct HundredNotes {
         for (int k = 0; k < 100; ++k)
             line += "01";
         rig.Load("#BPM 120\r\n#TOTAL 200\r\n" + line + "\r\n");
-        for (int32_t k = 0; k < rig.chart.ObjectCount; ++k)
+        for (int32_t k = 0; k < rig.chart.ObjectCount(); ++k)
             if (rig.chart.Objects[k].Channel == 11)
                 notes.push_back(k);
     }

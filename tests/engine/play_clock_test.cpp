@@ -376,7 +376,7 @@ TEST(StatusText, ShowsTheMeasureOfTheNextObjectAndZeroAtTheEnd) {
     rig.session.clock.NextObject = rig.IndexOf(kChannelSeparator, 12 * 192);
     UpdateStatusText(rig.session);
     EXPECT_EQ(rig.session.statusText, "<0fps> 12/30 [0:00/1:01] ");
-    rig.session.clock.NextObject = rig.chart.ObjectCount;
+    rig.session.clock.NextObject = rig.chart.ObjectCount();
     UpdateStatusText(rig.session);
     EXPECT_EQ(rig.session.statusText, "<0fps> 0/30 [0:00/1:01] ");
 }

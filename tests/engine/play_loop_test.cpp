@@ -54,7 +54,7 @@ TEST(PlayLoop, LogsEachStageAndEndsWithTheChartTitle) {
               (Lines{"PlayLoop --------", "  initialize...", "  playloop start", "  play-loop end.",
                      "  waiting for sounds stop...", "  sounds stopped.", "PlayLoop complete"}));
     EXPECT_EQ(rig.sink.menuItem, "[Tests] Loop / Someone");
-    EXPECT_EQ(rig.session.clock.NextObject, rig.chart.ObjectCount);
+    EXPECT_EQ(rig.session.clock.NextObject, rig.chart.ObjectCount());
     EXPECT_FALSE(rig.session.flags.Playing);
     EXPECT_FALSE(rig.timer.running());
     EXPECT_EQ(rig.window.seekBar, std::lround(rig.session.clock.CurrentPosition));
@@ -95,7 +95,7 @@ TEST(PlayLoop, AStopRequestEndsTheLoopWithinOnePassWithoutWaitingOrScoring) {
     rig.events.At(1000, [&rig] { rig.session.flags.StopRequest = true; });
     RunPlay(rig);
     EXPECT_EQ(rig.clock.now, 1000); // no further pass, no pass of the wait
-    EXPECT_LT(rig.session.clock.NextObject, rig.chart.ObjectCount);
+    EXPECT_LT(rig.session.clock.NextObject, rig.chart.ObjectCount());
     EXPECT_FALSE(rig.session.flags.Playing);
     EXPECT_TRUE(rig.scoreLog.lines.empty());
     EXPECT_FALSE(HasLine(rig.sink.lines, "1P -"));
@@ -163,7 +163,7 @@ TEST(PlayLoop, AOneSidedChartStillWritesBothPlayersResults) {
 TEST(PlayLoop, StartOfPlayResetsThePlayStateAndStartsTheTimer) {
     LoopRig rig;
     rig.options.UserRec = true;
-    for (int32_t k = 0; k < rig.chart.ObjectCount; ++k)
+    for (int32_t k = 0; k < rig.chart.ObjectCount(); ++k)
         rig.chart.Objects[k].Judged = kTrue;
     rig.Pending(11) = 1;
     rig.Pending(25) = 2;
@@ -196,7 +196,7 @@ TEST(PlayLoop, StartOfPlayResetsThePlayStateAndStartsTheTimer) {
         playing = rig.session.flags.Playing;
         timerRunning = rig.timer.running();
         soundCalls = rig.probe.calls;
-        for (int32_t k = 0; k < rig.chart.ObjectCount; ++k)
+        for (int32_t k = 0; k < rig.chart.ObjectCount(); ++k)
             judged.push_back(rig.chart.Objects[k].Judged);
         lanes = rig.session.lanes;
         scores = rig.session.scores;
@@ -209,7 +209,7 @@ TEST(PlayLoop, StartOfPlayResetsThePlayStateAndStartsTheTimer) {
     EXPECT_TRUE(playing);
     EXPECT_TRUE(timerRunning);
     EXPECT_EQ(soundCalls, (Lines{"position 1 0", "stop 1"}));
-    EXPECT_EQ(judged, std::vector<Flag>(static_cast<size_t>(rig.chart.ObjectCount), kFalse));
+    EXPECT_EQ(judged, std::vector<Flag>(static_cast<size_t>(rig.chart.ObjectCount()), kFalse));
     for (int32_t lane : {11, 12, 17, 21, 25, 29})
         EXPECT_EQ(lanes.PendingNote[LaneIndex(lane)], -1) << lane;
     for (const PlayerScore& p : scores) {

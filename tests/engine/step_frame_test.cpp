@@ -31,7 +31,7 @@ TEST(StepFrame, BackgroundSoundsStartUpToFortySevenUnitsLate) {
         ASSERT_EQ(rig.session.clock.CurrentPosition, 192.0 + k.lateness);
         EXPECT_EQ(rig.StartsOf(1), k.starts);
         // The object is passed either way.
-        EXPECT_EQ(rig.session.clock.NextObject, rig.chart.ObjectCount);
+        EXPECT_EQ(rig.session.clock.NextObject, rig.chart.ObjectCount());
     }
 }
 
@@ -188,7 +188,7 @@ TEST(StepFrame, DoesNothingWhileThePlayfieldHoldsTheChart) {
 
     rig.session.flags.PlayHeld = false;
     rig.StepAt(TickOf(300));
-    EXPECT_EQ(rig.session.clock.NextObject, rig.chart.ObjectCount);
+    EXPECT_EQ(rig.session.clock.NextObject, rig.chart.ObjectCount());
     EXPECT_EQ(rig.display.frames, frames + 1);
 }
 
@@ -199,7 +199,7 @@ TEST(StepFrame, PlaysButDoesNotDrawWhileMinimized) {
     rig.session.flags.Minimized = true;
     rig.StepAt(TickOf(200));
     EXPECT_EQ(rig.display.frames, 0);
-    EXPECT_EQ(rig.session.clock.NextObject, rig.chart.ObjectCount);
+    EXPECT_EQ(rig.session.clock.NextObject, rig.chart.ObjectCount());
     EXPECT_EQ(rig.StartsOf(1), 1);
 }
 

@@ -68,7 +68,7 @@ TEST(StepFrameAllocation, AWholeDemoPlayAllocatesNothingPerFrame) {
 
     const long before = gAllocations.load();
     int frames = 0;
-    while (session.clock.NextObject < t.chart->ObjectCount && frames < 200000) {
+    while (session.clock.NextObject < t.chart->ObjectCount() && frames < 200000) {
         StepFrame(session);
         clock.now += 1;
         ++frames;

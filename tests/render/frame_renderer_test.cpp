@@ -55,7 +55,7 @@ TEST_F(RendererFixture, DrawsAndPresentsOneFrame) {
 }
 
 TEST_F(RendererFixture, SkipsFramesItMustNotDraw) {
-    renderer.DrawFrame(chart.chart->ObjectCount + 1); // past the end
+    renderer.DrawFrame(chart.chart->ObjectCount() + 1); // past the end
     EXPECT_TRUE(Untouched());
     session.flags.Minimized = true;
     renderer.DrawFrame(0);

@@ -74,7 +74,7 @@ struct EngineRig {
 
     // Index of the first object on `channel` at `position`, -1 when there is none.
     int32_t IndexOf(int32_t channel, int32_t position) const {
-        for (int32_t k = 0; k < chart.ObjectCount; ++k)
+        for (int32_t k = 0; k < chart.ObjectCount(); ++k)
             if (chart.Objects[k].Channel == channel && chart.Objects[k].Position == position)
                 return k;
         return -1;

@@ -1,0 +1,27 @@
+#pragma once
+// Long notes as the chart compiles them: each one becomes a note at its start on its lane and,
+// after it, an end object on the lane's long-note channel (lane + 40) that is no note.
+
+#include "chart/chart.h"
+
+#include <array>
+#include <vector>
+
+namespace zeltra {
+
+// Per side (1, 2): how many notes a step added (or removed).
+using NotesPerSide = std::array<int32_t, 2>;
+
+// `written` holds the objects of channels 51-59 and 61-69 at their exact positions, in the
+// order the file gives them. On each channel they pair up in position order, start then end;
+// a start left without an end is an ordinary note. Appends the notes and ends to `objects`
+// and returns the notes added.
+NotesPerSide AppendLongNotePairs(std::vector<ChartObject> written,
+                                 std::vector<ChartObject>& objects);
+
+// #LNOBJ: in the sorted `objects`, a note whose value is `endValue` ends the long note that the
+// lane's previous note began, and so becomes that lane's end object. A marker with no note
+// before it on its lane stays a note. Returns the notes removed.
+NotesPerSide MarkLongNoteEnds(std::vector<ChartObject>& objects, int32_t endValue);
+
+} // namespace zeltra
