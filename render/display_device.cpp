@@ -1,6 +1,7 @@
 #include "render/display_device.h"
 
 #include "render/gdi_colour.h"
+#include "render/sound_grid.h"
 
 #include <QImageReader>
 
@@ -51,35 +52,11 @@ void DisplayDevice::CreateSurfaces() {
     BackSurface->SetColorKey(true);
     BackSurface->SetFont(font);
 
-    GridSurface = std::make_unique<Surface>(256, 273);
-    DrawGrid(*GridSurface);
+    GridSurface = std::make_unique<Surface>(kSoundGridSize, kSoundGridSize + 17);
+    DrawSoundGrid(*GridSurface, 16, font);
+    WideGridSurface = std::make_unique<Surface>(kSoundGridSize, kSoundGridSize + 17);
+    DrawSoundGrid(*WideGridSurface, 36, font);
     log_.WriteLog("  * VRAM free: " + std::to_string(FreeMemory()) + "bytes");
-}
-
-void DisplayDevice::DrawGrid(Surface& grid) {
-    static const char kHex[] = "0123456789ABCDEF";
-    grid.ColorFill({0, 0, 256, 273}, 0);
-    grid.SetForeColor(Rgb(0, 128, 255));
-    grid.SetFont(font);
-    for (int i = 0; i < 16; ++i) {
-        grid.SetDrawWidth(i % 4 == 0 ? 2 : 1);
-        grid.DrawLine(0, 16 * i, 256, 16 * i);
-        grid.DrawText(3, 16 * i + 3, std::string(1, kHex[i]));
-    }
-    for (int i = 0; i < 16; ++i) {
-        grid.SetDrawWidth(i % 4 == 0 ? 2 : 1);
-        grid.DrawLine(16 * i, 0, 16 * i, 256);
-        grid.DrawText(16 * i + 3, 3, std::string(1, kHex[i]));
-    }
-    grid.SetFillStyle(kFillSolid);
-    grid.SetDrawWidth(1);
-    grid.SetFillColor(Rgb(0, 128, 255));
-    grid.SetForeColor(Rgb(0, 128, 255));
-    grid.DrawBox(1, 257, 16, 272);
-    grid.SetFillColor(Rgb(0, 0, 128));
-    grid.SetForeColor(Rgb(0, 0, 128));
-    grid.DrawBox(17, 257, 32, 272);
-    grid.SetColorKey(true);
 }
 
 void DisplayDevice::ReleaseDisplay() {
@@ -87,6 +64,7 @@ void DisplayDevice::ReleaseDisplay() {
     BgaCanvas.reset();
     SkinSurface.reset();
     GridSurface.reset();
+    WideGridSurface.reset();
     for (BmpSlot& slot : chart_.Bmp)
         slot.Surface.reset();
     device_ = false;

@@ -45,7 +45,7 @@ public:
     // Creates the device for the current mode; windowed it draws into a drawing area of
     // `drawingWidth` x `drawingHeight`.
     void InitDirectDraw();
-    // Releases and re-creates BackSurface, BgaCanvas and GridSurface (nothing without a device).
+    // Releases and re-creates BackSurface, BgaCanvas and the grids (nothing without a device).
     void CreateSurfaces();
     // Releases every display resource, the chart's pictures included.
     void ReleaseDisplay();
@@ -70,13 +70,16 @@ public:
     QFont font; // the main window's font
     std::unique_ptr<Surface> BackSurface;
     std::unique_ptr<Surface> BgaCanvas;
-    std::unique_ptr<Surface> GridSurface;
+    std::unique_ptr<Surface> GridSurface;     // the sound monitor for 256 slots
+    std::unique_ptr<Surface> WideGridSurface; // and for the 1296 of a base-36 chart
+    // The grid for a chart of `slotCount` slots; null before the surfaces exist.
+    const Surface* SoundGrid(int slotCount) const {
+        return (slotCount > 256 ? WideGridSurface : GridSurface).get();
+    }
     std::unique_ptr<Surface> SkinSurface;
     std::unique_ptr<Surface> VLineSurface;
 
 private:
-    void DrawGrid(Surface& grid);
-
     Log& log_;
     Chart& chart_;
     FramePresenter* presenter_ = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/judgement.h"
 #include "render/overlay_renderer.h"
 #include "render/playfield.h"
+#include "render/sound_grid.h"
 
 #include <algorithm>
 
@@ -78,16 +79,14 @@ void FrameRenderer::ComposeBga() {
 
 void FrameRenderer::DrawSoundMonitor(const PlayingSound* sounds, int count) {
     DisplayDevice& display = f_.display;
-    Surface* grid = display.GridSurface.get();
+    const int32_t slotCount = f_.session.chart.SlotCount;
+    const Surface* grid = display.SoundGrid(slotCount);
     if (!display.BackSurface || !grid)
         return;
     Surface& back = *display.BackSurface;
-    back.BltFast(0, 0, grid, {0, 0, 256, 256}, false);
-    for (int k = 0; k < count; ++k) {
-        const int slot = sounds[k].slot;
-        const int32_t w = ToWhole32Clamped(sounds[k].playedFraction * 16.0);
-        back.BltFast((slot % 16) * 16, (slot / 16) * 16, grid, {0, 256, w, 273}, true);
-    }
+    back.BltFast(0, 0, grid, {0, 0, kSoundGridSize, kSoundGridSize}, false);
+    for (int k = 0; k < count; ++k)
+        DrawSoundCell(back, *grid, sounds[k].slot, slotCount, sounds[k].playedFraction);
     display.Present();
 }
 

@@ -2,6 +2,7 @@
 
 #include "chart/numbers.h"
 #include "engine/play_clock.h"
+#include "render/sound_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,20 +259,19 @@ void DrawBga(FrameContext& f) {
 
 void DrawSoundUsage(FrameContext& f) {
     Surface* back = f.display.BackSurface.get();
-    const Surface* grid = f.display.GridSurface.get();
-    if (!f.session.options.PolMode || back == nullptr)
-        return;
-    back->BltFast(0, 0, grid, {0, 0, 256, 256}, true);
     const Chart& chart = f.session.chart;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    const Surface* grid = f.display.SoundGrid(chart.SlotCount);
+    if (!f.session.options.PolMode || back == nullptr || grid == nullptr)
+        return;
+    back->BltFast(0, 0, grid, {0, 0, kSoundGridSize, kSoundGridSize}, true);
+    for (int slot = 0; slot < chart.SlotCount; ++slot) {
         const WavSlot& wav = chart.Wav[static_cast<size_t>(slot)];
         if (!wav.Buffer)
             continue;
         const int32_t played = f.sound.SoundPosition(slot);
         if (played == 0)
             continue;
-        const int32_t width = Nearest(played / static_cast<double>(wav.Bytes) * 16);
-        back->BltFast((slot % 16) * 16, (slot / 16) * 16, grid, {0, 256, width, 273}, true);
+        DrawSoundCell(*back, *grid, slot, chart.SlotCount, played / static_cast<double>(wav.Bytes));
     }
 }
 

@@ -637,6 +637,24 @@ TEST_F(OverlayRig, PlayingSoundsFillTheirGridCells) {
     EXPECT_TRUE(Untouched(back()));
 }
 
+TEST_F(OverlayRig, Base36ChartsShowEverySlotInA36By36Grid) {
+    // Cells of 7 or 8 pixels: slot 37 (column 1, row 1) spans 7..14, slot 1295 248..256.
+    options.PolMode = true;
+    chart->SlotCount = kSlotCount;
+    for (const int slot : {37, 1295}) {
+        chart->Wav[static_cast<size_t>(slot)].Buffer = std::make_shared<ChartSound>();
+        chart->Wav[static_cast<size_t>(slot)].Bytes = 64;
+    }
+    sound.positions[37] = 64;   // played to the end: the whole cell
+    sound.positions[1295] = 32; // half: 4 of its 8 columns
+    ClearFrame();
+    DrawSoundUsage(f);
+    EXPECT_EQ(back().Pixel(100, 42), kLightBlue) << "a thick line every sixth cell";
+    EXPECT_EQ(CountOf(back(), kLightBlue, {8, 8, 14, 14}), 6 * 6);
+    EXPECT_EQ(CountOf(back(), kLightBlue, {15, 8, 21, 14}), 0) << "slot 38 plays nothing";
+    EXPECT_EQ(CountOf(back(), kLightBlue, {249, 249, 256, 256}), 3 * 7);
+}
+
 // ---- Texts
 
 TEST_F(OverlayRig, KeyMessageGoesOffAfterOneSecond) {
