@@ -36,8 +36,9 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for f in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
 	    name=$$(basename $$f); corpus=fuzz/corpus-$$name; mkdir -p $$corpus; \
+	    seeds=fuzz/seeds; [ -d fuzz/seeds-$$name ] && seeds=fuzz/seeds-$$name; \
 	    echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	    $$f -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 $$corpus fuzz/seeds || exit 1; \
+	    $$f -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 $$corpus $$seeds || exit 1; \
 	done
 
 # The picture of the player in the README.

@@ -35,11 +35,24 @@ const std::string& TimingChartPath() {
     return path;
 }
 
-const std::string& ChartPathFor(const benchmark::State& state) {
-    return state.range(0) == 0 ? DenseChartPath() : TimingChartPath();
+const std::string& Base36ChartPath() {
+    static const std::string path = WriteChart("base36.bms", bench::GenerateBase36Chart());
+    return path;
 }
 
-// Argument 0: the dense chart; 1: the chart with 1000 tempo changes and 1000 stops.
+const std::string& ChartPathFor(const benchmark::State& state) {
+    switch (state.range(0)) {
+    case 0:
+        return DenseChartPath();
+    case 1:
+        return TimingChartPath();
+    default:
+        return Base36ChartPath();
+    }
+}
+
+// Argument 0: the dense chart; 1: the chart with 1000 tempo changes and 1000 stops; 2: the
+// chart of 1296 base-36 sounds with long and invisible notes.
 void BM_LoadChart(benchmark::State& state) {
     const std::string& path = ChartPathFor(state);
     auto chart = std::make_unique<Chart>();
@@ -55,6 +68,7 @@ void BM_LoadChart(benchmark::State& state) {
 BENCHMARK(BM_LoadChart)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -69,6 +83,7 @@ void BM_LoadBmsSummary(benchmark::State& state) {
 BENCHMARK(BM_LoadBmsSummary)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -15,6 +15,12 @@ void AppendSoundLines(std::string& text) {
     }
 }
 
+const char kBase36[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+std::string Base36Name(int index) {
+    return {kBase36[(index / 36) % 36], kBase36[index % 36]};
+}
+
 } // namespace
 
 std::string GenerateDenseChart() {
@@ -73,6 +79,27 @@ std::string GenerateTimingChart() {
             std::snprintf(line, sizeof line, "#%03d02:0.75\r\n", m);
             text += line;
         }
+    }
+    return text;
+}
+
+std::string GenerateBase36Chart() {
+    static const int kNoteChannels[] = {11, 12, 13, 14, 15, 18, 19, 16};
+    std::string text = "#PLAYER 1\r\n#TITLE Base36\r\n#BPM 150\r\n#PLAYLEVEL 12\r\n#RANK 2\r\n";
+    for (int i = 0; i < 36 * 36; ++i)
+        text += "#WAV" + Base36Name(i) + " sound" + Base36Name(i) + ".wav\r\n";
+    for (int m = 0; m < 999; ++m) {
+        const std::string measure = std::to_string(1000 + m).substr(1);
+        std::string notes;
+        for (int k = 0; k < 7; ++k)
+            notes += Base36Name(1 + (m * 7 + k) % 1295);
+        text += "#" + measure + std::to_string(kNoteChannels[m % 8]) + ":" + notes + "\r\n";
+        text += "#" + measure + "01:00" + Base36Name(1 + (m * 13) % 1295) + "\r\n";
+        text += "#" + measure + "3" + std::to_string(1 + m % 5) + ":" +
+                Base36Name(1 + (m * 17) % 1295) + "\r\n";
+        if (m % 2 == 0)
+            text += "#" + measure + "5" + std::to_string(1 + m % 5) + ":00" +
+                    Base36Name(1 + m % 1295) + "00" + Base36Name(2 + m % 1294) + "\r\n";
     }
     return text;
 }

@@ -13,4 +13,9 @@ std::string GenerateDenseChart();
 // sounds.
 std::string GenerateTimingChart();
 
+// About 10000 objects over 999 measures naming 1296 sounds by base-36 index (#WAV00 to #WAVZZ):
+// notes on every lane of side 1, background sounds, a long-note pair every other measure and an
+// invisible note in every measure.
+std::string GenerateBase36Chart();
+
 } // namespace zeltra::bench

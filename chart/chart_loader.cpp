@@ -87,7 +87,7 @@ public:
     }
 
     void BuildKeySoundChanges() {
-        chart_.KeySoundChanges = zeltra::BuildKeySoundChanges(chart_.Objects, invisible_);
+        zeltra::BuildKeySoundChanges(chart_.Objects, invisible_, chart_.KeySoundChanges);
     }
 
     int missingFiles() const { return missing_; }

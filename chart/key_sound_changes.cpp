@@ -4,9 +4,10 @@
 
 namespace zeltra {
 
-std::vector<KeySoundChange> BuildKeySoundChanges(const std::vector<ChartObject>& objects,
-                                                 const std::vector<ChartObject>& invisible) {
-    std::vector<KeySoundChange> changes;
+void BuildKeySoundChanges(const std::vector<ChartObject>& objects,
+                          const std::vector<ChartObject>& invisible,
+                          std::vector<KeySoundChange>& changes) {
+    changes.clear();
     std::array<double, 19> lanePosition{};
     std::array<int32_t, 19> laneValue{};
     const auto visit = [&](const ChartObject& object) {
@@ -27,7 +28,6 @@ std::vector<KeySoundChange> BuildKeySoundChanges(const std::vector<ChartObject>&
     }
     for (; next < invisible.size(); ++next)
         visit(invisible[next]);
-    return changes;
 }
 
 } // namespace zeltra

@@ -11,7 +11,9 @@ namespace zeltra {
 // between the two, in the order of the sorted `objects`. `invisible` holds invisible notes on
 // their lane channels at exact positions, sorted by position: each counts as a note of its lane
 // that comes after any visible note at the same position.
-std::vector<KeySoundChange> BuildKeySoundChanges(const std::vector<ChartObject>& objects,
-                                                 const std::vector<ChartObject>& invisible);
+// `changes` is refilled (its storage kept, for the next load of a long chart).
+void BuildKeySoundChanges(const std::vector<ChartObject>& objects,
+                          const std::vector<ChartObject>& invisible,
+                          std::vector<KeySoundChange>& changes);
 
 } // namespace zeltra
