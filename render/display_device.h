@@ -74,7 +74,7 @@ public:
     std::unique_ptr<Surface> WideGridSurface; // and for the 1296 of a base-36 chart
     // The grid for a chart of `slotCount` slots; null before the surfaces exist.
     const Surface* SoundGrid(int slotCount) const {
-        return (slotCount > 256 ? WideGridSurface : GridSurface).get();
+        return (slotCount > kHexSlotCount ? WideGridSurface : GridSurface).get();
     }
     std::unique_ptr<Surface> SkinSurface;
     std::unique_ptr<Surface> VLineSurface;
