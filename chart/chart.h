@@ -126,7 +126,7 @@ struct ChartSummary {
 // the list by its end: an object on the lane's long-note channel (lane + 40) that is no note,
 // no sound and not counted, so that the end position stays known.
 //
-// About 80 KB of slot tables: hold it on the heap, e.g. std::make_unique<Chart>().
+// About 120 KB of slot and timing tables: hold it on the heap, e.g. std::make_unique<Chart>().
 struct Chart {
     ChartSummary header;
     std::vector<ChartObject> Objects;

@@ -12,7 +12,7 @@ namespace {
 // Beyond this a "sound" is no keysound or background track but a broken header.
 constexpr int64_t kMaxFrames = int64_t{1} << 28;
 constexpr sf_count_t kChunkFrames = 4096;
-// Far above full scale, far below anything that could overflow when 256 voices are summed.
+// Far above full scale, far below anything that could overflow when every voice is summed.
 constexpr float kSampleLimit = 64.0f;
 
 class SndFile {
