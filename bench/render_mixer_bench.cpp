@@ -44,40 +44,56 @@ std::shared_ptr<const DecodedSound> Tone(int32_t rate, int64_t frames, double hz
 // as soon as they end, as a dense chart would.
 // With `shared`, every voice plays one of three sounds, so the samples stay in the caches and
 // what is left is the cost of the mixing itself.
-void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds,
-                  int voices = Mixer::kVoiceCount, int channels = 2, bool shared = false) {
+// With `slots` above `voices`, that many slots hold a sound and the playing voices are spread
+// over them; the others rest loaded and silent, as most of a large chart's slots do.
+void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds, int voices = 256,
+                  int channels = 2, bool shared = false, int slots = 0) {
+    slots = std::max(slots, voices);
     Mixer mixer(kOutputRate);
     const int32_t rates[] = {22050, 44100, 48000};
     std::shared_ptr<const DecodedSound> common[3];
+    std::vector<int> playing;
+    playing.reserve(static_cast<size_t>(voices));
     for (int voice = 0; voice < voices; ++voice) {
+        const int slot = static_cast<int>(static_cast<int64_t>(voice) * slots / voices);
+        playing.push_back(slot);
         const int32_t rate = mixedRates ? rates[voice % 3] : kOutputRate;
         const auto tone = [&] {
             return Tone(rate, static_cast<int64_t>(seconds * rate), 220.0 + voice, channels);
         };
         if (shared && !common[voice % 3])
             common[voice % 3] = tone();
-        mixer.SetSound(voice, shared ? common[voice % 3] : tone());
+        mixer.SetSound(slot, shared ? common[voice % 3] : tone());
         // Playback from 0.75x to 1.5x of the file's rate, as hi-speed settings give.
         if (mixedRates)
-            mixer.SetFrequency(voice, rate * (75 + voice % 76) / 100);
+            mixer.SetFrequency(slot, rate * (75 + voice % 76) / 100);
+    }
+    if (slots > voices) {
+        const std::shared_ptr<const DecodedSound> resting =
+            Tone(kOutputRate, kOutputRate / 4, 440.0, channels);
+        for (int slot = 0; slot < slots; ++slot) {
+            if (!mixer.Sound(slot))
+                mixer.SetSound(slot, resting);
+        }
     }
     std::vector<float> block(2 * kBlockFrames);
     for (auto _ : state) {
-        for (int voice = 0; voice < voices; ++voice) {
-            mixer.Stop(voice);
-            mixer.SetPosition(voice, 0);
-            mixer.Play(voice);
+        for (const int slot : playing) {
+            mixer.Stop(slot);
+            mixer.SetPosition(slot, 0);
+            mixer.Play(slot);
         }
         for (int done = 0; done < kOutputRate; done += kBlockFrames) {
             mixer.Mix(block.data(), std::min(kBlockFrames, kOutputRate - done));
             benchmark::DoNotOptimize(block.data());
-            for (int voice = 0; voice < voices; ++voice) {
-                if (!mixer.IsPlaying(voice))
-                    mixer.Play(voice);
+            for (const int slot : playing) {
+                if (!mixer.IsPlaying(slot))
+                    mixer.Play(slot);
             }
         }
     }
     state.counters["voices"] = voices;
+    state.counters["slots"] = slots;
     state.SetItemsProcessed(state.iterations() * kOutputRate);
     const char* kernelNames[] = {"scalar", "sse2", "avx2", "avx512"};
     state.SetLabel(kernelNames[static_cast<int>(ActiveMixerKernel())]);
@@ -117,14 +133,14 @@ BENCHMARK(BM_Mix256KeysoundsMixedRates)
     ->ComputeStatistics("min", Fastest);
 
 void BM_Mix256VoicesThreeSoundsMixedRates(benchmark::State& state) {
-    MixOneSecond(state, true, 3.0, Mixer::kVoiceCount, 2, true);
+    MixOneSecond(state, true, 3.0, 256, 2, true);
 }
 BENCHMARK(BM_Mix256VoicesThreeSoundsMixedRates)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);
 
 void BM_Mix256MonoVoicesMixedRates(benchmark::State& state) {
-    MixOneSecond(state, true, 3.0, Mixer::kVoiceCount, 1);
+    MixOneSecond(state, true, 3.0, 256, 1);
 }
 BENCHMARK(BM_Mix256MonoVoicesMixedRates)
     ->Unit(benchmark::kMillisecond)
@@ -144,6 +160,29 @@ void BM_Mix256VoicesOutputRate(benchmark::State& state) {
 BENCHMARK(BM_Mix256VoicesOutputRate)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);
+
+// A chart that keeps 600 keysounds sounding at once, over every slot.
+void BM_Mix600KeysoundsMixedRatesAllSlots(benchmark::State& state) {
+    MixOneSecond(state, true, 0.3, 600, 2, false, Mixer::kVoiceCount);
+}
+BENCHMARK(BM_Mix600KeysoundsMixedRatesAllSlots)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+
+// A quiet passage: 8 keysounds play while every slot holds a sound. A block costs the voices
+// that play, not the slots loaded.
+void BM_Mix8KeysoundsAllSlotsLoaded(benchmark::State& state) {
+    MixOneSecond(state, true, 0.3, 8, 2, false, Mixer::kVoiceCount);
+}
+BENCHMARK(BM_Mix8KeysoundsAllSlotsLoaded)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+
+// The same 8 keysounds with only their own slots loaded.
+void BM_Mix8Keysounds(benchmark::State& state) {
+    MixOneSecond(state, true, 0.3, 8);
+}
+BENCHMARK(BM_Mix8Keysounds)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // 1000 short keysounds, three in four WAV and one in four FLAC, written once per run.
 class KeysoundFolder {

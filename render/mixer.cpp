@@ -92,6 +92,8 @@ void Mixer::WaitForMixToPass() const {
         std::this_thread::yield();
 }
 
+// Leaves `queued` and `listed` alone: they say where the voice is named, which holds whatever
+// sound the voice has, and rewriting them would lose or double a name.
 void Mixer::Reset(Voice& v, const DecodedSound* sound) {
     v.layout = {};
     if (sound) {
@@ -119,7 +121,9 @@ void Mixer::SetSound(int voice, std::shared_ptr<const DecodedSound> sound) {
     Voice& v = voices_[static_cast<size_t>(voice)];
     if (v.sound.exchange(nullptr, std::memory_order_seq_cst))
         WaitForMixToPass();
-    // The voice is ours now: the audio thread skips it while its sound is null.
+    // The voice is ours now: the audio thread skips it while its sound is null. It may still be
+    // on the ring or the active list; that stays as it is, and the audio thread drops the voice
+    // or finds it stopped.
     Reset(v, sound.get());
     v.sound.store(sound.get(), std::memory_order_release);
     owners_[static_cast<size_t>(voice)] = std::move(sound);
@@ -142,11 +146,27 @@ const DecodedSound* Mixer::Sound(int voice) const {
 }
 
 void Mixer::Post(int voice, uint64_t command) {
-    std::atomic<uint64_t>& mailbox = voices_[static_cast<size_t>(voice)].mailbox;
-    uint64_t old = mailbox.load(std::memory_order_relaxed);
-    while (!mailbox.compare_exchange_weak(old, Merge(old, command), std::memory_order_release,
-                                          std::memory_order_relaxed)) {
+    Voice& v = voices_[static_cast<size_t>(voice)];
+    uint64_t old = v.mailbox.load(std::memory_order_relaxed);
+    while (!v.mailbox.compare_exchange_weak(old, Merge(old, command), std::memory_order_release,
+                                            std::memory_order_relaxed)) {
     }
+    // Then the flag. The audio thread clears it as it takes the voice off the ring, and reads
+    // the mailbox only after that. Every write of `queued` is an exchange, so all of them fall
+    // in one order and each acquires what the ones before it released:
+    // - ours before the clear of the entry on the ring (it returns true): that clear acquires
+    //   it, and the mailbox read after the clear sees this command;
+    // - ours after the clear (it returns false): that read may come too early, so the voice
+    //   goes on the ring again and the next block takes the command.
+    // No seq_cst needed: the two threads meet on this one atomic, not across two.
+    if (v.queued.exchange(true, std::memory_order_acq_rel))
+        return; // named already, and not yet taken off the ring
+    // The ring cannot overflow: a voice goes on again only once the audio thread has read its
+    // last entry (it clears the flag after that read, and our exchange acquired the clear), so
+    // the entries not yet read belong to different voices, fewer than kRingSize of them.
+    const uint32_t write = ringWrite_.load(std::memory_order_relaxed);
+    ring_[write & (kRingSize - 1)] = static_cast<uint16_t>(voice);
+    ringWrite_.store(write + 1, std::memory_order_release);
 }
 
 void Mixer::Play(int voice) {
@@ -218,26 +238,36 @@ void Mixer::Mix(float* interleavedStereo, int frames) {
 
     std::memset(interleavedStereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
     const int outputRate = outputRate_.load(std::memory_order_relaxed);
+    TakeArrivals();
+    // Only listed voices can play or have commands. The list keeps voice order, so the voices
+    // are summed in the same order as always and the same commands give the same samples.
     int playingCount = 0;
-    for (Voice& v : voices_) {
-        if (!v.sound.load(std::memory_order_seq_cst))
-            continue;
-        TakeCommands(v);
-        if (v.playing) {
-            UpdateStep(v, outputRate);
-            playing_[static_cast<size_t>(playingCount++)] = &v;
+    for (int k = 0; k < activeCount_; ++k) {
+        Voice& v = *active_[static_cast<size_t>(k)];
+        // Emptied or being given a new sound: the UI thread owns the voice. It is named again
+        // on its next command.
+        if (v.sound.load(std::memory_order_seq_cst)) {
+            TakeCommands(v);
+            if (v.playing) {
+                UpdateStep(v, outputRate);
+                active_[static_cast<size_t>(playingCount++)] = &v;
+                continue;
+            }
         }
+        // Stopped, or just played to its end: a later command names it again.
+        v.listed = false;
     }
+    activeCount_ = playingCount;
     // Each voice reads a few kilobytes that no hardware prefetcher has seen coming: the next
     // voice's frames are asked for while this one is mixed.
     if (playingCount > 0) {
-        PrefetchAhead first = BlockRange(*playing_[0], frames);
+        PrefetchAhead first = BlockRange(*active_[0], frames);
         PrefetchUpTo(first, kPrefetchLead);
     }
     for (int k = 0; k < playingCount; ++k) {
-        Voice& v = *playing_[static_cast<size_t>(k)];
+        Voice& v = *active_[static_cast<size_t>(k)];
         PrefetchAhead ahead = k + 1 < playingCount
-                                  ? BlockRange(*playing_[static_cast<size_t>(k + 1)], frames)
+                                  ? BlockRange(*active_[static_cast<size_t>(k + 1)], frames)
                                   : PrefetchAhead{};
         PrefetchUpTo(ahead, kPrefetchLead);
         for (int done = 0; done < frames && v.playing; done += kChunkFrames)
@@ -248,6 +278,35 @@ void Mixer::Mix(float* interleavedStereo, int frames) {
 
     Saturate(interleavedStereo, 2 * frames);
     mixEpoch_.fetch_add(1, std::memory_order_release);
+}
+
+void Mixer::TakeArrivals() {
+    // Pairs with the UI thread's store after it wrote the entries.
+    const uint32_t written = ringWrite_.load(std::memory_order_acquire);
+    int count = 0;
+    for (; ringRead_ != written; ++ringRead_) {
+        Voice& v = voices_[ring_[ringRead_ & (kRingSize - 1)]];
+        // Cleared before the mailbox is read (in Mix, after this): see Post.
+        v.queued.exchange(false, std::memory_order_acq_rel);
+        if (!v.listed) {
+            v.listed = true;
+            arrivals_[static_cast<size_t>(count++)] = &v;
+        }
+    }
+    if (count == 0)
+        return;
+    // Merged from the back into the list, which is in voice order already: a sort of the
+    // arrivals alone, not of every voice that plays.
+    std::sort(arrivals_.begin(), arrivals_.begin() + count);
+    int kept = activeCount_ - 1;
+    int added = count - 1;
+    for (int at = activeCount_ + count - 1; added >= 0; --at) {
+        const bool keptLast =
+            kept >= 0 && active_[static_cast<size_t>(kept)] > arrivals_[static_cast<size_t>(added)];
+        active_[static_cast<size_t>(at)] = keptLast ? active_[static_cast<size_t>(kept--)]
+                                                    : arrivals_[static_cast<size_t>(added--)];
+    }
+    activeCount_ += count;
 }
 
 void Mixer::TakeCommands(Voice& v) {

@@ -4,8 +4,10 @@
 //
 // Threads: Mix() runs on the audio thread (or on the caller's thread for an offline render).
 // Every other call belongs to one controlling thread, the UI thread. The UI thread hands
-// commands to the audio thread through one atomic mailbox word per voice and reads back a
-// published cursor word; the audio thread never waits, allocates or frees.
+// commands to the audio thread through one atomic mailbox word per voice, names each voice it
+// posts to on a lock-free ring, and reads back a published cursor word. The audio thread keeps
+// its own list of the voices that play or were named, so that a block costs those voices and
+// not every slot; it never waits, allocates or frees.
 
 #include "render/mixer_kernels.h"
 #include "render/sound_decoder.h"
@@ -19,7 +21,8 @@ namespace zeltra {
 
 class Mixer {
 public:
-    static constexpr int kVoiceCount = 256;
+    // One voice per chart sound slot, 00 to ZZ in base 36.
+    static constexpr int kVoiceCount = 36 * 36;
     static constexpr int32_t kMinFrequency = 100;
     static constexpr int32_t kMaxFrequency = 200000;
 
@@ -76,6 +79,11 @@ private:
         std::atomic<uint64_t> mailbox{0};   // pending commands, see mixer.cpp
         std::atomic<uint64_t> published{0}; // playing bit | cursor frame
         std::atomic<int32_t> frequency{44100};
+        // The voice is named on the ring and not yet taken off it. Set by the UI thread, cleared
+        // by the audio thread, only ever exchanged: see Post.
+        std::atomic<bool> queued{false};
+        // Audio thread only, whatever `sound` holds: the voice is on the active list.
+        bool listed = false;
         // Owned by the audio thread, or by the UI thread while `sound` is null and no Mix() is
         // in progress.
         uint64_t cursor = 0; // 32.32 fixed-point frame position
@@ -88,6 +96,8 @@ private:
 
     void Post(int voice, uint64_t command);
     // audio thread
+    // Lists the voices named on the ring since the last block, keeping the list in voice order.
+    void TakeArrivals();
     static void TakeCommands(Voice& v);
     static void UpdateStep(Voice& v, int outputRate);
     // The samples the voice reads in a block of `frames`.
@@ -97,9 +107,22 @@ private:
     static void Reset(Voice& v, const DecodedSound* sound);
     static void MixVoice(Voice& v, float* out, int frames, PrefetchAhead& ahead);
 
+    // Never overflows: it holds at most one unread entry per voice (see Post).
+    static constexpr uint32_t kRingSize = 2048;
+    static_assert((kRingSize & (kRingSize - 1)) == 0 && kRingSize >= kVoiceCount);
+    static_assert(kVoiceCount <= 65536, "ring entries are 16-bit voice numbers");
+
     std::array<Voice, kVoiceCount> voices_;
-    std::array<Voice*, kVoiceCount> playing_{}; // audio thread: this block's voices
     std::array<std::shared_ptr<const DecodedSound>, kVoiceCount> owners_; // UI thread
+    // Voice numbers from the UI thread (the one producer) to the audio thread (the one consumer).
+    std::array<uint16_t, kRingSize> ring_{};
+    alignas(64) std::atomic<uint32_t> ringWrite_{0}; // entries written; stored by the UI thread
+    // Audio thread.
+    alignas(64) uint32_t ringRead_ = 0; // entries taken
+    // The listed voices in voice order; after the block's commands, the ones that play.
+    std::array<Voice*, kVoiceCount> active_{};
+    std::array<Voice*, kVoiceCount> arrivals_{}; // voices newly listed this block
+    int activeCount_ = 0;
     std::atomic<int> outputRate_;
     // Odd while a Mix() runs; lets the UI thread know when a sound it unpublished is unused.
     std::atomic<uint64_t> mixEpoch_{0};

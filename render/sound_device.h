@@ -1,6 +1,6 @@
 #pragma once
-// The sound device: 256 chart sound slots, each holding one decoded sound played by its own
-// mixer voice, on the default SDL output device or pulled offline for a bounce.
+// The sound device: 1296 chart sound slots (00 to ZZ in base 36), each holding one decoded sound
+// played by its own mixer voice, on the default SDL output device or pulled offline for a bounce.
 //
 // Threads: every member function is for the UI thread. The SDL audio callback (audio thread)
 // runs only Mixer::Mix; the batch loader's worker threads only decode files.

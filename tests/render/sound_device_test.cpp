@@ -211,7 +211,7 @@ TEST_F(SoundDeviceTest, OutputDeviceOpensOrFailsSoftly) {
 
 TEST_F(SoundDeviceTest, BatchLoadGivesEverySlotItsSound) {
     ASSERT_TRUE(device.OpenOffline(44100));
-    constexpr int kFiles = 300;
+    constexpr int kFiles = SoundDevice::kSlotCount + 44;
     const int rates[] = {11025, 22050, 44100, 48000};
     struct Expected {
         float bytes = 0;
@@ -222,7 +222,7 @@ TEST_F(SoundDeviceTest, BatchLoadGivesEverySlotItsSound) {
 
     device.BeginLoadBatch();
     for (int i = 0; i < kFiles; ++i) {
-        // Files past 256 load their slot again: the last load wins.
+        // Files past the last slot load their slot again: the last load wins.
         const int slot = i % SoundDevice::kSlotCount;
         const int channels = 1 + i % 2;
         const int rate = rates[i % 4];

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -144,19 +147,24 @@ TEST(Mixer, EveryLayoutMixesTheSameSamples) {
 }
 
 TEST(Mixer, CursorReadsZeroOnceTheSoundHasEnded) {
-    Mixer mixer(44100);
-    mixer.SetSound(7, Constant(1000, 44100, 0.25f));
-    mixer.Play(7);
-    MixFrames(mixer, 600);
-    EXPECT_EQ(mixer.Position(7), 600);
-    MixFrames(mixer, 600);
-    EXPECT_EQ(mixer.Position(7), 0);
-    EXPECT_FALSE(mixer.IsPlaying(7));
-    EXPECT_FALSE(mixer.AnyPlaying());
-    // Playing again after the end starts from the beginning.
-    mixer.Play(7);
-    MixFrames(mixer, 10);
-    EXPECT_EQ(mixer.Position(7), 10);
+    for (const int voice : {7, 255, 256, Mixer::kVoiceCount - 1}) {
+        Mixer mixer(44100);
+        mixer.SetSound(voice, Constant(1000, 44100, 0.25f));
+        mixer.Play(voice);
+        std::vector<float> out = MixFrames(mixer, 600);
+        EXPECT_EQ(out[1198], 0.25f) << voice;
+        EXPECT_EQ(mixer.Position(voice), 600) << voice;
+        out = MixFrames(mixer, 600);
+        EXPECT_EQ(out[798], 0.25f) << voice;
+        EXPECT_EQ(out[800], 0.0f) << voice;
+        EXPECT_EQ(mixer.Position(voice), 0) << voice;
+        EXPECT_FALSE(mixer.IsPlaying(voice)) << voice;
+        EXPECT_FALSE(mixer.AnyPlaying()) << voice;
+        // Playing again after the end starts from the beginning.
+        mixer.Play(voice);
+        MixFrames(mixer, 10);
+        EXPECT_EQ(mixer.Position(voice), 10) << voice;
+    }
 }
 
 TEST(Mixer, RestartWhilePlayingGoesBackToZero) {
@@ -228,12 +236,14 @@ TEST(Mixer, FrequencyIsClampedToTheDeviceRange) {
 TEST(Mixer, FullScaleVoicesSaturateWithoutOverflow) {
     for (const float level : {1.0f, -1.0f, 64.0f}) {
         Mixer mixer(44100);
+        // Above full scale only floats can go.
+        const Layout layout =
+            std::abs(level) > 1.0f ? Layout{SampleFormat::Float, 2} : kInt16Stereo;
+        const std::shared_ptr<const DecodedSound> sounds[] = {Constant(5000, 22050, level, layout),
+                                                              Constant(5000, 44100, level, layout),
+                                                              Constant(5000, 48000, level, layout)};
         for (int voice = 0; voice < Mixer::kVoiceCount; ++voice) {
-            const int32_t rate = voice % 3 == 0 ? 22050 : voice % 3 == 1 ? 44100 : 48000;
-            // Above full scale only floats can go.
-            const Layout layout =
-                std::abs(level) > 1.0f ? Layout{SampleFormat::Float, 2} : kInt16Stereo;
-            mixer.SetSound(voice, Constant(44100, rate, level, layout));
+            mixer.SetSound(voice, sounds[voice % 3]);
             mixer.Play(voice);
         }
         const std::vector<float> out = MixFrames(mixer, 4096);
@@ -270,6 +280,215 @@ TEST(Mixer, NewSoundStartsStoppedAtZero) {
     mixer.ClearAll();
     EXPECT_EQ(mixer.Sound(6), nullptr);
     EXPECT_FALSE(mixer.AnyPlaying());
+}
+
+// The mixer and a plain model of it side by side: constant float sounds at the output rate, so
+// that each voice adds its level for each frame it plays. The model adds the levels in voice
+// order, as the mixer must for the same commands to give the same samples: float sums of
+// levels like these differ with their order.
+class ModelledMixer {
+public:
+    enum class Op { Load, Play, Stop, Restart, Seek, ClearAll };
+    struct Command {
+        Op op;
+        int voice = 0;
+        int64_t arg = 0; // frames of a Load, the frame of a Seek
+    };
+
+    void Apply(const Command& c) {
+        ModelVoice& m = model_[c.voice];
+        switch (c.op) {
+        case Op::Load: {
+            const float level = 0.0051f * static_cast<float>(1 + (c.voice + c.arg) % 7);
+            mixer_.SetSound(c.voice, Constant(c.arg, 44100, level, {SampleFormat::Float, 2}));
+            m = {true, false, 0, c.arg, level};
+            return;
+        }
+        case Op::Play:
+            mixer_.Play(c.voice);
+            m.playing = m.loaded;
+            return;
+        case Op::Stop:
+            mixer_.Stop(c.voice);
+            m.playing = false;
+            return;
+        case Op::Restart: // as the device starts a sound
+            mixer_.Stop(c.voice);
+            mixer_.SetPosition(c.voice, 0);
+            mixer_.Play(c.voice);
+            m.playing = m.loaded;
+            m.cursor = 0;
+            return;
+        case Op::Seek:
+            mixer_.SetPosition(c.voice, c.arg);
+            if (m.loaded)
+                m.cursor = std::clamp<int64_t>(c.arg, 0, m.frames);
+            return;
+        case Op::ClearAll:
+            mixer_.ClearAll();
+            for (auto& [voice, each] : model_)
+                each = {};
+            return;
+        }
+    }
+
+    // One block of both, compared sample by sample and voice by voice; empty when they agree.
+    std::string MixAndCompare(int frames) {
+        std::vector<float> out(2 * static_cast<size_t>(frames));
+        mixer_.Mix(out.data(), frames);
+        for (int f = 0; f < frames; ++f) {
+            float expected = 0.0f;
+            for (auto& [voice, m] : model_) {
+                if (!m.playing)
+                    continue;
+                if (m.cursor < m.frames)
+                    expected += m.level;
+                if (++m.cursor >= m.frames)
+                    m = {true, false, 0, m.frames, m.level}; // played to its end
+            }
+            for (int side = 0; side < 2; ++side) {
+                if (out[2 * static_cast<size_t>(f) + static_cast<size_t>(side)] != expected)
+                    return "frame " + std::to_string(f) + " side " + std::to_string(side);
+            }
+        }
+        bool anyPlaying = false;
+        for (const auto& [voice, m] : model_) {
+            anyPlaying |= m.playing;
+            if (mixer_.IsPlaying(voice) != m.playing || mixer_.Position(voice) != m.cursor)
+                return "voice " + std::to_string(voice) + " at " +
+                       std::to_string(mixer_.Position(voice)) + ", expected " +
+                       std::to_string(m.cursor);
+        }
+        return mixer_.AnyPlaying() == anyPlaying ? "" : "AnyPlaying";
+    }
+
+private:
+    struct ModelVoice {
+        bool loaded = false;
+        bool playing = false;
+        int64_t cursor = 0;
+        int64_t frames = 0;
+        float level = 0.0f;
+    };
+
+    Mixer mixer_{44100};
+    std::map<int, ModelVoice> model_; // by voice
+};
+
+TEST(Mixer, VoicesStartedAndStoppedAcrossBlocksMixAsTheyShould) {
+    using Op = ModelledMixer::Op;
+    ModelledMixer mixer;
+    const int last = Mixer::kVoiceCount - 1;
+    // Blocks of 256 frames, each after its commands.
+    const std::vector<std::vector<ModelledMixer::Command>> script = {
+        {{Op::Load, 0, 300},
+         {Op::Load, 33, 400},
+         {Op::Load, 255, 1000},
+         {Op::Load, 256, 1000},
+         {Op::Load, 700, 600},
+         {Op::Load, last, 2000},
+         {Op::Play, 0},
+         {Op::Play, 255},
+         {Op::Play, 256},
+         {Op::Restart, last}},
+        // Play then Stop before the block: silent. Voice 0 ends in this block.
+        {{Op::Play, 33}, {Op::Stop, 33}, {Op::Play, 700}},
+        // A new sound for a playing voice; a stop; a jump that ends a voice mid-block.
+        {{Op::Load, last, 700}, {Op::Stop, 256}, {Op::Seek, 255, 900}},
+        // A restart of the voice that ended, the new sound from 0, a resume after a stop.
+        {{Op::Restart, 0}, {Op::Play, last}, {Op::Play, 256}},
+        // Stop then Play: plays on, no restart. Play after an end: from 0.
+        {{Op::Stop, 0}, {Op::Play, 0}, {Op::Play, 255}},
+        // Cleared while voices play; the cleared voices ignore commands.
+        {{Op::ClearAll}, {Op::Load, 256, 500}, {Op::Play, 256}, {Op::Play, 0}},
+        {{Op::Seek, 256, 499},
+         {Op::Load, last, 300},
+         {Op::Play, last},
+         {Op::Stop, last},
+         {Op::Play, last}},
+        {},
+    };
+    for (size_t block = 0; block < script.size(); ++block) {
+        for (const ModelledMixer::Command& c : script[block])
+            mixer.Apply(c);
+        ASSERT_EQ(mixer.MixAndCompare(256), "") << "block " << block;
+    }
+
+    // Then many voices over every slot, commands at random between blocks of any size.
+    std::mt19937 random(1296);
+    std::vector<int> voices = {0, 1, 33, 254, 255, 256, 257, 700, 1000, last - 2, last - 1, last};
+    while (voices.size() < 24)
+        voices.push_back(static_cast<int>(random() % Mixer::kVoiceCount));
+    const Op ops[] = {Op::Play,    Op::Play,    Op::Play, Op::Stop, Op::Stop,
+                      Op::Restart, Op::Restart, Op::Seek, Op::Load, Op::Load};
+    for (int block = 0; block < 400; ++block) {
+        const int commands = static_cast<int>(random() % 9);
+        for (int k = 0; k < commands; ++k) {
+            const int voice = voices[random() % voices.size()];
+            const Op op = random() % 200 == 0 ? Op::ClearAll : ops[random() % std::size(ops)];
+            mixer.Apply({op, voice, 1 + static_cast<int64_t>(random() % 3000)});
+        }
+        const int frames = 1 + static_cast<int>(random() % 700);
+        ASSERT_EQ(mixer.MixAndCompare(frames), "") << "random block " << block;
+    }
+}
+
+// One thread mixes without pause while the UI thread starts and stops voices at random; once
+// both are done, one more block must follow the last command of every voice. Rounds over a few
+// voices, whose blocks are short, alternate with rounds over every slot.
+TEST(Mixer, NoCommandIsLostWhileTheAudioThreadMixes) {
+    Mixer mixer(44100);
+    // Mono at the output rate, and longer than a round can play: each playing voice adds
+    // exactly 1/4096, a sum that stays exact and below full scale with every voice playing.
+    constexpr int kBlock = 32;
+    constexpr int kMostBlocks = 2000; // a round's, which bounds how far a cursor goes
+    const std::shared_ptr<const DecodedSound> sound =
+        Constant(kBlock * kMostBlocks + 2000, 44100, 1.0f / 4096, {SampleFormat::Int16, 1});
+    for (int voice = 0; voice < Mixer::kVoiceCount; ++voice)
+        mixer.SetSound(voice, sound);
+    std::mt19937 random(7);
+    std::vector<bool> playing(Mixer::kVoiceCount, false);
+    for (int round = 0; round < 300; ++round) {
+        const int spread = round % 2 ? Mixer::kVoiceCount / 8 : 1;
+        for (int voice = 0; voice < Mixer::kVoiceCount; ++voice) {
+            mixer.Stop(voice);
+            mixer.SetPosition(voice, 0);
+            playing[static_cast<size_t>(voice)] = false;
+        }
+        std::atomic<bool> posting{true};
+        std::thread audio([&] {
+            std::vector<float> block(2 * kBlock);
+            for (int k = 0; k < kMostBlocks && posting.load(); ++k)
+                mixer.Mix(block.data(), kBlock);
+        });
+        for (int k = 0; k < 1000; ++k) {
+            const int voice = static_cast<int>(random() % (Mixer::kVoiceCount / spread)) * spread;
+            const bool play = random() % 2 == 0;
+            if (play && random() % 4 == 0)
+                mixer.SetPosition(voice, random() % 1000);
+            if (play)
+                mixer.Play(voice);
+            else
+                mixer.Stop(voice);
+            playing[static_cast<size_t>(voice)] = play;
+        }
+        posting.store(false);
+        audio.join();
+
+        std::vector<int64_t> before(Mixer::kVoiceCount);
+        for (int voice = 0; voice < Mixer::kVoiceCount; ++voice)
+            before[static_cast<size_t>(voice)] = mixer.Position(voice);
+        const std::vector<float> out = MixFrames(mixer, 100);
+        const auto count = std::count(playing.begin(), playing.end(), true);
+        for (const float sample : out)
+            ASSERT_EQ(sample, static_cast<float>(count) / 4096) << "round " << round;
+        for (int voice = 0; voice < Mixer::kVoiceCount; ++voice) {
+            const bool plays = playing[static_cast<size_t>(voice)];
+            ASSERT_EQ(mixer.IsPlaying(voice), plays) << "round " << round << " voice " << voice;
+            ASSERT_EQ(mixer.Position(voice), before[static_cast<size_t>(voice)] + (plays ? 100 : 0))
+                << "round " << round << " voice " << voice;
+        }
+    }
 }
 
 // Holds the mixer's loops to one instruction set for as long as it lives.
@@ -433,8 +652,9 @@ TEST(Mixer, LoadsAndClearsWhileTheAudioThreadMixes) {
         }
     });
     for (int round = 0; round < 200; ++round) {
-        for (int voice = 0; voice < 16; ++voice) {
-            mixer.SetSound(voice, Constant(64 + voice, 22050 + voice, 0.5f));
+        // Spread over every slot, the highest among them.
+        for (int voice = Mixer::kVoiceCount - 1; voice >= 0; voice -= Mixer::kVoiceCount / 16) {
+            mixer.SetSound(voice, Constant(64 + voice % 16, 22050 + voice, 0.5f));
             mixer.Stop(voice);
             mixer.SetPosition(voice, 0);
             mixer.Play(voice);
@@ -446,7 +666,7 @@ TEST(Mixer, LoadsAndClearsWhileTheAudioThreadMixes) {
     stop.store(true);
     audio.join();
     EXPECT_TRUE(allInRange.load());
-    EXPECT_NE(mixer.Sound(0), nullptr);
+    EXPECT_NE(mixer.Sound(Mixer::kVoiceCount - 1), nullptr);
 }
 
 } // namespace
