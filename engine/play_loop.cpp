@@ -16,9 +16,7 @@ namespace {
 constexpr int32_t kTimerIntervalMs = 10;
 
 void WriteSeekBar(PlaySession& s) {
-    // The seek bar holds 16-bit values; beyond that it stays where it was.
-    if (const auto value = ToWhole16(s.clock.CurrentPosition))
-        s.ports.window.SetSeekBar(*value);
+    s.ports.window.SetSeekBar(s.seekBar.ToValue(s.clock.CurrentPosition));
 }
 
 void StartOfPlay(PlaySession& s) {

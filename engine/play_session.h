@@ -8,6 +8,7 @@
 #include "engine/engine_ports.h"
 #include "engine/play_options.h"
 #include "engine/play_state.h"
+#include "engine/seek_bar_scale.h"
 
 #include <array>
 #include <string>
@@ -49,6 +50,8 @@ public:
     JudgeState judge;
     RecordState record;
     double CurrentMeasure = 0;
+    // How the seek bar's values map onto this chart's positions; set after each load.
+    SeekBarScale seekBar;
     std::string statusText;
 };
 

@@ -1,0 +1,141 @@
+#include "engine/play_controller.h"
+
+#include "engine/play_clock.h"
+#include "engine/play_loop.h"
+#include "engine/score_report.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zeltra {
+
+namespace {
+
+constexpr int32_t kMeasureUnits = 192;
+
+} // namespace
+
+void PlayController::RequestPlay(const std::string& path) {
+    s_.flags.StopRequest = true;
+    requested_ = path;
+    ports_.timer.Enable();
+}
+
+void PlayController::OpenClicked() {
+    ports_.view.FocusDebugBox();
+    const std::string path = ports_.view.ChooseChartFile();
+    if (!path.empty())
+        RequestPlay(path);
+}
+
+void PlayController::PlayClicked() {
+    ports_.view.FocusDrawingArea();
+    if (s_.flags.Playing)
+        return;
+    // The chart last requested plays, loaded first when it is not the loaded one.
+    double target = s_.seekBar.ToPosition(ports_.view.SeekBarValue());
+    Seek(s_, target, true);
+    ports_.timer.Enable();
+}
+
+void PlayController::StopClicked() {
+    // The play loop ends at its next pass; with StopRequest set nothing follows it.
+    s_.flags.StopRequest = true;
+    ports_.view.SetPlayPicture(0);
+}
+
+void PlayController::ReloadClicked() {
+    ports_.view.FocusDrawingArea();
+    s_.flags.StopRequest = true;
+    s_.chart.header.ChartPath.clear();
+    ports_.timer.Enable();
+}
+
+void PlayController::SeekBarChanged(int16_t value) {
+    if (s_.flags.SeekBarSilent)
+        return;
+    double target = s_.seekBar.ToPosition(value);
+    Seek(s_, target, true);
+    s_.ports.frame.DrawFrame(s_.clock.NextObject);
+}
+
+bool PlayController::LoadRequested() {
+    ControllerView& view = ports_.view;
+    Chart& chart = s_.chart;
+    view.Curtitle("Now Loading...");
+    for (size_t i = 0; i < chart.Wav.size(); ++i) {
+        chart.Bmp[i].Surface.reset();
+        chart.Wav[i].Buffer.reset();
+    }
+    const int result = ports_.loadChart ? ports_.loadChart(requested_) : -1;
+    if (result != 1) {
+        s_.ports.log.WriteLog("BMS load error");
+        view.SetPlayPicture(0);
+        view.SetTransportEnabled(TransportButton::Play, false);
+        view.SetTransportEnabled(TransportButton::Stop, false);
+        view.SetTransportEnabled(TransportButton::Reload, false);
+        return false;
+    }
+    view.UpdateSongInfo();
+    s_.seekBar = SeekBarScale::ForLength(chart.Objects.back().Position);
+    const auto largeChange = static_cast<int16_t>(
+        std::max<int32_t>(1, static_cast<int32_t>(std::nearbyint(double(kMeasureUnits) /
+                                                                  s_.seekBar.Unit))));
+    view.SetSeekRange(s_.seekBar.Maximum, largeChange);
+    view.SetSeekBarValue(0);
+    LogHeader();
+    return true;
+}
+
+void PlayController::LogHeader() {
+    const ChartSummary& h = s_.chart.header;
+    Log& log = s_.ports.log;
+    log.WriteLog("* genre:" + h.Genre);
+    log.WriteLog("* title:" + h.Title);
+    log.WriteLog("* artist:" + h.Artist);
+    log.WriteLog("* player:" + std::to_string(h.Player));
+    log.WriteLog("* playlevel:" + std::to_string(h.PlayLevel) + ", rank:" + std::to_string(h.Rank));
+    log.WriteLog("* bpm:" + SingleText(h.Bpm));
+    log.WriteLog("----------------");
+}
+
+void PlayController::TimerTick() {
+    ControllerView& view = ports_.view;
+    ports_.timer.Disable();
+    if (s_.flags.Playing)
+        return;
+    view.SetTransportEnabled(TransportButton::Play, true);
+    view.SetPlayPicture(1);
+    for (TransportButton b : {TransportButton::Stop, TransportButton::Next,
+                              TransportButton::Previous, TransportButton::Reload})
+        view.SetTransportEnabled(b, true);
+
+    if (requested_ != s_.chart.header.ChartPath && !LoadRequested())
+        return;
+
+    s_.clock.BgaLayer = -1;
+    s_.clock.BgaBase = -1;
+    if (ports_.link.EditorLinked())
+        ports_.link.Send("PLENGTH " + std::to_string(s_.chart.header.LengthMs));
+    s_.ports.frame.ComposeBga();
+    double target = s_.seekBar.ToPosition(view.SeekBarValue());
+    Seek(s_, target, true);
+    s_.ports.window.SetRecordControlsEnabled(false);
+    ports_.list.ListUpdateNow();
+
+    PlayLoop(s_);
+
+    view.SetSeekBarValue(0);
+    view.SetPlayPicture(0);
+    if (!s_.flags.StopRequest) {
+        if (QuitAfterPlay)
+            view.CloseMainWindow();
+        else if (ports_.link.EditorLinked())
+            ports_.link.Send("PNEXT");
+        else
+            ports_.list.ListNext();
+    }
+    s_.ports.events.PumpEvents();
+}
+
+} // namespace zeltra

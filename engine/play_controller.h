@@ -1,0 +1,118 @@
+#pragma once
+// The one place where a chart is loaded and played. Every way of asking for a chart ends in
+// the same request: name the chart, set StopRequest, arm the play timer. The timer's tick,
+// once no play runs, loads the chart when it is not the loaded one, prepares the play, runs
+// the play loop and moves on to what follows a play that ended by itself.
+
+#include "engine/play_session.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zeltra {
+
+enum class TransportButton { Play, Stop, Reload, Next, Previous };
+
+// The main window's parts the controller drives.
+class ControllerView {
+public:
+    virtual ~ControllerView() = default;
+    virtual void SetTransportEnabled(TransportButton button, bool enabled) = 0;
+    // imgIcons element on cmdPlay: 0 while nothing plays, 1 while a play is prepared or runs.
+    virtual void SetPlayPicture(int element) = 0;
+    virtual void SetSeekRange(int16_t maximum, int16_t largeChange) = 0;
+    virtual int16_t SeekBarValue() = 0;
+    // Runs the seek bar's change action when the value changes.
+    virtual void SetSeekBarValue(int16_t value) = 0;
+    virtual void FocusDrawingArea() = 0;
+    virtual void FocusDebugBox() = 0;
+    // The chart file dialog; empty when cancelled.
+    virtual std::string ChooseChartFile() = 0;
+    virtual void UpdateSongInfo() = 0;
+    virtual void Curtitle(const std::string& text) = 0;
+    // Closing the main window shuts the program down.
+    virtual void CloseMainWindow() = 0;
+};
+
+// timPlay: a 1-ms window timer whose tick runs the controller's TimerTick.
+class RequestTimer {
+public:
+    virtual ~RequestTimer() = default;
+    virtual void Enable() = 0;
+    virtual void Disable() = 0;
+};
+
+// The play list as the controller moves through it.
+class PlayListSteps {
+public:
+    virtual ~PlayListSteps() = default;
+    virtual void ListNext() = 0;
+    virtual void ListPrev() = 0;
+    virtual void ListUpdateNow() = 0;
+};
+
+// A linked chart editor.
+class EditorLink {
+public:
+    virtual ~EditorLink() = default;
+    virtual bool EditorLinked() = 0;
+    virtual void Send(const std::string& text) = 0;
+};
+
+// Nothing in the list, no editor: what the controller has until those parts exist.
+class NoPlayList final : public PlayListSteps {
+public:
+    void ListNext() override {}
+    void ListPrev() override {}
+    void ListUpdateNow() override {}
+};
+class NoEditorLink final : public EditorLink {
+public:
+    bool EditorLinked() override { return false; }
+    void Send(const std::string&) override {}
+};
+
+struct ControllerPorts {
+    ControllerView& view;
+    RequestTimer& timer;
+    PlayListSteps& list;
+    EditorLink& link;
+    // LoadChart with the devices' resources: 1 loaded, 0 no objects, -1 no such file.
+    std::function<int(const std::string& path)> loadChart;
+};
+
+class PlayController {
+public:
+    PlayController(PlaySession& session, ControllerPorts ports) : s_(session), ports_(ports) {}
+
+    // The three steps every requester takes.
+    void RequestPlay(const std::string& path);
+
+    // Transport buttons.
+    void OpenClicked();
+    void PlayClicked();
+    void StopClicked();
+    void ReloadClicked();
+    void NextClicked() { ports_.list.ListNext(); }
+    void PreviousClicked() { ports_.list.ListPrev(); }
+    // The seek bar's change action.
+    void SeekBarChanged(int16_t value);
+
+    // The tick of timPlay; only its own timer calls it.
+    void TimerTick();
+
+    const std::string& RequestedPath() const { return requested_; }
+    // Set by the command line: close the program after a play that ended by itself.
+    bool QuitAfterPlay = false;
+
+private:
+    bool LoadRequested();
+    void LogHeader();
+
+    PlaySession& s_;
+    ControllerPorts ports_;
+    std::string requested_; // the tag of timPlay
+};
+
+} // namespace zeltra

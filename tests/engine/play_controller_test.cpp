@@ -1,0 +1,308 @@
+// The load-and-play controller driven as the window drives it: requests, the timer's tick,
+// the transport buttons and the seek bar, with a fake window, list and editor link.
+
+#include "chart/chart_loader.h"
+#include "engine/play_controller.h"
+
+#include "tests/support/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace zeltra {
+namespace {
+
+class FakeView final : public ControllerView {
+public:
+    void SetTransportEnabled(TransportButton b, bool enabled) override { buttons[b] = enabled; }
+    void SetPlayPicture(int element) override { playPicture = element; }
+    void SetSeekRange(int16_t maximum, int16_t large) override {
+        seekMaximum = maximum;
+        largeChange = large;
+    }
+    int16_t SeekBarValue() override { return seekValue; }
+    void SetSeekBarValue(int16_t value) override {
+        // A real bar keeps its value within its range and acts only on a change.
+        value = std::clamp<int16_t>(value, 0, seekMaximum);
+        if (value == seekValue)
+            return;
+        seekValue = value;
+        if (controller)
+            controller->SeekBarChanged(value);
+    }
+    void FocusDrawingArea() override { focus = "picDraw"; }
+    void FocusDebugBox() override { focus = "txtStatus"; }
+    std::string ChooseChartFile() override { return chosen; }
+    void UpdateSongInfo() override { ++songInfoUpdates; }
+    void Curtitle(const std::string& text) override { titles.push_back(text); }
+    void CloseMainWindow() override { ++closes; }
+
+    PlayController* controller = nullptr;
+    std::map<TransportButton, bool> buttons;
+    int playPicture = 0;
+    int16_t seekMaximum = 0;
+    int16_t largeChange = 0;
+    int16_t seekValue = 0;
+    std::string focus;
+    std::string chosen;
+    int songInfoUpdates = 0;
+    std::vector<std::string> titles;
+    int closes = 0;
+};
+
+class FakeTimer final : public RequestTimer {
+public:
+    void Enable() override { enabled = true; }
+    void Disable() override { enabled = false; }
+    bool enabled = false;
+};
+
+class FakeList final : public PlayListSteps {
+public:
+    void ListNext() override { calls.push_back("next"); }
+    void ListPrev() override { calls.push_back("prev"); }
+    void ListUpdateNow() override { calls.push_back("update"); }
+    std::vector<std::string> calls;
+};
+
+class FakeLink final : public EditorLink {
+public:
+    bool EditorLinked() override { return linked; }
+    void Send(const std::string& text) override { sent.push_back(text); }
+    bool linked = false;
+    std::vector<std::string> sent;
+};
+
+constexpr const char* kChart = "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 120.5\r\n"
+                               "#PLAYLEVEL 3\r\n#RANK 2\r\n#WAV01 a.wav\r\n#00111:01\r\n#00211:01\r\n";
+
+struct ControllerRig : test::EngineRig {
+    ControllerRig() {
+        view.controller = &controller;
+        options.DEMOMode = true;
+        options.DontWait = true;
+        options.Sleep = 0;
+    }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        return loaded.dir.Write(name, text);
+    }
+    // Serves the pending request, as the first tick of timPlay does.
+    void Tick() {
+        ASSERT_TRUE(timer.enabled) << "no request is pending";
+        controller.TimerTick();
+    }
+    int LinesOf(const std::string& line) const {
+        return static_cast<int>(std::count(sink.lines.begin(), sink.lines.end(), line));
+    }
+
+    FakeView view;
+    FakeTimer timer;
+    FakeList list;
+    FakeLink link;
+    PlayController controller{
+        session, ControllerPorts{view, timer, list, link, [this](const std::string& path) {
+                                     ChartLoadContext context{
+                                         chart, log, loaded.resources, {}, &session};
+                                     return LoadChart(context, path);
+                                 }}};
+};
+
+TEST(PlayController, ARequestLoadsPlaysAndMovesOn) {
+    const struct {
+        const char* name;
+        bool linked;
+        bool quit;
+        std::vector<std::string> sent;
+        std::vector<std::string> list;
+        int closes;
+    } cases[] = {
+        {"alone", false, false, {}, {"update", "next"}, 0},
+        {"linked", true, false, {"PLENGTH 3983", "PNEXT"}, {"update"}, 0},
+        {"quit after play", true, true, {"PLENGTH 3983"}, {"update"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerRig rig;
+        rig.link.linked = c.linked;
+        rig.controller.QuitAfterPlay = c.quit;
+        const std::string path = rig.Write("song.bms", kChart);
+        rig.controller.RequestPlay(path);
+        EXPECT_TRUE(rig.session.flags.StopRequest);
+        rig.Tick();
+        EXPECT_FALSE(rig.timer.enabled);
+        EXPECT_EQ(rig.view.titles.front(), "Now Loading...");
+        EXPECT_EQ(rig.view.songInfoUpdates, 1);
+        for (const char* line : {"* genre:Pop", "* title:Song", "* artist:Me", "* player:0",
+                                 "* playlevel:3, rank:2", "* bpm:120.5", "----------------"})
+            EXPECT_EQ(rig.LinesOf(line), 1) << line;
+        EXPECT_EQ(rig.view.seekMaximum, 384);
+        EXPECT_EQ(rig.view.largeChange, 192);
+        EXPECT_EQ(rig.sound.starts.size(), 4u) << "both notes played, twice each in demo mode";
+        EXPECT_EQ(rig.link.sent, c.sent);
+        EXPECT_EQ(rig.list.calls, c.list);
+        EXPECT_EQ(rig.view.closes, c.closes);
+        EXPECT_EQ(rig.view.playPicture, 0);
+        EXPECT_EQ(rig.view.seekValue, 0);
+        for (auto b : {TransportButton::Play, TransportButton::Stop, TransportButton::Reload,
+                       TransportButton::Next, TransportButton::Previous})
+            EXPECT_TRUE(rig.view.buttons[b]);
+    }
+}
+
+TEST(PlayController, TheLoadedChartPlaysAgainWithoutLoading) {
+    ControllerRig rig;
+    rig.link.linked = true;
+    const std::string path = rig.Write("song.bms", kChart);
+    rig.controller.RequestPlay(path);
+    rig.Tick();
+    rig.view.titles.clear();
+    rig.sink.lines.clear();
+    rig.link.sent.clear();
+
+    rig.controller.RequestPlay(path);
+    rig.Tick();
+    EXPECT_EQ(std::count(rig.view.titles.begin(), rig.view.titles.end(), "Now Loading..."), 0);
+    EXPECT_EQ(rig.LinesOf("BMS load --------"), 0);
+    EXPECT_EQ(rig.link.sent, (std::vector<std::string>{"PLENGTH 3983", "PNEXT"}));
+    EXPECT_EQ(rig.view.songInfoUpdates, 1);
+
+    // Reload loads it from its file again.
+    rig.controller.ReloadClicked();
+    EXPECT_EQ(rig.view.focus, "picDraw");
+    rig.Tick();
+    EXPECT_EQ(rig.LinesOf("BMS load --------"), 1);
+}
+
+TEST(PlayController, AFailedLoadLeavesOnlyOpenNextAndPreviousUsable) {
+    ControllerRig rig;
+    const std::string good = rig.Write("song.bms", kChart);
+    rig.controller.RequestPlay(good);
+    rig.Tick();
+    rig.list.calls.clear();
+
+    for (const std::string& bad : {rig.loaded.dir.path().string() + "/missing.bms",
+                                   rig.Write("empty.bms", "#TITLE nothing\r\n")}) {
+        SCOPED_TRACE(bad);
+        rig.controller.RequestPlay(bad);
+        rig.Tick();
+        EXPECT_EQ(rig.LinesOf("BMS load error"), bad == good ? 0 : 1);
+        rig.sink.lines.clear();
+        EXPECT_FALSE(rig.view.buttons[TransportButton::Play]);
+        EXPECT_FALSE(rig.view.buttons[TransportButton::Stop]);
+        EXPECT_FALSE(rig.view.buttons[TransportButton::Reload]);
+        EXPECT_TRUE(rig.view.buttons[TransportButton::Next]);
+        EXPECT_TRUE(rig.view.buttons[TransportButton::Previous]);
+        EXPECT_EQ(rig.view.playPicture, 0);
+        EXPECT_TRUE(rig.list.calls.empty()) << "nothing played, nothing follows";
+    }
+    // A missing file leaves the loaded path; a chart without objects has become it.
+    EXPECT_EQ(rig.chart.header.ChartPath, rig.loaded.dir.path().string() + "/empty.bms");
+    // The next request enables the buttons again before it loads.
+    rig.controller.RequestPlay(good);
+    rig.Tick();
+    EXPECT_TRUE(rig.view.buttons[TransportButton::Play]);
+}
+
+TEST(PlayController, StopAndNewRequestsDuringAPlayEndItWithoutMovingOn) {
+    ControllerRig rig;
+    rig.link.linked = true;
+    const std::string path = rig.Write("song.bms", kChart);
+    const std::string other = rig.Write("other.bms", kChart);
+    rig.events.At(100, [&] { rig.controller.StopClicked(); });
+    rig.controller.RequestPlay(path);
+    rig.Tick();
+    EXPECT_EQ(rig.link.sent, (std::vector<std::string>{"PLENGTH 3983"}));
+    EXPECT_EQ(rig.list.calls, (std::vector<std::string>{"update"}));
+
+    // A request in the middle of a play: the play ends, and the request waits for the timer.
+    rig.events.At(rig.clock.now + 100, [&] { rig.controller.RequestPlay(other); });
+    rig.controller.PlayClicked();
+    rig.Tick();
+    EXPECT_TRUE(rig.timer.enabled);
+    EXPECT_EQ(rig.controller.RequestedPath(), other);
+    EXPECT_EQ(rig.link.sent.back(), "PLENGTH 3983");
+}
+
+TEST(PlayController, PlayStartsWhereTheSeekBarStandsAndTheEndRewindsIt) {
+    ControllerRig rig;
+    const std::string path = rig.Write("song.bms", kChart);
+    rig.controller.RequestPlay(path);
+    rig.Tick();
+    rig.sound.starts.clear();
+
+    rig.view.SetSeekBarValue(300); // past the first note
+    EXPECT_EQ(rig.display.frames > 0, true) << "the seek bar draws its position at once";
+    rig.controller.PlayClicked();
+    rig.Tick();
+    EXPECT_EQ(rig.sound.starts.size(), 2u) << "only the note of measure 2";
+    EXPECT_EQ(rig.view.seekValue, 0);
+
+    // While a play runs the play button only moves the focus.
+    rig.events.At(rig.clock.now + 50, [&] {
+        rig.view.focus.clear();
+        rig.controller.PlayClicked();
+        EXPECT_EQ(rig.view.focus, "picDraw");
+        EXPECT_FALSE(rig.timer.enabled);
+    });
+    rig.controller.PlayClicked();
+    rig.Tick();
+}
+
+TEST(PlayController, NothingRequestedPlaysTheEmptyListAndMovesOn) {
+    ControllerRig rig;
+    rig.controller.PlayClicked();
+    rig.Tick();
+    EXPECT_EQ(rig.LinesOf("PlayLoop complete"), 1);
+    EXPECT_EQ(rig.list.calls, (std::vector<std::string>{"update", "next"}));
+}
+
+TEST(PlayController, OpenAsksForAFileAndRequestsIt) {
+    ControllerRig rig;
+    rig.controller.OpenClicked();
+    EXPECT_EQ(rig.view.focus, "txtStatus");
+    EXPECT_FALSE(rig.timer.enabled) << "cancelled";
+    rig.view.chosen = "/some/chart.bms";
+    rig.controller.OpenClicked();
+    EXPECT_TRUE(rig.timer.enabled);
+    EXPECT_EQ(rig.controller.RequestedPath(), "/some/chart.bms");
+}
+
+TEST(SeekBar, LongChartsMapOntoTheBarInWholeUnits) {
+    const struct {
+        double last;
+        int32_t unit;
+        int16_t maximum;
+    } cases[] = {
+        {0, 1, 0}, {384, 1, 384}, {32767, 1, 32767}, {32768, 2, 16384}, {100000, 4, 25000},
+        {1e9, 30519, 32766},
+    };
+    for (const auto& c : cases) {
+        const SeekBarScale scale = SeekBarScale::ForLength(c.last);
+        EXPECT_EQ(scale.Unit, c.unit) << c.last;
+        EXPECT_EQ(scale.Maximum, c.maximum) << c.last;
+        EXPECT_LE(scale.ToPosition(scale.Maximum), c.last + scale.Unit) << c.last;
+        EXPECT_EQ(scale.ToValue(scale.ToPosition(scale.Maximum)), scale.Maximum);
+        EXPECT_EQ(scale.ToValue(-5), 0);
+        EXPECT_EQ(scale.ToValue(c.last * 2), scale.Maximum);
+    }
+}
+
+TEST(PlayController, ALongChartsSeekBarNamesRealPositions) {
+    ControllerRig rig;
+    // 200 measures: the last note at 199 x 192 = 38208 units.
+    const std::string path =
+        rig.Write("long.bms", std::string("#BPM 600\r\n#WAV01 a.wav\r\n#00111:01\r\n#19911:01\r\n"));
+    rig.controller.RequestPlay(path);
+    rig.Tick();
+    EXPECT_EQ(rig.session.seekBar.Unit, 2);
+    EXPECT_EQ(rig.view.seekMaximum, 19104);
+    EXPECT_EQ(rig.view.largeChange, 96);
+    rig.view.SetSeekBarValue(19000);
+    EXPECT_DOUBLE_EQ(rig.session.clock.CurrentPosition, 38000);
+}
+
+} // namespace
+} // namespace zeltra
