@@ -1,8 +1,14 @@
-// zeltra: the player window.
+// zeltra: the player window. `zeltra CHART` opens the window and plays the chart.
+
+#include "app/application.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zeltra"));
+    zeltra::Application app;
+    const QStringList args = QApplication::arguments();
+    app.Start(args.size() > 1 ? args.at(1).toStdString() : std::string());
+    return QApplication::exec();
 }

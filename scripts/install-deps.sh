@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev
     libsdl2-dev libsndfile1-dev
-    xvfb xauth fonts-noto-cjk
+    xvfb xauth x11-apps xdotool fonts-noto-cjk
 )
 
 installed() {

@@ -1,0 +1,90 @@
+#pragma once
+// The composition root: owns the chart, the options, the devices, the play session, the
+// controller and the windows, and wires each part to the others. main() builds one and runs it.
+
+#include "app/dropped_charts.h"
+#include "app/main_window.h"
+#include "app/qt_ports.h"
+#include "app/score_log_file.h"
+#include "app/tray_menu.h"
+#include "app/window_ports.h"
+#include "app/window_state.h"
+#include "chart/log_service.h"
+#include "engine/play_controller.h"
+#include "engine/play_session.h"
+#include "engine/realtime_ports.h"
+#include "render/devices.h"
+#include "render/frame_renderer.h"
+#include "render/rect_layout.h"
+
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+namespace zeltra {
+
+class Application final {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Shows the window and prepares the devices; `chart`, when given, is played.
+    void Start(const std::string& chart);
+
+    // The parts, for the composition's own adapters and for tests.
+    Log log;
+    std::unique_ptr<Chart> chart = std::make_unique<Chart>();
+    PlayOptions options;
+    WindowState windowState;
+    Devices devices{log, *chart};
+    RectLayout layout;
+    KeyMessage message;
+    SeededRandom random;
+    SteadyTicks ticks;
+    ThreadSleeper sleeper;
+    QtEventPump events;
+    QtPeriodicTimer playTimer;
+    ScoreLogFile scoreLog;
+    DeferredFrameDrawer drawer;
+
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<FullScreenView> fullScreen;
+    std::unique_ptr<TrayMenu> tray;
+    std::unique_ptr<WindowPlayPort> playWindow;
+    std::unique_ptr<PlaySession> session;
+    std::unique_ptr<FrameContext> frameContext;
+    std::unique_ptr<FrameRenderer> renderer;
+    std::unique_ptr<WindowControllerView> controllerView;
+    std::unique_ptr<QtRequestTimer> timPlay;
+    std::unique_ptr<DroppedCharts> list;
+    NoEditorLink link;
+    std::unique_ptr<PlayController> controller;
+    std::unique_ptr<WindowLogSink> logSink;
+    QTimer polyTimer;
+
+    // picDraw_Resize.
+    void DrawingAreaResized(int width, int height);
+    // cmdRChange_Click: the Rect file named by the Rect option, from the program's folder.
+    void ReadRectFile();
+    void SetFullScreen(bool on);
+    void InitDevices();
+    void ReleaseDevices();
+    // Shutdown: the play stops, the devices are released.
+    void Shutdown();
+
+private:
+    int LoadChartFile(const std::string& path);
+    void Dropped(const QStringList& files);
+    void SetPoly(bool on);
+
+    bool shutDown_ = false;
+    // Where the window was before full-screen mode, and its size button and auto-hide box.
+    QRect savedPlacement_;
+    bool savedSmaller_ = false;
+    bool savedAutoHide_ = false;
+};
+
+} // namespace zeltra

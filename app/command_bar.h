@@ -1,0 +1,67 @@
+#pragma once
+// picCmdBox: the transport buttons, the play list, play and record boxes, the DEMO, debug and
+// Poly boxes, the device buttons and the seek bar.
+
+#include "engine/play_options.h"
+
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+
+namespace zeltra {
+
+// What the bar's controls ask of the rest of the window. Empty calls do nothing.
+struct CommandBarActions {
+    std::function<void()> open, reload, play, stop, next, previous;
+    std::function<void(bool shown)> playlist;
+    std::function<void()> userPlay; // chkUserPlay changed
+    std::function<void()> userRecord, recordLoad, recordSave;
+    std::function<void()> devicesInit, devicesRelease;
+    std::function<void(bool on)> poly;
+    std::function<void()> focusDebugBox;
+    std::function<void(int16_t value)> seek;
+};
+
+class CommandBar final : public QWidget {
+public:
+    CommandBar(PlayOptions& options, const bool& applyingSettings, CommandBarActions actions,
+               QWidget* parent);
+
+    QToolButton* cmdOpen = nullptr;
+    QToolButton* cmdReload = nullptr;
+    QToolButton* chkPlaylist = nullptr;
+    QToolButton* chkUserPlay = nullptr;
+    QToolButton* cmdRecLoad = nullptr;
+    QToolButton* cmdRecSave = nullptr;
+    QToolButton* cmdRew = nullptr;
+    QToolButton* chkUserRecord = nullptr;
+    QToolButton* cmdPlay = nullptr;
+    QToolButton* cmdStop = nullptr;
+    QToolButton* cmdFF = nullptr;
+    QCheckBox* chkDEMO = nullptr;
+    QCheckBox* chkDebugDisp = nullptr;
+    QCheckBox* chkPoly = nullptr;
+    QToolButton* cmdDDInit = nullptr;
+    QToolButton* cmdDDRelease = nullptr;
+    QScrollBar* hscSeek = nullptr;
+
+    // imgIcons element shown on cmdPlay (0 idle, 1 playing) and on chkUserRecord (4, 5).
+    void SetPlayPicture(int element);
+    void SetRecordPicture(int element);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateWidgets();
+    void ConnectWidgets();
+
+    PlayOptions& options_;
+    const bool& applyingSettings_;
+    CommandBarActions actions_;
+};
+
+} // namespace zeltra

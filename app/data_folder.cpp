@@ -1,0 +1,44 @@
+#include "app/data_folder.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace zeltra {
+
+namespace fs = std::filesystem;
+
+fs::path ExecutableFolder() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec) : self.parent_path();
+}
+
+fs::path DataFolder() {
+    const fs::path beside = ExecutableFolder();
+    if (::access(beside.c_str(), W_OK) == 0)
+        return beside;
+    fs::path config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        config = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        config = fs::path(home) / ".config";
+    else
+        config = fs::temp_directory_path();
+    const fs::path folder = config / "zeltrix";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return folder;
+}
+
+fs::path ShippedPath(const std::string& name) {
+    const fs::path folder = ExecutableFolder();
+    for (const fs::path& candidate :
+         {folder / name, folder / "resources" / name, folder.parent_path() / "resources" / name}) {
+        std::error_code ec;
+        if (fs::exists(candidate, ec))
+            return candidate;
+    }
+    return folder / name;
+}
+
+} // namespace zeltra

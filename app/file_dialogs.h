@@ -1,0 +1,55 @@
+#pragma once
+// The standard dialogs for choosing a file to open, several files, a file to save to and a
+// folder. Each is modal to its owner and returns plain UTF-8 paths; an empty result means the
+// user cancelled.
+//
+// A filter is one text of description and pattern pairs separated by "|", several patterns of a
+// pair separated by ";": "BMS,BMEファイル|*.bms;*.bme|すべてのファイル|*.*". The first pair is
+// preselected.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QFileDialog;
+class QWidget;
+
+namespace zeltra {
+
+// UI thread only, like every function here.
+std::string OpenFileDialog(QWidget* owner, const std::string& filter,
+                           const std::string& initialFolder);
+// The chosen files' full paths in the dialog's order; nothing on cancel.
+std::optional<std::vector<std::string>> OpenFilesDialog(QWidget* owner, const std::string& filter,
+                                                        const std::string& initialFolder);
+// The chosen or typed full path. An existing file is not asked about: the callers handle it.
+std::string SaveFileDialog(QWidget* owner, const std::string& filter,
+                           const std::string& initialFolder);
+// The chosen folder ending in "/"; "フォルダの選択" is the title when `title` is empty.
+std::string BrowseFolderDialog(QWidget* owner, const std::string& title);
+
+// The parts below are what the dialogs are made of, apart so that they can be checked without
+// showing one.
+
+enum class FileDialogKind { Open, OpenMany, Save, Folder };
+
+// Qt's form of a filter: "BMS,BMEファイル (*.bms *.bme *.BMS *.BME);;すべてのファイル (*)".
+// Charts come from case-insensitive file systems, so every pattern with letters also appears in
+// upper case for dialogs that match case-sensitively; "*.*" means every file, with a dot or not.
+// A description left without its pattern is dropped.
+QString QtFilterFrom(const std::string& pipeFilter);
+
+// Gives `dialog` the mode, options, filters and start folder of `kind`.
+void PrepareFileDialog(QFileDialog& dialog, FileDialogKind kind, const std::string& filter,
+                       const std::string& initialFolder);
+
+// The result of an accepted dialog of `kind` from what it selected: a file to open must exist
+// and a file to save must lie in an existing folder, else the result is that of a cancel; a
+// folder ends in exactly one "/".
+std::optional<std::vector<std::string>> DialogResult(FileDialogKind kind,
+                                                     const QStringList& selected);
+
+} // namespace zeltra

@@ -1,0 +1,140 @@
+#include "app/load_play_page.h"
+
+#include "app/numeric_entry_filter.h"
+#include "app/option_pages_context.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace zeltra {
+
+namespace {
+
+struct BoxDesign {
+    int element;
+    int tag;
+    const char* caption;
+    int row, column;
+};
+
+// The load boxes in the first row, the play boxes in the second.
+constexpr BoxDesign kBoxes[] = {{0, 41, "WAV", 0, 1},
+                                {1, 42, "BGA", 0, 2},
+                                {4, 51, "BG", 1, 1},
+                                {5, 52, "Key", 1, 2},
+                                {6, 53, "Rec", 1, 3}};
+
+} // namespace
+
+LoadPlayPage::LoadPlayPage(OptionPagesContext& context, QWidget* parent)
+    : QFrame(parent), context_(context) {
+    CreateWidgets();
+    ConnectWidgets();
+}
+
+QLabel* LoadPlayPage::lblCap(int index) const {
+    return index >= 0 && index < static_cast<int>(lblCap_.size()) ? lblCap_[index] : nullptr;
+}
+
+void LoadPlayPage::CreateWidgets() {
+    setObjectName(ControlName("frSet", 0));
+    setWindowTitle(QStringLiteral("Frame1"));
+    setFrameShape(QFrame::NoFrame);
+    resize(200, 113);
+
+    auto makeLabel = [this](int index, int tag, const QString& caption) {
+        auto* label = new QLabel(caption, this);
+        label->setObjectName(ControlName("lblCap", index));
+        label->setProperty("tag", tag);
+        lblCap_[index] = label;
+        return label;
+    };
+    auto makeBox = [this](const BoxDesign& design) {
+        auto* box = new DisplayCheckBox(QString::fromLatin1(design.caption), this);
+        box->setObjectName(ControlName("chkSet", design.element));
+        box->setProperty("tag", design.tag);
+        context_.chkSet[design.element] = box;
+        return box;
+    };
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(2);
+
+    grid->addWidget(makeLabel(4, 40, QStringLiteral("Load:")), 0, 0);
+    grid->addWidget(makeLabel(6, 50, QStringLiteral("Play:")), 1, 0);
+    for (const BoxDesign& design : kBoxes)
+        grid->addWidget(makeBox(design), design.row, design.column);
+
+    grid->addWidget(makeLabel(0, 33, QStringLiteral("Sleep")), 2, 0);
+    cmbSleep_ = new QComboBox(this);
+    cmbSleep_->setObjectName(QStringLiteral("cmbSleep"));
+    cmbSleep_->setProperty("tag", 34);
+    cmbSleep_->setEditable(true);
+    cmbSleep_->setInsertPolicy(QComboBox::NoInsert);
+    for (int ms = 0; ms <= 15; ++ms)
+        cmbSleep_->addItem(QString::number(ms));
+    cmbSleep_->setCurrentIndex(10);
+    grid->addWidget(cmbSleep_, 2, 1);
+
+    cmbSize_ = new QComboBox(this);
+    cmbSize_->setObjectName(QStringLiteral("cmbSize"));
+    cmbSize_->setProperty("tag", 32);
+    cmbSize_->setEditable(true);
+    cmbSize_->setInsertPolicy(QComboBox::NoInsert);
+    cmbSize_->addItems({"1x", "1.5x", "2x", "3x", "4x"});
+    cmbSize_->setCurrentIndex(0);
+    // The size caption gets the room the drawing area's size ("1024x1024") needs.
+    grid->addWidget(cmbSize_, 3, 0, 1, 2);
+    grid->addWidget(makeLabel(2, 31, QStringLiteral("x")), 3, 2, 1, 3);
+
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(4, 1);
+
+    NumericEntryFilter::InstallOn(cmbSleep_);
+    NumericEntryFilter::InstallOn(cmbSize_);
+}
+
+void LoadPlayPage::ConnectWidgets() {
+    for (const BoxDesign& design : kBoxes) {
+        connect(context_.chkSet[design.element], &QCheckBox::stateChanged, this,
+                [this] { ReadDisplayBoxes(context_); });
+    }
+    // Typing and choosing both act; a choice that changes the text acts twice, which only sets
+    // the same value again.
+    connect(cmbSleep_, &QComboBox::editTextChanged, this, [this] { SaveSleep(); });
+    connect(cmbSleep_, &QComboBox::activated, this, [this] { SaveSleep(); });
+    connect(cmbSize_, &QComboBox::editTextChanged, this, [this] { SizeChanged(); });
+    connect(cmbSize_, &QComboBox::activated, this, [this] { SizeChanged(); });
+}
+
+void LoadPlayPage::Load() {
+    const PlayOptions& o = context_.options;
+    const std::pair<int, bool> values[] = {
+        {0, !o.NoWAV}, {1, !o.NoBGA}, {4, o.PlaySound}, {5, o.PlayKeySound}, {6, o.PlayRec}};
+    for (const auto& [element, ticked] : values) {
+        const QSignalBlocker block(context_.chkSet[element]);
+        SetCheckValue(context_.chkSet[element], ticked ? 1 : 0);
+    }
+    const QSignalBlocker block(cmbSleep_);
+    cmbSleep_->setEditText(QString::number(o.Sleep));
+}
+
+void LoadPlayPage::SetSizeCaption(const QString& text) {
+    lblCap_[2]->setText(text);
+}
+
+void LoadPlayPage::SaveSleep() {
+    // A number too large for the field leaves it as it was.
+    if (const auto ms = ToWhole32(LeadingNumber(cmbSleep_->currentText().toStdString())))
+        context_.options.Sleep = *ms;
+}
+
+void LoadPlayPage::SizeChanged() {
+    if (context_.sizePresetChanged)
+        context_.sizePresetChanged(cmbSize_->currentText());
+}
+
+} // namespace zeltra

@@ -1,0 +1,58 @@
+#pragma once
+// The title picture `picTitle` of the main window: artist and title, judge rank and level stars,
+// play style, and at its bottom edge the status line. Its drawing is kept in an image of its own
+// size, so what was drawn stays while the picture is hidden or covered. UI thread only.
+
+#include <QFont>
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <string>
+
+namespace zeltra {
+
+struct ChartSummary;
+
+// The first of "Ticago-Fix", "MS UI Gothic", "ＭＳ Ｐゴシック" that `available` holds; empty when
+// it holds none of them, and the platform's default font serves.
+QString TitleFontFamily(const QStringList& available);
+
+// The title picture's font: that family (or the platform default) at 9 points, without
+// antialiasing so that every text pixel has exactly its colour.
+QFont TitleFont();
+
+class SongInfoView final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SongInfoView(QWidget* parent = nullptr);
+
+    // Clears the picture (the status line too) and draws the chart's three lines.
+    void UpdateSongInfo(const ChartSummary& header);
+
+    // The status line, redrawn and shown at once; called for every log line, also during a play.
+    void Curtitle(const std::string& text);
+
+    // Artist + " - " + title of the chart last shown.
+    const std::string& SongLine() const { return songLine_; }
+
+    // What the picture holds, whether or not it is on screen.
+    const QImage& Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // A resize keeps what fits at the top left and fills the new area black; it also runs lazily
+    // before each drawing, because a hidden widget gets its resize event only when shown.
+    void FitPicture();
+
+    QImage picture_;
+    int lineHeight_ = 0;
+    std::string songLine_;
+};
+
+} // namespace zeltra

@@ -1,0 +1,153 @@
+#include "app/string_table.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace zeltra {
+
+namespace {
+
+struct ResString {
+    int id;
+    const char* english;
+    const char* japanese;
+};
+
+// Sorted by id. Where both languages read the same, the text is written twice so that every
+// row shows what each language gets.
+constexpr std::array kStrings = std::to_array<ResString>({
+    // Captions.
+    {1020, "Setting", "設定"},
+    {1021, "NoteSet", "表示設定"},
+    {1022, "Other", "その他"},
+    {1031, "x", "x"},
+    {1033, "Sleep", "Sleep"},
+    {1040, "Load:", "読込:"},
+    {1041, "WAV", "WAV"},
+    {1042, "BGA", "BGA"},
+    {1050, "Play:", "再生:"},
+    {1051, "BG", "背景音"},
+    {1052, "Key", "キー音"},
+    {1053, "Rec", "記録音"},
+    {1061, "NOTE", "ノート"},
+    {1062, "BGA", "BGA"},
+    {1063, "Rec", "記録"},
+    {1064, "V-Line", "縦線"},
+    {1065, "Grid", "グリッド"},
+    {1066, "Gauge", "ゲージ"},
+    {1070, "RectData:", "Rectデータ:"},
+    {1072, "Hi-Speed", "Hi-Speed"},
+    {1080, "Hidden", "Hidden"},
+    {1081, "Sudden", "Sudden"},
+    {1082, "Stealth", "Stealth"},
+    {1083, "Accel.", "Accel."},
+    {1084, "Reverse", "Reverse"},
+    {1085, "Unknown", "謎"},
+    {1086, "KeyConfig", "キーコンフィグ"},
+    {1087, "Real Hi-Speed", "Real Hi-Speed"},
+    // Tool tips.
+    {1100, "Debug box - Double click this to change title display",
+     "デバッグボックス - ダブルクリックでタイトル表示に切り替わります"},
+    {1101, "Open BMS file(F9)", "BMSを開く(F9)"},
+    {1102, "Reload(F5)", "再読込(F5)"},
+    {1103, "Show playlist", "プレイリスト"},
+    {1105, "Playable mode(F7)", "演奏可能モード(F7)"},
+    {1106, "Load record data", "演奏記録読み込み"},
+    {1107, "Save record data", "演奏記録保存"},
+    {1108, "Previous song", "前の曲"},
+    {1109, "User play record mode", "演奏記録モード"},
+    {1110, "Play(F2)", "再生(F2)"},
+    {1111, "Stop(F3)", "停止(F3)"},
+    {1112, "Next song", "次の曲"},
+    {1113, "Demo mode", "デモモード"},
+    {1114, "Show debug information", "デバッグ情報"},
+    {1115, "Show polyphony rate", "発音数表示"},
+    {1116, "Initialize Memories", "メモリー確保/初期化"},
+    {1117, "Release memories", "メモリー解放"},
+    {1132, "Set window size", "ウィンドウのサイズを倍率指定"},
+    {1134, "CPU sleep length(millisecond)", "スリープ(CPUを解放する)時間をミリ(1/1000)秒で指定"},
+    {1141, "Load WAV Files", "WAVファイルをロード"},
+    {1142, "Load BGA Files", "BGAをロード"},
+    {1151, "Play background sounds", "背景音(キーを叩かなくても鳴る音)を演奏"},
+    {1152, "Play key sounds", "キー音を鳴らします"},
+    {1153, "Play sounds in recorded position ", "記録位置で音を鳴らします"},
+    {1161, "Show notes", "ノート(オブジェ)を表示します"},
+    {1162, "Show BGAs", "BGAを表示します"},
+    {1163, "Show recorded position", "記録位置を表示します"},
+    {1164, "Show vectical lines", "縦線を表示します"},
+    {1165, "Show grid lines", "グリッド線を表示します"},
+    {1166, "Show groove gauge", "グルーヴゲージを表示します"},
+    {1167, "Double click this to change debug-box.", "ダブルクリックでデバッグボックスへ"},
+    {1171, "Select RectData", "Rectデータを指定してください"},
+    {1173, "Hi-Speed", "ハイスピードの倍率"},
+    {1180, "Hidden mode", "ヒドゥン(途中から見えなくなる)"},
+    {1181, "Sudden mode", "サドゥン(途中から現れる)"},
+    {1182, "Stealth mode(invisible)", "ステルス(全く見えない)"},
+    {1183, "Accelaration mode", "加速モード"},
+    {1184, "Reverse scrolling", "滝登りモード"},
+    {1188, "Real-HIGH SPEED", "音まで高速化（謎"},
+    {1190, "Normal", "通常サイズ"},
+    {1191, "Smaller", "小さめサイズ"},
+});
+
+static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),
+                             [](const ResString& a, const ResString& b) { return a.id < b.id; }));
+
+// A locale value names the language `code` ("ja") when it is the code alone or the code before a
+// territory, code set, modifier or list separator: "ja_JP.UTF-8", "ja-JP", "ja:en"; "jam" is
+// another language.
+bool NamesLanguage(std::string_view value, std::string_view code) {
+    if (value.substr(0, code.size()) != code)
+        return false;
+    return value.size() == code.size() ||
+           std::string_view("_-.@:").find(value[code.size()]) != std::string_view::npos;
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+UiLanguage ChooseUiLanguage(const LanguageSettings& settings) {
+    if (NamesLanguage(settings.forced, "ja"))
+        return UiLanguage::Japanese;
+    if (NamesLanguage(settings.forced, "en"))
+        return UiLanguage::English;
+    if (NamesLanguage(settings.systemUiLanguage, "ja"))
+        return UiLanguage::Japanese;
+    for (const std::string* value :
+         {&settings.language, &settings.lcAll, &settings.lcMessages, &settings.lang}) {
+        if (!value->empty())
+            return NamesLanguage(*value, "ja") ? UiLanguage::Japanese : UiLanguage::English;
+    }
+    return UiLanguage::English;
+}
+
+UiLanguage UserUiLanguage() {
+    LanguageSettings settings;
+    settings.forced = Environment("ZELTRA_UI_LANGUAGE");
+    const QStringList uiLanguages = QLocale::system().uiLanguages();
+    if (!uiLanguages.isEmpty())
+        settings.systemUiLanguage = uiLanguages.first().toStdString();
+    settings.language = Environment("LANGUAGE");
+    settings.lcAll = Environment("LC_ALL");
+    settings.lcMessages = Environment("LC_MESSAGES");
+    settings.lang = Environment("LANG");
+    return ChooseUiLanguage(settings);
+}
+
+std::optional<std::string> LoadResString(int id, UiLanguage language) {
+    const auto it = std::lower_bound(kStrings.begin(), kStrings.end(), id,
+                                     [](const ResString& s, int key) { return s.id < key; });
+    if (it == kStrings.end() || it->id != id)
+        return std::nullopt;
+    return language == UiLanguage::Japanese ? it->japanese : it->english;
+}
+
+} // namespace zeltra

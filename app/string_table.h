@@ -1,0 +1,50 @@
+#pragma once
+// The main window's captions and tool tips in English and Japanese. A control with tag n takes
+// caption string 1000 + n and tool-tip string 1100 + n; a control whose string is missing keeps
+// its design text.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zeltra {
+
+enum class UiLanguage { English, Japanese };
+
+inline constexpr int kCaptionBase = 1000;
+inline constexpr int kToolTipBase = 1100;
+
+// The locale settings the language is chosen from, as the environment gives them (empty when
+// unset).
+struct LanguageSettings {
+    // ZELTRA_UI_LANGUAGE: "ja" or "en" decides outright (tests, or a user who wants the other
+    // language); anything else is ignored.
+    std::string forced;
+    // The first of the system's UI languages as Qt reports them, e.g. "ja-JP".
+    std::string systemUiLanguage;
+    // LANGUAGE, LC_ALL, LC_MESSAGES and LANG.
+    std::string language;
+    std::string lcAll;
+    std::string lcMessages;
+    std::string lang;
+};
+
+// Japanese when the settings name Japanese, anything else English. The environment variables
+// count in the order the C library reads them for messages: the first one set decides.
+UiLanguage ChooseUiLanguage(const LanguageSettings& settings);
+
+// The current user's language, read from the environment and Qt's system locale.
+UiLanguage UserUiLanguage();
+
+// The text of string `id` in `language`, or nothing when the table has no such string.
+std::optional<std::string> LoadResString(int id, UiLanguage language);
+
+inline std::optional<std::string> Caption(int tag, UiLanguage language) {
+    return LoadResString(kCaptionBase + tag, language);
+}
+
+inline std::optional<std::string> ToolTip(int tag, UiLanguage language) {
+    return LoadResString(kToolTipBase + tag, language);
+}
+
+} // namespace zeltra

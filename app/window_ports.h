@@ -1,0 +1,79 @@
+#pragma once
+// The engine's window ports on the main window: what a play, the controller and the log do to
+// its controls.
+
+#include "app/main_window.h"
+#include "app/tray_menu.h"
+#include "chart/chart.h"
+#include "chart/log_service.h"
+#include "engine/engine_ports.h"
+#include "engine/play_controller.h"
+
+namespace zeltra {
+
+// The frame drawer a session is built with before the renderer that draws for it exists (the
+// renderer needs the session first).
+class DeferredFrameDrawer final : public FrameDrawer {
+public:
+    FrameDrawer* target = nullptr;
+    void DrawFrame(int32_t startIndex) override {
+        if (target)
+            target->DrawFrame(startIndex);
+    }
+    void ComposeBga() override {
+        if (target)
+            target->ComposeBga();
+    }
+    void DrawSoundMonitor(const PlayingSound* sounds, int count) override {
+        if (target)
+            target->DrawSoundMonitor(sounds, count);
+    }
+};
+
+class WindowPlayPort final : public PlayWindow {
+public:
+    explicit WindowPlayPort(MainWindow& window) : w_(window) {}
+    void SetSeekBar(int16_t value) override;
+    void SetCaption(const std::string& caption) override;
+    void SetStatusLine(const std::string& text) override;
+    void SetRecordControlsEnabled(bool enabled) override;
+    void EndRecording() override;
+
+private:
+    MainWindow& w_;
+};
+
+class WindowControllerView final : public ControllerView {
+public:
+    WindowControllerView(MainWindow& window, const Chart& chart) : w_(window), chart_(chart) {}
+    void SetTransportEnabled(TransportButton button, bool enabled) override;
+    void SetPlayPicture(int element) override;
+    void SetSeekRange(int16_t maximum, int16_t largeChange) override;
+    int16_t SeekBarValue() override;
+    void SetSeekBarValue(int16_t value) override;
+    void FocusDrawingArea() override;
+    void FocusDebugBox() override;
+    std::string ChooseChartFile() override;
+    void UpdateSongInfo() override;
+    void Curtitle(const std::string& text) override;
+    void CloseMainWindow() override;
+
+private:
+    MainWindow& w_;
+    const Chart& chart_;
+};
+
+// The debug box, the status line, the caption, the tray tip and the pop-up's first item.
+class WindowLogSink final : public LogSink {
+public:
+    WindowLogSink(MainWindow& window, TrayMenu& tray) : w_(window), tray_(tray) {}
+    void AppendLine(const std::string& line) override;
+    void ReplaceText(const std::string& text) override;
+    void SetCaption(const std::string& caption, const std::string& menuItem) override;
+
+private:
+    MainWindow& w_;
+    TrayMenu& tray_;
+};
+
+} // namespace zeltra
