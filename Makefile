@@ -5,6 +5,7 @@ FUZZ_SECONDS ?= 10
 ZELTRA_WERROR ?= OFF
 JOBS ?= $(shell nproc)
 CLI = $(BUILD)/cli/zeltra-cli
+APP = $(BUILD)/app/zeltra
 DEMO = $(BUILD)/resources/demo/demo.bme
 
 .PHONY: all deps build run test bench fuzz format docs clean
@@ -20,8 +21,14 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The window where there is a display; otherwise the demo plays in the terminal.
 run: build
-	$(CLI) play $(DEMO)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    $(APP) $(DEMO); \
+	else \
+	    echo "No display found: playing the demo chart in the terminal (Ctrl+C stops)."; \
+	    $(CLI) play $(DEMO); \
+	fi
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
@@ -44,6 +51,7 @@ fuzz:
 # The picture of the player in the README.
 docs: build
 	QT_QPA_PLATFORM=offscreen $(CLI) frame $(DEMO) --at 2100 --demo --vline docs/frame.png
+	./scripts/window_screenshot.sh $(BUILD) docs/window.png
 
 format:
 	@find chart engine record render playlist app cli tests bench fuzz tools \

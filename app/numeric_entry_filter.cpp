@@ -6,17 +6,6 @@
 
 namespace zeltra {
 
-void NumericEntryFilter::InstallOn(QComboBox* combo) {
-    auto* filter = new NumericEntryFilter(combo);
-    combo->installEventFilter(filter);
-    // An input method would commit text without key presses.
-    combo->setAttribute(Qt::WA_InputMethodEnabled, false);
-    if (QLineEdit* edit = combo->lineEdit()) {
-        edit->installEventFilter(filter);
-        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    }
-}
-
 namespace {
 
 // Whether the key press may reach the text: no character (a cursor or editing key), a digit,
@@ -37,6 +26,17 @@ bool Passes(const QKeyEvent& event) {
 }
 
 } // namespace
+
+void NumericEntryFilter::InstallOn(QComboBox* combo) {
+    auto* filter = new NumericEntryFilter(combo);
+    combo->installEventFilter(filter);
+    // An input method would commit text without key presses.
+    combo->setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (QLineEdit* edit = combo->lineEdit()) {
+        edit->installEventFilter(filter);
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+}
 
 bool NumericEntryFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && !Passes(*static_cast<QKeyEvent*>(event)))

@@ -66,6 +66,8 @@ bool SoundDevice::InitDirectSound() {
     open_ = false;
     offline_ = false;
 
+    // The program decides what Ctrl+C and a terminate request do, not the audio library.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         sdlAudio_ = true;
         SDL_AudioSpec want{};

@@ -1,0 +1,210 @@
+// The player as a user starts it, on a real X server (run under xvfb-run): zeltra plays the
+// demo chart to its end; its caption, song information and drawing area are read from
+// screenshots, in layout L and M, and with Japanese captions.
+
+#include "tools/xwd_to_png/xwd_image.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zeltra {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kZeltra = ZELTRA_APP;
+const std::string kDemo = ZELTRA_BINARY_DIR "/resources/demo/demo.bme";
+const fs::path kShots = ZELTRA_BINARY_DIR "/tests/e2e";
+constexpr const char* kPlayingCaption =
+    "[SYNTH POP] Zeltrix Demo / Zeltrix - Zeltrix v0.26 release";
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+// One running zeltra, ended when the test ends.
+class Player {
+public:
+    explicit Player(const std::string& language) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("ZELTRA_UI_LANGUAGE", language.c_str(), 1);
+            unsetenv("QT_QPA_PLATFORM");
+            execl(kZeltra.c_str(), kZeltra.c_str(), kDemo.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Player() {
+        if (pid_ <= 0 || Exited())
+            return;
+        // A terminate request closes the window; should it not, the test still ends.
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 50; ++i) {
+            if (Exited())
+                return;
+            std::this_thread::sleep_for(100ms);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool Exited() {
+        if (exited_)
+            return true;
+        int status = 0;
+        exited_ = waitpid(pid_, &status, WNOHANG) == pid_;
+        return exited_;
+    }
+    // The main window, once it is mapped.
+    std::string Window() {
+        for (int i = 0; i < 200 && window_.empty(); ++i) {
+            window_ = Output("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+                             " --name 'Zeltrix'");
+            if (const size_t line = window_.find('\n'); line != std::string::npos)
+                window_.resize(line);
+            if (window_.empty())
+                std::this_thread::sleep_for(100ms);
+        }
+        return window_;
+    }
+    std::string Caption() { return Output("xdotool getwindowname " + Window()); }
+    // Waits until the caption satisfies `done`; false after `limit`.
+    template <typename Done> bool WaitForCaption(Done done, std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (done(Caption()))
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    // The window's top left on the screen.
+    QPoint Origin() {
+        const std::string geometry = Output("xdotool getwindowgeometry " + Window());
+        int x = 0, y = 0;
+        const size_t at = geometry.find("Position: ");
+        if (at != std::string::npos)
+            std::sscanf(geometry.c_str() + at, "Position: %d,%d", &x, &y);
+        return {x, y};
+    }
+    void Click(int x, int y) {
+        Output("xdotool mousemove --window " + Window() + " " + std::to_string(x) + " " +
+               std::to_string(y) + " click 1");
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    std::string window_;
+};
+
+// The window's 460 x 256 inner area, saved beside the tests for a look.
+QImage Screenshot(Player& player, const std::string& name) {
+    fs::create_directories(kShots);
+    const std::string dump = (kShots / (name + ".xwd")).string();
+    Output("xwd -root -silent > '" + dump + "'");
+    const QImage screen = xwd::ReadXwd(dump);
+    fs::remove(dump);
+    const QPoint origin = player.Origin();
+    const QImage window = screen.copy(origin.x(), origin.y(), 460, 256);
+    window.save(QString::fromStdString((kShots / (name + ".png")).string()));
+    return window;
+}
+
+int CountNotBlack(const QImage& image, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) != 0;
+    return n;
+}
+
+bool Brightish(QRgb pixel) {
+    return qGray(pixel) > 150;
+}
+
+TEST(Window, PlaysTheDemoChartToItsEndAndShowsItInBothLayouts) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X server";
+    Player player("en");
+    ASSERT_FALSE(player.Window().empty()) << "no window appeared";
+    ASSERT_TRUE(player.WaitForCaption([](const std::string& c) { return c == kPlayingCaption; },
+                                      30s))
+        << player.Caption();
+    std::this_thread::sleep_for(2500ms);
+
+    const QImage layoutL = Screenshot(player, "window_L");
+    // Song information: the dark blue band of the first line, the green status band at the
+    // bottom, and the level stars in yellow to red on the second line.
+    EXPECT_EQ(layoutL.pixel(16 + 180, 2) & 0xFFFFFF, 0x000080u);
+    EXPECT_EQ(layoutL.pixel(16 + 180, 53) & 0xFFFFFF, 0x008000u);
+    int starPixels = 0;
+    for (int x = 16; x < 204; ++x)
+        for (int y = 14; y < 30; ++y) {
+            const QRgb p = layoutL.pixel(x, y);
+            starPixels += qRed(p) == 255 && qBlue(p) == 0;
+        }
+    EXPECT_GT(starPixels, 20) << "the level stars";
+    // The playfield moves in the drawing area; the settings page is light, beside it.
+    EXPECT_GT(CountNotBlack(layoutL, QRect(204, 0, 256, 256)), 200);
+    EXPECT_TRUE(Brightish(layoutL.pixel(100, 200))) << "page 0 in the left column";
+
+    // Layout M: the drawing area takes the whole width below the top strip.
+    player.Click(8, 32);
+    std::this_thread::sleep_for(800ms);
+    const QImage layoutM = Screenshot(player, "window_M");
+    EXPECT_FALSE(Brightish(layoutM.pixel(100, 200))) << "the drawing area, not page 0";
+    EXPECT_GT(CountNotBlack(layoutM, QRect(0, 60, 460, 196)), 200);
+
+    // To the end: the play waits for its sounds ("curpoly: N"), then the caption returns.
+    bool sawWait = false;
+    EXPECT_TRUE(player.WaitForCaption(
+        [&](const std::string& c) {
+            sawWait = sawWait || c.rfind("curpoly:", 0) == 0;
+            return sawWait && c == kPlayingCaption;
+        },
+        90s))
+        << player.Caption();
+    EXPECT_FALSE(player.Exited());
+}
+
+TEST(Window, JapaneseCaptionsWhenTheUserReadsJapanese) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X server";
+    QImage pages[2];
+    const char* languages[] = {"en", "ja"};
+    for (int i = 0; i < 2; ++i) {
+        Player player(languages[i]);
+        ASSERT_FALSE(player.Window().empty());
+        ASSERT_TRUE(player.WaitForCaption(
+            [](const std::string& c) { return c == kPlayingCaption; }, 30s));
+        std::this_thread::sleep_for(1s);
+        pages[i] = Screenshot(player, std::string("window_") + languages[i]);
+    }
+    // The page selector and page 0 carry other captions; the title panel stays the same.
+    const QRect selector(0, 120, 204, 136);
+    EXPECT_NE(pages[0].copy(selector), pages[1].copy(selector));
+}
+
+} // namespace
+} // namespace zeltra
