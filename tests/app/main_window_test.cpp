@@ -1,0 +1,159 @@
+// The whole window offscreen, as the program builds it: layouts and sizes, the transport
+// buttons through a load that fails and one that succeeds, the log's places, drops.
+
+#include "app/application.h"
+#include "app/dropped_charts.h"
+#include "app/tray_menu.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace zeltra {
+namespace {
+
+// Lets queued events (timers, layout) run for a moment.
+void Settle(int ms = 30) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct WindowRig : ::testing::Test {
+    WindowRig() {
+        app.options.DontWait = true;
+        app.Start(std::string());
+        Settle();
+    }
+    MainWindow& w() { return *app.mainWindow; }
+    // Serves the request at once, as the play timer's first tick would.
+    void Serve() {
+        Settle(20);
+        for (int i = 0; i < 100 && app.session->flags.Playing; ++i)
+            Settle(20);
+    }
+
+    Application app;
+    test::TempDir dir;
+};
+
+TEST_F(WindowRig, LayoutsAndSizePresetsPlaceTheDrawingArea) {
+    const struct {
+        const char* size;
+        int mode;
+        QRect drawing;
+    } cases[] = {
+        {"1x", 0, {204, 0, 256, 256}},
+        {"2x", 0, {204, 0, 512, 512}},
+        {"2x", 0, {204, 0, 512, 512}}, // again: nothing changes
+        {"1.5x", 0, {204, 0, 384, 384}},
+        // M: the same window, the drawing area below the top strip at its whole width.
+        {"", 1, {0, 60, 588, 324}},
+        {"1x", 1, {0, 60, 256, 256}},
+        {"abc", 1, {0, 60, 256, 256}}, // no number: nothing changes
+        {"", 0, {204, 0, 52, 316}},
+        {"1x", 0, {204, 0, 256, 256}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " mode " + std::to_string(c.mode));
+        w().SelectWindowMode(c.mode);
+        w().ApplySizePreset(QString::fromLatin1(c.size));
+        Settle();
+        EXPECT_EQ(w().picDraw->geometry(), c.drawing);
+        EXPECT_EQ(w().setBox->isVisible(), c.mode == 0);
+        EXPECT_EQ(w().cmdBox->pos(), c.mode == 0 ? QPoint(0, 60) : QPoint(204, 0));
+        // The display follows the drawing area: its frame and its size label.
+        EXPECT_EQ(app.devices.display.state.DispWidth, w().picDraw->width());
+        EXPECT_EQ(app.devices.display.state.DispHeight, w().picDraw->height());
+    }
+    EXPECT_EQ(w().page0->lblCap(2)->text(), QStringLiteral("Window[256x256]"));
+}
+
+TEST_F(WindowRig, TransportButtonsFollowAFailedAndASuccessfulLoad) {
+    CommandBar& bar = *w().cmdBox;
+    EXPECT_TRUE(bar.cmdOpen->isEnabled());
+    EXPECT_FALSE(bar.cmdPlay->isEnabled()) << "until the first request is served";
+
+    app.controller->RequestPlay((dir.path() / "missing.bms").string());
+    Serve();
+    EXPECT_FALSE(bar.cmdPlay->isEnabled());
+    EXPECT_FALSE(bar.cmdStop->isEnabled());
+    EXPECT_FALSE(bar.cmdReload->isEnabled());
+    EXPECT_TRUE(bar.cmdFF->isEnabled());
+    EXPECT_TRUE(bar.cmdRew->isEnabled());
+
+    const std::string chart = dir.Write(
+        "song.bms", "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 6000\r\n#00111:01\r\n");
+    app.controller->RequestPlay(chart);
+    Serve();
+    for (QToolButton* b : {bar.cmdPlay, bar.cmdStop, bar.cmdReload, bar.cmdFF, bar.cmdRew})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("[Pop] Song / Me - Zeltrix v0.26 release"));
+    EXPECT_EQ(w().picture1->picTitle->SongLine(), "Me - Song");
+    EXPECT_EQ(bar.hscSeek->maximum(), 192);
+    EXPECT_EQ(bar.hscSeek->value(), 0) << "the end of a play rewinds it";
+    EXPECT_EQ(app.tray->Popup().actions().front()->text(), QStringLiteral("[Pop] Song / Me"));
+}
+
+TEST_F(WindowRig, TheDebugBoxAppendsAtTheEndWhateverIsSelected) {
+    DebugBox& box = *w().picture1->txtStatus;
+    app.log.ReplaceLogText("");
+    app.log.WriteLog("first");
+    QTextCursor selection(box.document());
+    selection.setPosition(1);
+    selection.setPosition(3, QTextCursor::KeepAnchor);
+    box.setTextCursor(selection);
+    app.log.WriteLog("");
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("first\nReady."));
+    EXPECT_EQ(box.textCursor().selectedText(), QStringLiteral("ir")) << "the selection stays";
+
+    // A double-click on the title picture shows the debug box in its place, and back.
+    TitlePanel& panel = *w().picture1;
+    panel.ShowTitlePicture(false);
+    EXPECT_FALSE(panel.TitlePictureShown());
+    panel.ShowTitlePicture(true);
+    EXPECT_EQ(panel.picTitle->geometry(), panel.txtStatus->geometry());
+}
+
+TEST(TrayToolTip, FitsSixtyThreeBytesWithoutSplittingACharacter) {
+    EXPECT_EQ(FitToolTip("Zeltrix"), "Zeltrix");
+    const std::string ascii(80, 'a');
+    EXPECT_EQ(FitToolTip(ascii).size(), 63u);
+    // Japanese: two bytes a character in the 8-bit encoding, three in UTF-8.
+    std::string japanese;
+    for (int i = 0; i < 40; ++i)
+        japanese += "曲";
+    const std::string fitted = FitToolTip(japanese);
+    EXPECT_EQ(fitted.size(), 31u * 3) << "31 characters, 62 bytes";
+}
+
+TEST(DroppedCharts, ChartsInTheirOrderThenTheChartsOfFolders) {
+    test::TempDir dir;
+    const std::string a = dir.Write("a.BMS", "x");
+    const std::string b = dir.Write("b.bme", "x");
+    dir.Write("folder/c.bms", "x");
+    dir.Write("folder/deeper/d.bme", "x");
+    dir.Write("folder/notes.txt", "x");
+    std::vector<std::string> played;
+    DroppedCharts list([&](const std::string& path) { played.push_back(path); });
+    EXPECT_FALSE(list.Replace({(dir.path() / "readme.txt").string()}));
+    ASSERT_TRUE(list.Replace({b, (dir.path() / "folder").string(), a}));
+    EXPECT_EQ(list.Entries(), (std::vector<std::string>{
+                                  b, (dir.path() / "folder/c.bms").string(),
+                                  (dir.path() / "folder/deeper/d.bme").string(), a}));
+    list.ListPlay(0);
+    list.ListNext();
+    list.ListPrev();
+    list.ListPrev(); // at the first: nothing
+    EXPECT_EQ(played, (std::vector<std::string>{b, list.Entries()[1], b}));
+}
+
+} // namespace
+} // namespace zeltra
