@@ -122,6 +122,50 @@ TEST_F(WindowRig, TheDebugBoxAppendsAtTheEndWhateverIsSelected) {
     EXPECT_EQ(panel.picTitle->geometry(), panel.txtStatus->geometry());
 }
 
+TEST_F(WindowRig, FullScreenShowsTheWholeFrameAndComesBackToTheWindow) {
+    const QRect placement = w().geometry();
+    const std::string chart = dir.Write("song.bms", "#BPM 6000\r\n#BMP01 p.bmp\r\n#00111:01\r\n");
+    app.controller->RequestPlay(chart);
+    Serve();
+    app.SetFullScreen(true);
+    const DisplayState& state = app.devices.display.state;
+    EXPECT_TRUE(state.FullScreen);
+    EXPECT_EQ(app.devices.display.BackSurface->width(), 640);
+    EXPECT_EQ(app.devices.display.Presenter(), app.fullScreen.get());
+    EXPECT_TRUE(w().picture1->optWSize[1]->isChecked()) << "the smaller layout meanwhile";
+    Serve();
+    app.SetFullScreen(false);
+    Settle();
+    EXPECT_FALSE(state.FullScreen);
+    EXPECT_FALSE(state.ModeSwitching);
+    EXPECT_EQ(w().geometry(), placement);
+    EXPECT_TRUE(w().picture1->optWSize[0]->isChecked());
+    EXPECT_EQ(state.DispWidth, w().picDraw->width());
+    EXPECT_EQ(app.devices.display.Presenter(), w().picDraw);
+}
+
+TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
+    struct Counter final : FramePresenter {
+        void Present(const Surface&, const SurfaceRect&) override { ++frames; }
+        int frames = 0;
+    } counter;
+    app.devices.display.SetPresenter(&counter);
+    w().cmdBox->chkPoly->setChecked(true);
+    Settle(100);
+    EXPECT_TRUE(app.options.PolMode);
+    EXPECT_GT(counter.frames, 5);
+    EXPECT_EQ(w().picDraw->cursor().shape(), Qt::CrossCursor);
+    app.ReleaseDevices();
+    const int released = counter.frames;
+    Settle(50);
+    EXPECT_EQ(counter.frames, released) << "no surfaces, nothing presented";
+    w().cmdBox->chkPoly->setChecked(false);
+    EXPECT_EQ(w().picDraw->cursor().shape(), Qt::SizeVerCursor);
+    app.InitDevices();
+    EXPECT_TRUE(app.devices.display.BackSurface);
+    app.devices.display.SetPresenter(w().picDraw);
+}
+
 TEST(TrayToolTip, FitsSixtyThreeBytesWithoutSplittingACharacter) {
     EXPECT_EQ(FitToolTip("Zeltrix"), "Zeltrix");
     const std::string ascii(80, 'a');
