@@ -3,6 +3,7 @@
 // (A-Z 65-90, digits 48-57, Enter 13, Space 32, comma 188, ...), 0 for none.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace zeltra {

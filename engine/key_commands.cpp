@@ -1,0 +1,139 @@
+#include "engine/key_commands.h"
+
+#include "engine/play_keys.h"
+
+namespace zeltra {
+
+namespace {
+
+std::string OnOff(bool on) {
+    return on ? "On" : "Off";
+}
+
+const char* ListCaption(KeyList list) {
+    switch (list) {
+    case KeyList::HiSpeed:
+        return "HiSpeed: ";
+    case KeyList::Speed:
+        return "Real HiSpeed: ";
+    case KeyList::Sleep:
+        return "Sleep: ";
+    }
+    return "";
+}
+
+// "1" and "2" step a list; which one depends on the digit held with them.
+void StepDigitList(KeyCommandContext& c, int step) {
+    KeyList list = KeyList::Sleep;
+    int direction = step;
+    if (c.keyboard.Held(vk::Digit(4))) {
+        list = KeyList::HiSpeed;
+    } else if (c.keyboard.Held(vk::Digit(3))) {
+        // The speed list runs from fastest to slowest: "1" goes down it, "2" up.
+        list = KeyList::Speed;
+        direction = -step;
+    }
+    if (const auto text = c.window.StepList(list, direction))
+        c.window.ShowMessage(ListCaption(list) + *text + " (1:Down/2:Up)");
+}
+
+void ShowListText(KeyCommandContext& c, KeyList list) {
+    c.window.ShowMessage(ListCaption(list) + c.window.ListText(list) + " (1:Down/2:Up)");
+}
+
+void PlayKey(KeyCommandContext& c, int key) {
+    const int16_t lane = LaneOfKey(c.keys, key);
+    if (lane != 0)
+        PressLane(c.session, lane);
+}
+
+} // namespace
+
+void KeyDown(KeyCommandContext& c, int key, int modifiers) {
+    if (key >= 0 && key < 256)
+        c.keyboard.KeyState[static_cast<size_t>(key)] = true;
+    KeyCommandWindow& w = c.window;
+    if (key == vk::Enter && modifiers == kAlt) {
+        w.SetFullScreen(!w.FullScreen());
+        return;
+    }
+    if (key == vk::Tab && modifiers == kCtrl) {
+        w.StepSettingsPage(1);
+        return;
+    }
+    if (key == vk::Tab && modifiers == (kCtrl | kShift)) {
+        w.StepSettingsPage(-1);
+        return;
+    }
+    switch (key) {
+    case vk::F1:
+        w.Previous();
+        return;
+    case vk::F2:
+        w.Play();
+        return;
+    case vk::F3:
+        w.Stop();
+        return;
+    case vk::F4:
+        w.Next();
+        return;
+    case vk::F5:
+        w.Reload();
+        return;
+    case vk::F7:
+        if (modifiers == kCtrl) {
+            w.ToggleUserRecord();
+        } else if (const auto on = w.ToggleUserPlay()) {
+            w.ShowMessage("UserPlay: " + OnOff(*on));
+        }
+        return;
+    case vk::F9:
+        w.Open();
+        return;
+    case vk::Digit(1):
+        StepDigitList(c, -1);
+        return;
+    case vk::Digit(2):
+        StepDigitList(c, 1);
+        return;
+    case vk::Digit(3):
+        ShowListText(c, KeyList::Speed);
+        return;
+    case vk::Digit(4):
+        ShowListText(c, KeyList::HiSpeed);
+        return;
+    case vk::Digit(5):
+        w.ShowMessage("BGA: " + OnOff(w.ToggleBox(KeyBox::ShowBGA)));
+        return;
+    case vk::Digit(6):
+        w.ShowMessage("BG-VLine: " + OnOff(w.ToggleBox(KeyBox::ShowVLine)));
+        return;
+    case vk::F8:
+        w.ShowMessage("DEMO: " + OnOff(w.ToggleBox(KeyBox::DEMO)));
+        return;
+    case vk::Digit(8):
+        if (const auto rect = w.NextRect())
+            w.ShowMessage("Rect: " + *rect);
+        return;
+    default:
+        PlayKey(c, key);
+        return;
+    }
+}
+
+void KeyUp(KeyCommandContext& c, int key) {
+    if (key >= 0 && key < 256)
+        c.keyboard.KeyState[static_cast<size_t>(key)] = false;
+    const int16_t lane = LaneOfKey(c.keys, key);
+    if (lane != 0)
+        ReleaseLane(c.session, lane);
+}
+
+void ReleaseAllKeys(KeyCommandContext& c) {
+    for (int key = 0; key < 256; ++key)
+        if (c.keyboard.KeyState[static_cast<size_t>(key)])
+            KeyUp(c, key);
+}
+
+} // namespace zeltra
