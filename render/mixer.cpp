@@ -3,6 +3,7 @@
 #include "render/mixer_kernels.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -239,6 +240,7 @@ void Mixer::Mix(float* interleavedStereo, int frames) {
     std::memset(interleavedStereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
     const int outputRate = outputRate_.load(std::memory_order_relaxed);
     TakeArrivals();
+    bool startsTaken = false;
     // Only listed voices can play or have commands. The list keeps voice order, so the voices
     // are summed in the same order as always and the same commands give the same samples.
     int playingCount = 0;
@@ -247,7 +249,7 @@ void Mixer::Mix(float* interleavedStereo, int frames) {
         // Emptied or being given a new sound: the UI thread owns the voice. It is named again
         // on its next command.
         if (v.sound.load(std::memory_order_seq_cst)) {
-            TakeCommands(v);
+            startsTaken |= TakeCommands(v);
             if (v.playing) {
                 UpdateStep(v, outputRate);
                 active_[static_cast<size_t>(playingCount++)] = &v;
@@ -258,6 +260,9 @@ void Mixer::Mix(float* interleavedStereo, int frames) {
         v.listed = false;
     }
     activeCount_ = playingCount;
+    if (startsTaken)
+        lastStartTaken_.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                              std::memory_order_relaxed);
     // Each voice reads a few kilobytes that no hardware prefetcher has seen coming: the next
     // voice's frames are asked for while this one is mixed.
     if (playingCount > 0) {
@@ -309,18 +314,22 @@ void Mixer::TakeArrivals() {
     activeCount_ += count;
 }
 
-void Mixer::TakeCommands(Voice& v) {
+bool Mixer::TakeCommands(Voice& v) {
     uint64_t command = v.mailbox.load(std::memory_order_acquire);
+    bool started = false;
     for (int attempt = 0; command != 0 && attempt < kMailboxRetries; ++attempt) {
         // Applying a merged word again is harmless: it holds the latest value of each field.
         if (command & kHasPos)
             v.cursor = (command & kPosMask) << 32;
-        if (command & kHasPlay)
+        if (command & kHasPlay) {
             v.playing = (command & kPlayOn) ? 1 : 0;
+            started = started || v.playing;
+        }
         v.published.store(PublishedWord(v.playing, v.cursor), std::memory_order_release);
         if (v.mailbox.compare_exchange_strong(command, 0, std::memory_order_acq_rel))
             break;
     }
+    return started;
 }
 
 void Mixer::UpdateStep(Voice& v, int outputRate) {

@@ -57,6 +57,10 @@ public:
     bool IsPlaying(int voice) const;
     bool AnyPlaying() const;
 
+    // When a block last took up a start: steady-clock nanoseconds, 0 before the first. For the
+    // latency figures: from a key's arrival to the voice the mixer plays.
+    int64_t LastStartTaken() const { return lastStartTaken_.load(std::memory_order_relaxed); }
+
     // Audio thread. Writes `frames` interleaved stereo frames: the sum of the playing voices,
     // saturated to [-1, 1].
     void Mix(float* interleavedStereo, int frames);
@@ -98,7 +102,8 @@ private:
     // audio thread
     // Lists the voices named on the ring since the last block, keeping the list in voice order.
     void TakeArrivals();
-    static void TakeCommands(Voice& v);
+    // True when the commands started the voice.
+    static bool TakeCommands(Voice& v);
     static void UpdateStep(Voice& v, int outputRate);
     // The samples the voice reads in a block of `frames`.
     static PrefetchAhead BlockRange(const Voice& v, int frames);
@@ -124,6 +129,7 @@ private:
     std::array<Voice*, kVoiceCount> arrivals_{}; // voices newly listed this block
     int activeCount_ = 0;
     std::atomic<int> outputRate_;
+    std::atomic<int64_t> lastStartTaken_{0};
     // Odd while a Mix() runs; lets the UI thread know when a sound it unpublished is unused.
     std::atomic<uint64_t> mixEpoch_{0};
 };

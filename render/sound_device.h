@@ -87,6 +87,8 @@ public:
     // The slot's current playback rate; 0 for an empty slot.
     int32_t SlotFrequency(int slot) const;
     bool AnyPlaying() const;
+    // When the mixer last took up a start (steady-clock nanoseconds), for latency figures.
+    int64_t LastStartTaken() const { return mixer_.LastStartTaken(); }
 
     // Rate of a sound loaded at `realHiSpeed`.
     static int32_t ScaledFrequency(int32_t frequency, float realHiSpeed);
