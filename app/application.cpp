@@ -2,6 +2,7 @@
 
 #include "app/button_pictures.h"
 #include "app/data_folder.h"
+#include "app/key_config_file.h"
 #include "app/string_table.h"
 #include "chart/chart_loader.h"
 #include "chart/header_fields.h"
@@ -102,7 +103,27 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
         *session, ControllerPorts{*controllerView, *timPlay, *list, link,
                                   [this](const std::string& path) { return LoadChartFile(path); }});
 
+    keys = DefaultKeyTable();
+    keyWindow = std::make_unique<WindowKeyCommands>(*this);
+    keyContext = std::make_unique<KeyCommandContext>(
+        KeyCommandContext{*session, keys, *keyWindow, keyboard});
+    // Every key of the main window and of the full-screen view, before any control sees it;
+    // the key configuration dialog reads its own keys.
+    keyFilter = std::make_unique<KeyboardFilter>(*keyContext, [this](QObject* object) {
+        const auto* widget = qobject_cast<const QWidget*>(object);
+        if (!widget)
+            return false;
+        const QWidget* window = widget->window();
+        return window == mainWindow.get() || window == fullScreen.get();
+    });
+    qApp->installEventFilter(keyFilter.get());
+
     MainWindow& w = *mainWindow;
+    w.pages.showKeyConfig = [this] {
+        if (!keyDialog)
+            keyDialog = std::make_unique<KeyConfigDialog>(keys, KeyFilePath(), UserUiLanguage());
+        keyDialog->Open();
+    };
     w.pages.isPlaying = [this] { return session->flags.Playing; };
     w.pages.focusDrawingArea = [this] { mainWindow->picDraw->setFocus(); };
     w.pages.rectChanged = [this] { ReadRectFile(); };
@@ -123,7 +144,12 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
 
 Application::~Application() {
     Shutdown();
+    qApp->removeEventFilter(keyFilter.get());
     log.RemoveSink(logSink.get());
+}
+
+std::filesystem::path Application::KeyFilePath() const {
+    return DataFolder() / kKeyConfigFileName;
 }
 
 void Application::Start(const std::string& chartPath) {
@@ -136,6 +162,8 @@ void Application::Start(const std::string& chartPath) {
     devices.display.SetDrawingAreaSize(w.picDraw->width(), w.picDraw->height());
     devices.display.font = w.font();
     devices.InitDirectX();
+    log.WriteLog("Loading zxkeycnf.dat...");
+    log.WriteLog(LoadKeyConfig(KeyFilePath(), keys) ? "load complete." : "error! sets default.");
     ReadRectFile();
     w.FormResize();
     if (!chartPath.empty())
@@ -257,6 +285,13 @@ void Application::Shutdown() {
     polyTimer.stop();
     timPlay->Disable();
     devices.ReleaseAll();
+    // An open key dialog counts as cancelled.
+    if (keyDialog)
+        keyDialog->close();
+    log.WriteLog("saving zxkeycnf.dat...");
+    if (!SaveKeyConfig(KeyFilePath(), keys))
+        log.WriteLog("  Err: the key file could not be written.");
+    log.WriteLog("complete.");
     tray->RemoveIcon();
 }
 

@@ -3,6 +3,8 @@
 // controller and the windows, and wires each part to the others. main() builds one and runs it.
 
 #include "app/dropped_charts.h"
+#include "app/key_config_dialog.h"
+#include "app/keyboard.h"
 #include "app/main_window.h"
 #include "app/qt_ports.h"
 #include "app/score_log_file.h"
@@ -19,6 +21,7 @@
 
 #include <QTimer>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -64,6 +67,15 @@ public:
     std::unique_ptr<PlayController> controller;
     std::unique_ptr<WindowLogSink> logSink;
     QTimer polyTimer;
+
+    // The keyboard: which lane each key plays, and the keys that are down.
+    KeyTable keys{};
+    KeyboardState keyboard;
+    std::unique_ptr<WindowKeyCommands> keyWindow;
+    std::unique_ptr<KeyCommandContext> keyContext;
+    std::unique_ptr<KeyboardFilter> keyFilter;
+    std::unique_ptr<KeyConfigDialog> keyDialog;
+    std::filesystem::path KeyFilePath() const;
 
     // picDraw_Resize.
     void DrawingAreaResized(int width, int height);

@@ -2,6 +2,7 @@
 // demo chart to its end; its caption, song information and drawing area are read from
 // screenshots, in layout L and M, and with Japanese captions.
 
+#include "tests/e2e/x_session.h"
 #include "tools/xwd_to_png/xwd_image.h"
 
 #include <gtest/gtest.h>
@@ -22,101 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using e2e::Output;
+using e2e::Player;
 
 const std::string kZeltra = ZELTRA_APP;
 const std::string kDemo = ZELTRA_BINARY_DIR "/resources/demo/demo.bme";
 const fs::path kShots = ZELTRA_BINARY_DIR "/tests/e2e";
 constexpr const char* kPlayingCaption =
     "[SYNTH POP] Zeltrix Demo / Zeltrix - Zeltrix v0.26 release";
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
-}
-
-// One running zeltra, ended when the test ends.
-class Player {
-public:
-    explicit Player(const std::string& language) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("ZELTRA_UI_LANGUAGE", language.c_str(), 1);
-            unsetenv("QT_QPA_PLATFORM");
-            execl(kZeltra.c_str(), kZeltra.c_str(), kDemo.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Player() {
-        if (pid_ <= 0 || Exited())
-            return;
-        // A terminate request closes the window; should it not, the test still ends.
-        kill(pid_, SIGTERM);
-        for (int i = 0; i < 50; ++i) {
-            if (Exited())
-                return;
-            std::this_thread::sleep_for(100ms);
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool Exited() {
-        if (exited_)
-            return true;
-        int status = 0;
-        exited_ = waitpid(pid_, &status, WNOHANG) == pid_;
-        return exited_;
-    }
-    // The main window, once it is mapped.
-    std::string Window() {
-        for (int i = 0; i < 200 && window_.empty(); ++i) {
-            window_ = Output("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
-                             " --name 'Zeltrix'");
-            if (const size_t line = window_.find('\n'); line != std::string::npos)
-                window_.resize(line);
-            if (window_.empty())
-                std::this_thread::sleep_for(100ms);
-        }
-        return window_;
-    }
-    std::string Caption() { return Output("xdotool getwindowname " + Window()); }
-    // Waits until the caption satisfies `done`; false after `limit`.
-    template <typename Done> bool WaitForCaption(Done done, std::chrono::seconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (done(Caption()))
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-    // The window's top left on the screen.
-    QPoint Origin() {
-        const std::string geometry = Output("xdotool getwindowgeometry " + Window());
-        int x = 0, y = 0;
-        const size_t at = geometry.find("Position: ");
-        if (at != std::string::npos)
-            std::sscanf(geometry.c_str() + at, "Position: %d,%d", &x, &y);
-        return {x, y};
-    }
-    void Click(int x, int y) {
-        Output("xdotool mousemove --window " + Window() + " " + std::to_string(x) + " " +
-               std::to_string(y) + " click 1");
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    std::string window_;
-};
 
 // The window's 460 x 256 inner area, saved beside the tests for a look.
 QImage Screenshot(Player& player, const std::string& name) {
@@ -146,7 +60,7 @@ bool Brightish(QRgb pixel) {
 TEST(Window, PlaysTheDemoChartToItsEndAndShowsItInBothLayouts) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X server";
-    Player player("en");
+    Player player(kZeltra, kDemo, "en");
     ASSERT_FALSE(player.Window().empty()) << "no window appeared";
     ASSERT_TRUE(player.WaitForCaption([](const std::string& c) { return c == kPlayingCaption; },
                                       30s))
@@ -194,7 +108,7 @@ TEST(Window, JapaneseCaptionsWhenTheUserReadsJapanese) {
     QImage pages[2];
     const char* languages[] = {"en", "ja"};
     for (int i = 0; i < 2; ++i) {
-        Player player(languages[i]);
+        Player player(kZeltra, kDemo, languages[i]);
         ASSERT_FALSE(player.Window().empty());
         ASSERT_TRUE(player.WaitForCaption(
             [](const std::string& c) { return c == kPlayingCaption; }, 30s));

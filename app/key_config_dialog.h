@@ -1,0 +1,69 @@
+#pragma once
+// frmKeyCnf: the key configuration dialog. It edits a working copy of the key table: a picture
+// of the lanes' keys with a frame on the current lane, and a list of the key codes each lane
+// has. Every key pressed in the dialog is taken by the dialog itself: 1 and 2 step through the
+// lanes, any other key binds to the current lane. Only the confirm button hands the copy back.
+
+#include "app/string_table.h"
+#include "engine/key_table.h"
+
+#include <QDialog>
+
+#include <filesystem>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace zeltra {
+
+class KeyConfigDialog final : public QDialog {
+public:
+    // `live` is the table play reads; it must outlive the dialog. `keyFile`, when not empty,
+    // is written on confirm as well as at shutdown, so that confirmed bindings survive a crash.
+    KeyConfigDialog(KeyTable& live, std::filesystem::path keyFile, UiLanguage language);
+
+    // Shows the dialog, not modal: from the live table with lane 11 current, or, when it is
+    // open already, as it stands.
+    void Open();
+
+    // SetDefault: `lane` becomes current, its entry is selected and its shape framed.
+    void SetDefault(int lane);
+    // A key went down, as its virtual-key number.
+    void KeyDown(int code);
+
+    int CurrentLane() const { return currentLane_; }
+    const KeyTable& WorkingCopy() const { return working_; }
+
+    // In pixels: the key shape at list position 0 to 15, and the highlight frame.
+    static QRect ShapeRect(int listPosition);
+    QRect FrameRect() const;
+
+    QLabel* lblInfo = nullptr;
+    QLabel* lblPlayer[2] = {};
+    QListWidget* lstKey = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdDefault = nullptr;
+    QPushButton* cmdClear = nullptr;
+    // Takes the focus after every key, so that no button or list acts on keys.
+    QWidget* picFocus = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void CreateWidgets(UiLanguage language);
+    void ConnectWidgets();
+    void FillList();
+    void Confirm();
+
+    KeyTable& live_;
+    std::filesystem::path keyFile_;
+    KeyTable working_{};
+    int currentLane_ = 11;
+};
+
+} // namespace zeltra

@@ -1,0 +1,162 @@
+#include "app/keyboard.h"
+
+#include "app/application.h"
+#include "app/virtual_keys.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QWidget>
+
+namespace zeltra {
+
+namespace {
+
+QComboBox* ListOf(MainWindow& w, KeyList list) {
+    switch (list) {
+    case KeyList::HiSpeed:
+        return w.page1->cmbHispeed();
+    case KeyList::Speed:
+        return w.page2->cmbFreq();
+    case KeyList::Sleep:
+        return w.page0->cmbSleep();
+    }
+    return nullptr;
+}
+
+// The entry the text stands on; a typed text that is no entry counts as the last chosen one.
+int CurrentEntry(const QComboBox& combo) {
+    const int found = combo.findText(combo.currentText());
+    return found >= 0 ? found : combo.currentIndex();
+}
+
+std::optional<bool> ToggleIfEnabled(QAbstractButton* box) {
+    if (!box->isEnabled())
+        return std::nullopt;
+    box->toggle();
+    return box->isChecked();
+}
+
+} // namespace
+
+int ModifierState(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers m = event.modifiers();
+    return (m & Qt::ShiftModifier ? kShift : 0) | (m & Qt::ControlModifier ? kCtrl : 0) |
+           (m & Qt::AltModifier ? kAlt : 0);
+}
+
+bool WindowKeyCommands::FullScreen() {
+    return app_.devices.display.state.FullScreen;
+}
+
+void WindowKeyCommands::SetFullScreen(bool on) {
+    app_.SetFullScreen(on);
+}
+
+void WindowKeyCommands::StepSettingsPage(int step) {
+    MainWindow& w = *app_.mainWindow;
+    const int page = ((w.pages.window.SettingPage + step) % 3 + 3) % 3;
+    w.setBox->SelectPage(page);
+    w.setBox->optSelSet(page)->setFocus();
+}
+
+void WindowKeyCommands::Previous() {
+    app_.controller->PreviousClicked();
+}
+void WindowKeyCommands::Play() {
+    app_.controller->PlayClicked();
+}
+void WindowKeyCommands::Stop() {
+    app_.controller->StopClicked();
+}
+void WindowKeyCommands::Next() {
+    app_.controller->NextClicked();
+}
+void WindowKeyCommands::Reload() {
+    app_.controller->ReloadClicked();
+}
+void WindowKeyCommands::Open() {
+    app_.controller->OpenClicked();
+}
+
+std::optional<bool> WindowKeyCommands::ToggleUserRecord() {
+    return ToggleIfEnabled(app_.mainWindow->cmdBox->chkUserRecord);
+}
+
+std::optional<bool> WindowKeyCommands::ToggleUserPlay() {
+    return ToggleIfEnabled(app_.mainWindow->cmdBox->chkUserPlay);
+}
+
+std::optional<std::string> WindowKeyCommands::StepList(KeyList list, int step) {
+    QComboBox* combo = ListOf(*app_.mainWindow, list);
+    const int next = CurrentEntry(*combo) + step;
+    if (next < 0 || next >= combo->count())
+        return std::nullopt;
+    ChooseEntry(combo, next);
+    return combo->currentText().toStdString();
+}
+
+std::string WindowKeyCommands::ListText(KeyList list) {
+    return ListOf(*app_.mainWindow, list)->currentText().toStdString();
+}
+
+bool WindowKeyCommands::ToggleBox(KeyBox box) {
+    MainWindow& w = *app_.mainWindow;
+    QCheckBox* target = box == KeyBox::DEMO         ? w.cmdBox->chkDEMO
+                        : box == KeyBox::ShowBGA    ? w.pages.chkSet[3]
+                                                    : w.pages.chkSet[8];
+    // Set like a click, also on a box that is greyed out for the moment.
+    target->setCheckState(target->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    return target->checkState() == Qt::Checked;
+}
+
+std::optional<std::string> WindowKeyCommands::NextRect() {
+    QComboBox* combo = app_.mainWindow->page1->cmbRect();
+    if (combo->count() == 0)
+        return std::nullopt;
+    ChooseEntry(combo, (CurrentEntry(*combo) + 1) % combo->count());
+    return combo->currentText().toStdString();
+}
+
+void WindowKeyCommands::ShowMessage(const std::string& text) {
+    KeyMessage& message = app_.message;
+    message.MessageShown = true;
+    message.MessageTick = app_.ticks.Ticks();
+    message.MessageText = text;
+}
+
+bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowDeactivate && ours_(watched)) {
+        ReleaseAllKeys(commands_);
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!ours_(watched))
+        return false;
+    // A key goes to the focus widget first and is then passed on to its parents: it is acted on
+    // where it arrives, once.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus ? watched != focus : !static_cast<QWidget*>(watched)->isWindow())
+        return false;
+    // Holding a key is one press.
+    if (key->isAutoRepeat())
+        return false;
+    const int code = VirtualKeyOf(*key);
+    if (code == 0)
+        return false;
+    if (type == QEvent::KeyRelease) {
+        KeyUp(commands_, code);
+        return false;
+    }
+    lastArrival_ = std::chrono::steady_clock::now();
+    const int modifiers = ModifierState(*key);
+    KeyDown(commands_, code, modifiers);
+    // These two would otherwise also move the focus or trigger a default button.
+    return (code == vk::Tab && (modifiers & kCtrl)) || (code == vk::Enter && modifiers == kAlt);
+}
+
+} // namespace zeltra

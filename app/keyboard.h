@@ -1,0 +1,63 @@
+#pragma once
+// The main window's keyboard: every key reaches the key commands before any control sees it,
+// translated to its virtual-key number; auto-repeat is no new press, and keys still down when
+// the window loses the keyboard come up.
+
+#include "engine/key_commands.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+
+class QKeyEvent;
+
+namespace zeltra {
+
+class Application;
+
+// KeyCommandWindow on the main window's controls.
+class WindowKeyCommands final : public KeyCommandWindow {
+public:
+    explicit WindowKeyCommands(Application& app) : app_(app) {}
+    bool FullScreen() override;
+    void SetFullScreen(bool on) override;
+    void StepSettingsPage(int step) override;
+    void Previous() override;
+    void Play() override;
+    void Stop() override;
+    void Next() override;
+    void Reload() override;
+    void Open() override;
+    std::optional<bool> ToggleUserRecord() override;
+    std::optional<bool> ToggleUserPlay() override;
+    std::optional<std::string> StepList(KeyList list, int step) override;
+    std::string ListText(KeyList list) override;
+    bool ToggleBox(KeyBox box) override;
+    std::optional<std::string> NextRect() override;
+    void ShowMessage(const std::string& text) override;
+
+private:
+    Application& app_;
+};
+
+class KeyboardFilter final : public QObject {
+public:
+    KeyboardFilter(KeyCommandContext& commands, std::function<bool(QObject*)> ours)
+        : commands_(commands), ours_(std::move(ours)) {}
+
+    // When the last key event arrived in the program, for the latency figures.
+    std::chrono::steady_clock::time_point LastKeyArrival() const { return lastArrival_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    KeyCommandContext& commands_;
+    std::function<bool(QObject*)> ours_;
+    std::chrono::steady_clock::time_point lastArrival_{};
+};
+
+int ModifierState(const QKeyEvent& event);
+
+} // namespace zeltra

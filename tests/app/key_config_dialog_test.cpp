@@ -1,0 +1,267 @@
+#include "app/key_config_dialog.h"
+#include "app/key_config_file.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <vector>
+
+// Readable failures for texts.
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace zeltra {
+namespace {
+
+const QStringList kDefaultEntries = {"11\t[90]",  "12\t[83]",     "13\t[88]", "14\t[68]",
+                                     "15\t[67]",  "16\t[16][32]", "18\t[70]", "19\t[86]",
+                                     "21\t[78]",  "22\t[74]",     "23\t[77]", "24\t[75]",
+                                     "25\t[188]", "26\t[13]",     "28\t[76]", "29\t[190]"};
+
+int PositionOf(int lane) {
+    for (size_t i = 0; i < kKeyLanes.size(); ++i)
+        if (kKeyLanes[i] == lane)
+            return static_cast<int>(i);
+    return -1;
+}
+
+class KeyConfigDialogTest : public ::testing::Test {
+protected:
+    KeyConfigDialogTest() { dialog.Open(); }
+
+    void Press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(target, &release);
+    }
+    void Click(QPointF at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, dialog.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &press);
+    }
+    QStringList Entries() const {
+        QStringList texts;
+        for (int i = 0; i < dialog.lstKey->count(); ++i)
+            texts << dialog.lstKey->item(i)->text();
+        return texts;
+    }
+    QString Entry(int lane) const { return dialog.lstKey->item(PositionOf(lane))->text(); }
+    // The frame and the list selection both follow the current lane.
+    void ExpectCurrent(int lane) const {
+        EXPECT_EQ(dialog.CurrentLane(), lane);
+        EXPECT_EQ(dialog.lstKey->currentRow(), PositionOf(lane)) << lane;
+        EXPECT_EQ(dialog.FrameRect(), KeyConfigDialog::ShapeRect(PositionOf(lane))) << lane;
+    }
+
+    test::TempDir dir;
+    std::filesystem::path file = dir.path() / kKeyConfigFileName;
+    KeyTable live = DefaultKeyTable();
+    KeyConfigDialog dialog{live, file, UiLanguage::English};
+};
+
+TEST_F(KeyConfigDialogTest, OpensOnTheLiveTableWithLane11Current) {
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("frmKeyCnf"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("KeyConfig"));
+    EXPECT_EQ(dialog.parentWidget(), nullptr);
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Entries(), kDefaultEntries);
+    EXPECT_EQ(dialog.WorkingCopy(), live);
+    ExpectCurrent(11);
+}
+
+TEST_F(KeyConfigDialogTest, ShapesSitWhereTheirTwipsSay) {
+    const std::pair<int, QRect> shapes[] = {
+        {0, {16, 120, 24, 32}},   {1, {32, 80, 24, 32}},    {5, {144, 88, 56, 56}},
+        {7, {112, 120, 24, 32}},  {8, {16, 224, 24, 32}},   {9, {32, 184, 24, 32}},
+        {13, {144, 192, 56, 56}}, {15, {112, 224, 24, 32}},
+    };
+    for (const auto& [position, rect] : shapes)
+        EXPECT_EQ(KeyConfigDialog::ShapeRect(position), rect) << position;
+}
+
+TEST_F(KeyConfigDialogTest, APressedKeyBindsToTheCurrentLaneWhereverTheFocusIs) {
+    dialog.SetDefault(12);
+    Press(dialog.lstKey, Qt::Key_Z);
+    EXPECT_EQ(Entry(11), QStringLiteral("11\t"));
+    EXPECT_EQ(Entry(12), QStringLiteral("12\t[83][90]"));
+    EXPECT_EQ(dialog.focusWidget(), dialog.picFocus);
+    EXPECT_EQ(live, DefaultKeyTable()); // only the copy changes
+
+    // Keys that the controls would act on bind instead.
+    struct Routed {
+        QWidget* target;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int code;
+    };
+    const Routed routed[] = {
+        {dialog.cmdCancel, Qt::Key_Space, Qt::NoModifier, 32},
+        {dialog.cmdOK, Qt::Key_Return, Qt::NoModifier, 13},
+        {dialog.lstKey, Qt::Key_Down, Qt::NoModifier, 40},
+        {dialog.lstKey, Qt::Key_Tab, Qt::NoModifier, 9},
+        {&dialog, Qt::Key_Escape, Qt::NoModifier, 27},
+        {dialog.picFocus, Qt::Key_1, Qt::KeypadModifier, 97},
+        {dialog.cmdClear, Qt::Key_Less, Qt::ShiftModifier, 188},
+    };
+    for (const Routed& r : routed) {
+        Press(r.target, r.key, r.modifiers);
+        EXPECT_EQ(dialog.WorkingCopy()[static_cast<size_t>(r.code)], 12) << r.code;
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    ExpectCurrent(12);
+    EXPECT_EQ(Entry(12), QStringLiteral("12\t[9][13][27][32][40][83][90][97][188]"));
+    EXPECT_EQ(Entry(25), QStringLiteral("25\t"));
+    EXPECT_EQ(live, DefaultKeyTable());
+}
+
+TEST_F(KeyConfigDialogTest, OneAndTwoStepThroughTheLanes) {
+    struct Steps {
+        int from;
+        Qt::Key key;
+        std::vector<int> visited;
+    };
+    const Steps steps[] = {
+        {15, Qt::Key_2, {18, 19, 16, 21}},
+        {11, Qt::Key_1, {26, 29, 28}},
+        {26, Qt::Key_2, {11}},
+        {11, Qt::Key_2, {12, 13, 14, 15, 18, 19, 16, 21, 22, 23, 24, 25, 28, 29, 26, 11}},
+        {21, Qt::Key_Exclam, {16}}, // Shift+1 is still the key 1
+    };
+    for (const Steps& s : steps) {
+        dialog.SetDefault(s.from);
+        for (int lane : s.visited) {
+            Press(dialog.lstKey, s.key);
+            ExpectCurrent(lane);
+        }
+    }
+    EXPECT_EQ(dialog.WorkingCopy(), live); // 1 and 2 never bind
+}
+
+TEST_F(KeyConfigDialogTest, DefaultsAndClearRefillTheCopyAndStayOpen) {
+    dialog.cmdClear->click();
+    EXPECT_EQ(dialog.WorkingCopy(), KeyTable{});
+    for (int i = 0; i < dialog.lstKey->count(); ++i)
+        EXPECT_EQ(dialog.lstKey->item(i)->text(), QString::number(kKeyLanes[i]) + '\t');
+    Press(dialog.lstKey, Qt::Key_Q);
+    EXPECT_EQ(Entry(11), QStringLiteral("11\t[81]"));
+
+    dialog.cmdDefault->click();
+    EXPECT_EQ(dialog.WorkingCopy(), DefaultKeyTable());
+    EXPECT_EQ(Entries(), kDefaultEntries);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(live, DefaultKeyTable());
+}
+
+TEST_F(KeyConfigDialogTest, CancelAndTheWindowFrameLeaveTheLiveTable) {
+    for (bool byFrame : {false, true}) {
+        dialog.Open();
+        Press(dialog.lstKey, Qt::Key_Q);
+        dialog.cmdClear->click();
+        if (byFrame)
+            dialog.close();
+        else
+            dialog.cmdCancel->click();
+        EXPECT_FALSE(dialog.isVisible()) << byFrame;
+        EXPECT_EQ(live, DefaultKeyTable()) << byFrame;
+        EXPECT_FALSE(std::filesystem::exists(file)) << byFrame;
+    }
+    // Opening again starts from the live table.
+    dialog.Open();
+    EXPECT_EQ(dialog.WorkingCopy(), live);
+    EXPECT_EQ(Entries(), kDefaultEntries);
+    ExpectCurrent(11);
+}
+
+TEST_F(KeyConfigDialogTest, ConfirmHandsTheCopyBackAndWritesTheFile) {
+    dialog.cmdClear->click();
+    dialog.SetDefault(26);
+    Press(dialog.lstKey, Qt::Key_Q);
+    // Open while open keeps the copy.
+    dialog.Open();
+    EXPECT_EQ(dialog.WorkingCopy()[81], 26);
+    dialog.cmdOK->click();
+
+    KeyTable expected{};
+    expected[81] = 26;
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(live, expected);
+    KeyTable saved{};
+    EXPECT_TRUE(LoadKeyConfig(file, saved));
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(std::filesystem::file_size(file), kKeyConfigFileSize);
+}
+
+TEST_F(KeyConfigDialogTest, ClicksOnTheListAndOnTheShapesSelectLanes) {
+    dialog.lstKey->setCurrentRow(PositionOf(26));
+    ExpectCurrent(26);
+
+    struct ClickCase {
+        QPointF at;
+        int lane; // 0: the current lane stays
+    };
+    std::vector<ClickCase> clicks;
+    for (size_t i = 0; i < kKeyLanes.size(); ++i)
+        clicks.push_back(
+            {QRectF(KeyConfigDialog::ShapeRect(static_cast<int>(i))).center(), kKeyLanes[i]});
+    clicks.push_back({{16, 130}, 0});  // on lane 11's left edge: not strictly inside
+    clicks.push_back({{17, 130}, 11}); // just inside it
+    clicks.push_back({{146, 90}, 0});  // the turntable's corner, outside its circle
+    clicks.push_back({{150, 116}, 16});
+    clicks.push_back({{100, 170}, 0}); // between the sides
+    clicks.push_back({{300, 20}, 0});
+    for (const ClickCase& c : clicks) {
+        dialog.SetDefault(29);
+        Click(c.at);
+        EXPECT_EQ(dialog.CurrentLane(), c.lane ? c.lane : 29) << c.at.x() << "," << c.at.y();
+    }
+    dialog.SetDefault(11);
+    Click(QRectF(KeyConfigDialog::ShapeRect(PositionOf(22))).center());
+    ExpectCurrent(22);
+}
+
+TEST(KeyConfigDialogLanguageTest, LabelsFollowTheUserLanguage) {
+    struct Texts {
+        UiLanguage language;
+        const char* info;
+        const char* confirm;
+        const char* cancel;
+        const char* defaults;
+        const char* clear;
+    };
+    const Texts languages[] = {
+        {UiLanguage::Japanese,
+         "設定したいボタンをクリックして、そのキーを押してください。1,2でも移動可能です。",
+         "設定完了", "キャンセル", "初期状態", "クリア"},
+        {UiLanguage::English,
+         "Click the key you want to set, then press the key for it. 1 and 2 also move.", "OK",
+         "Cancel", "Default", "Clear"},
+    };
+    for (const Texts& t : languages) {
+        KeyTable live{};
+        KeyConfigDialog dialog(live, {}, t.language);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("KeyConfig"));
+        EXPECT_EQ(dialog.lblInfo->text(), QString::fromUtf8(t.info));
+        EXPECT_EQ(dialog.cmdOK->text(), QString::fromUtf8(t.confirm));
+        EXPECT_EQ(dialog.cmdCancel->text(), QString::fromUtf8(t.cancel));
+        EXPECT_EQ(dialog.cmdDefault->text(), QString::fromUtf8(t.defaults));
+        EXPECT_EQ(dialog.cmdClear->text(), QString::fromUtf8(t.clear));
+        EXPECT_EQ(dialog.lblPlayer[0]->text(), QStringLiteral("1P"));
+        EXPECT_EQ(dialog.lblPlayer[1]->text(), QStringLiteral("2P"));
+    }
+}
+
+} // namespace
+} // namespace zeltra

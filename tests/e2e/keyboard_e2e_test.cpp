@@ -1,0 +1,70 @@
+// Playing by keyboard on a real X server: zeltra plays a small chart in playable mode, key
+// presses reach it through the X server at known times, and the score log the play appends
+// says what they were worth.
+
+#include "tests/e2e/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace zeltra {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using e2e::Output;
+using e2e::Player;
+
+// 40 BPM: 0.032 units a millisecond, so an fGreat (under 3 units) is within about 90 ms.
+// Four notes on lane 11 (key Z) in measure 1: at 6.0, 7.5, 9.0 and 10.5 s; the play goes on to
+// measure 2 (12 s), so that the last notes are passed and missed before it ends.
+constexpr const char* kChart = "#TITLE Keys\r\n#BPM 40\r\n#00111:01010101\r\n#00201:01\r\n";
+constexpr int kNoteMs[] = {6000, 7500, 9000, 10500};
+
+TEST(Keyboard, PressesOnTimeAreFGreatAndMissedNotesPoor) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X server";
+    // A folder of its own: the program keeps its score log beside itself.
+    const fs::path folder = fs::temp_directory_path() / ("zeltra-keys-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path program = folder / "zeltra";
+    fs::copy_file(ZELTRA_APP, program);
+    const fs::path chart = folder / "keys.bms";
+    std::ofstream(chart, std::ios::binary) << kChart;
+
+    {
+        Player player(program.string(), chart.string(), "en");
+        const std::string window = player.Window();
+        ASSERT_FALSE(window.empty());
+        Output("xdotool windowfocus --sync " + window);
+        // Playable mode before the first note comes near.
+        Output("xdotool key F7");
+        ASSERT_TRUE(player.WaitForCaption(
+            [](const std::string& c) { return c.rfind("[] Keys / ", 0) == 0; }, 20s))
+            << player.Caption();
+        const auto start = std::chrono::steady_clock::now();
+        // The first two notes on time, the last two missed.
+        for (int k = 0; k < 2; ++k) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(kNoteMs[k]));
+            Output("xdotool key z");
+        }
+        const fs::path scoreLog = folder / "zxqscore.txt";
+        for (int i = 0; i < 300 && !fs::exists(scoreLog); ++i)
+            std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(fs::exists(scoreLog)) << "no scored play was written";
+        std::ifstream in(scoreLog, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("1P - fGreat 2 Great 0 Good 0 Bad 0 Poor 2\r\n"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("*INF \tKeys\t\t0\t0\t40\t4\t0\r\n"), std::string::npos) << text;
+    }
+    fs::remove_all(folder);
+}
+
+} // namespace
+} // namespace zeltra

@@ -1,0 +1,108 @@
+#pragma once
+// A running zeltra on the test's X server, driven and watched through xdotool.
+
+#include <QPoint>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zeltra::e2e {
+
+using namespace std::chrono_literals;
+
+inline std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+// One running zeltra, ended when the test ends.
+class Player {
+public:
+    Player(const std::string& program, const std::string& chart, const std::string& language) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("ZELTRA_UI_LANGUAGE", language.c_str(), 1);
+            unsetenv("QT_QPA_PLATFORM");
+            execl(program.c_str(), program.c_str(), chart.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Player() {
+        if (pid_ <= 0 || Exited())
+            return;
+        // A terminate request closes the window; should it not, the test still ends.
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 50; ++i) {
+            if (Exited())
+                return;
+            std::this_thread::sleep_for(100ms);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool Exited() {
+        if (exited_)
+            return true;
+        int status = 0;
+        exited_ = waitpid(pid_, &status, WNOHANG) == pid_;
+        return exited_;
+    }
+    // The main window, once it is mapped.
+    std::string Window() {
+        for (int i = 0; i < 200 && window_.empty(); ++i) {
+            window_ = Output("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+                             " --name 'Zeltrix'");
+            if (const size_t line = window_.find('\n'); line != std::string::npos)
+                window_.resize(line);
+            if (window_.empty())
+                std::this_thread::sleep_for(100ms);
+        }
+        return window_;
+    }
+    std::string Caption() { return Output("xdotool getwindowname " + Window()); }
+    // Waits until the caption satisfies `done`; false after `limit`.
+    template <typename Done> bool WaitForCaption(Done done, std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (done(Caption()))
+                return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    // The window's top left on the screen.
+    QPoint Origin() {
+        const std::string geometry = Output("xdotool getwindowgeometry " + Window());
+        int x = 0, y = 0;
+        const size_t at = geometry.find("Position: ");
+        if (at != std::string::npos)
+            std::sscanf(geometry.c_str() + at, "Position: %d,%d", &x, &y);
+        return {x, y};
+    }
+    void Click(int x, int y) {
+        Output("xdotool mousemove --window " + Window() + " " + std::to_string(x) + " " +
+               std::to_string(y) + " click 1");
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    std::string window_;
+};
+
+} // namespace zeltra::e2e
