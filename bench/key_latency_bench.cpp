@@ -1,0 +1,113 @@
+// From a key's arrival in the program to its sound: the time until the mixer takes up the new
+// voice (the audio thread's next block), and from there the output buffer the device plays it
+// through. The window is offscreen and the audio device is SDL's, as a player would open it
+// (ZELTRA_AUDIO_BUFFER sets its buffer); without a sound card SDL's dummy driver keeps the same
+// block timing.
+
+#include "app/application.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace zeltra;
+using Clock = std::chrono::steady_clock;
+
+void WriteTone(const std::string& path) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    std::vector<short> samples(4410, 8000);
+    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(p * double(values.size() - 1))];
+}
+
+void Send(QWidget* to, QEvent::Type type) {
+    QKeyEvent event(type, Qt::Key_Z, Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication qt(argc, argv);
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("zeltra-latency-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    WriteTone((folder / "tone.wav").string());
+    const std::string chart = (folder / "keys.bms").string();
+    std::ofstream(chart, std::ios::binary) << "#BPM 6000\r\n#WAV01 tone.wav\r\n#00111:01\r\n";
+
+    Application app;
+    app.options.DontWait = true;
+    app.Start(std::string());
+    app.controller->RequestPlay(chart);
+    for (int i = 0; i < 200 && app.chart->header.ChartPath != chart; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Lane 11 sounds slot 1, the tone.
+    app.session->lanes.LaneKeySound[LaneIndex(11)] = 1;
+    QWidget* draw = app.mainWindow->picDraw;
+    app.mainWindow->activateWindow();
+    draw->setFocus();
+
+    std::mt19937 random(7);
+    std::vector<double> toMixer, onUiThread;
+    for (int press = 0; press < 300; ++press) {
+        const int64_t before = app.devices.sound.LastStartTaken();
+        const auto sent = Clock::now();
+        Send(draw, QEvent::KeyPress);
+        const auto handled = Clock::now();
+        const auto arrival = app.keyFilter->LastKeyArrival();
+        while (app.devices.sound.LastStartTaken() == before &&
+               Clock::now() - sent < std::chrono::milliseconds(500))
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        const int64_t taken = app.devices.sound.LastStartTaken();
+        Send(draw, QEvent::KeyRelease);
+        if (taken != before) {
+            toMixer.push_back(double(taken - arrival.time_since_epoch().count()) / 1e6);
+            onUiThread.push_back(std::chrono::duration<double, std::micro>(handled - sent).count());
+        }
+        // Presses fall anywhere in the device's block.
+        std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 15000));
+    }
+    const int frames = app.devices.sound.BufferFrames();
+    const int rate = app.devices.sound.OutputRate();
+    std::printf("key_latency: %zu presses, output %d Hz, buffer %d frames\n", toMixer.size(), rate,
+                frames);
+    if (!toMixer.empty()) {
+        std::printf("  key arrival -> mixer takes the voice: median %.2f ms, 95%% %.2f ms, max "
+                    "%.2f ms\n",
+                    Percentile(toMixer, 0.5), Percentile(toMixer, 0.95),
+                    Percentile(toMixer, 1.0));
+        std::printf("  key handling on the UI thread: median %.0f us, max %.0f us\n",
+                    Percentile(onUiThread, 0.5), Percentile(onUiThread, 1.0));
+    }
+    if (rate > 0)
+        std::printf("  mixer -> output: one buffer of %d frames, %.2f ms\n", frames,
+                    1000.0 * frames / rate);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
