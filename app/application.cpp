@@ -162,6 +162,8 @@ void Application::Start(const std::string& chartPath) {
     devices.display.SetDrawingAreaSize(w.picDraw->width(), w.picDraw->height());
     devices.display.font = w.font();
     devices.InitDirectX();
+    if (!settingsFile.empty())
+        LoadSettings(SettingsTarget{w, options, windowState}, settingsFile);
     log.WriteLog("Loading zxkeycnf.dat...");
     log.WriteLog(LoadKeyConfig(KeyFilePath(), keys) ? "load complete." : "error! sets default.");
     ReadRectFile();
@@ -292,6 +294,8 @@ void Application::Shutdown() {
     if (!SaveKeyConfig(KeyFilePath(), keys))
         log.WriteLog("  Err: the key file could not be written.");
     log.WriteLog("complete.");
+    if (!settingsFile.empty())
+        SaveSettings(SettingsTarget{*mainWindow, options, windowState}, settingsFile);
     tray->RemoveIcon();
 }
 

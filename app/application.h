@@ -7,6 +7,7 @@
 #include "app/keyboard.h"
 #include "app/main_window.h"
 #include "app/qt_ports.h"
+#include "app/settings.h"
 #include "app/score_log_file.h"
 #include "app/tray_menu.h"
 #include "app/window_ports.h"
@@ -76,6 +77,8 @@ public:
     std::unique_ptr<KeyboardFilter> keyFilter;
     std::unique_ptr<KeyConfigDialog> keyDialog;
     std::filesystem::path KeyFilePath() const;
+    // The settings file; empty (tests): none is read or written.
+    std::filesystem::path settingsFile;
 
     // picDraw_Resize.
     void DrawingAreaResized(int width, int height);

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zeltra"));
     zeltra::Application app;
+    app.settingsFile = zeltra::SettingsFilePath();
     zeltra::CloseOnQuitSignals([&app] { app.mainWindow->close(); });
     const QStringList args = QApplication::arguments();
     app.Start(args.size() > 1 ? args.at(1).toStdString() : std::string());

@@ -8,7 +8,12 @@ inner=$(mktemp)
 cat > "$inner" <<'INNER'
 set -euo pipefail
 build=$1; out=$2
-SDL_AUDIODRIVER=dummy ZELTRA_UI_LANGUAGE=en "$build/app/zeltra" "$build/resources/demo/demo.bme" &
+# A copy of its own, so that no saved settings change the picture.
+copy=$(mktemp -d)
+mkdir "$copy/app"
+cp "$build/app/zeltra" "$copy/app/"
+ln -s "$(cd "$build" && pwd)/resources" "$copy/resources"
+SDL_AUDIODRIVER=dummy ZELTRA_UI_LANGUAGE=en "$copy/app/zeltra" "$build/resources/demo/demo.bme" &
 player=$!
 for _ in $(seq 100); do
     window=$(xdotool search --onlyvisible --pid "$player" --name Zeltrix 2>/dev/null | head -1) || true
@@ -22,6 +27,7 @@ xwd -root -silent > "$dump"
 rm -f "$dump"
 kill "$player"
 wait "$player" || true
+rm -rf "$copy"
 INNER
 xvfb-run -a -s "-screen 0 640x480x24" bash "$inner" "$build" "$out"
 rm -f "$inner"

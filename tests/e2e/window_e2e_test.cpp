@@ -26,8 +26,29 @@ using namespace std::chrono_literals;
 using e2e::Output;
 using e2e::Player;
 
-const std::string kZeltra = ZELTRA_APP;
 const std::string kDemo = ZELTRA_BINARY_DIR "/resources/demo/demo.bme";
+
+// The program in a folder of its own, so that the settings and files it writes beside itself
+// neither come from nor go to other runs; what it ships is found next to it.
+std::string IsolatedProgram() {
+    static const fs::path folder =
+        fs::temp_directory_path() / ("zeltra-window-" + std::to_string(getpid()));
+    // Removed again when the tests end.
+    static const struct Cleanup {
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } cleanup;
+    static const std::string program = [] {
+        fs::remove_all(folder);
+        fs::create_directories(folder / "app");
+        fs::create_directory_symlink(ZELTRA_BINARY_DIR "/resources", folder / "resources");
+        fs::copy_file(ZELTRA_APP, folder / "app" / "zeltra");
+        return (folder / "app" / "zeltra").string();
+    }();
+    return program;
+}
 const fs::path kShots = ZELTRA_BINARY_DIR "/tests/e2e";
 constexpr const char* kPlayingCaption =
     "[SYNTH POP] Zeltrix Demo / Zeltrix - Zeltrix v0.26 release";
@@ -60,7 +81,7 @@ bool Brightish(QRgb pixel) {
 TEST(Window, PlaysTheDemoChartToItsEndAndShowsItInBothLayouts) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X server";
-    Player player(kZeltra, kDemo, "en");
+    Player player(IsolatedProgram(), kDemo, "en");
     ASSERT_FALSE(player.Window().empty()) << "no window appeared";
     ASSERT_TRUE(player.WaitForCaption([](const std::string& c) { return c == kPlayingCaption; },
                                       30s))
@@ -108,7 +129,9 @@ TEST(Window, JapaneseCaptionsWhenTheUserReadsJapanese) {
     QImage pages[2];
     const char* languages[] = {"en", "ja"};
     for (int i = 0; i < 2; ++i) {
-        Player player(kZeltra, kDemo, languages[i]);
+        // Each language from a fresh folder: the first run's saved settings stay out of the second.
+        fs::remove(fs::path(IsolatedProgram()).parent_path() / "zeltrix.ini");
+        Player player(IsolatedProgram(), kDemo, languages[i]);
         ASSERT_FALSE(player.Window().empty());
         ASSERT_TRUE(player.WaitForCaption(
             [](const std::string& c) { return c == kPlayingCaption; }, 30s));

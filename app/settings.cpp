@@ -1,0 +1,150 @@
+#include "app/settings.h"
+
+#include "app/data_folder.h"
+#include "app/option_pages_context.h"
+
+#include <QComboBox>
+
+namespace zeltra {
+
+namespace {
+
+void ApplyWindow(QWidget& window, const StoredWindow& stored) {
+    if (stored.Rect)
+        window.setGeometry(stored.Rect->Left, stored.Rect->Top, stored.Rect->Width,
+                           stored.Rect->Height);
+    if (stored.State) {
+        const Qt::WindowState states[] = {Qt::WindowNoState, Qt::WindowMinimized,
+                                          Qt::WindowMaximized};
+        window.setWindowState(states[*stored.State]);
+    }
+}
+
+StoredWindow Placement(const QWidget& window) {
+    StoredWindow stored;
+    const Qt::WindowStates state = window.windowState();
+    stored.State = (state & Qt::WindowMinimized) ? 1 : ((state & Qt::WindowMaximized) ? 2 : 0);
+    // The rectangle of the normal window, whatever state it is in now.
+    const QRect rect = window.normalGeometry();
+    if (rect.isValid())
+        stored.Rect = WindowPlacement{rect.x(), rect.y(), rect.width(), rect.height()};
+    return stored;
+}
+
+// The entry a loaded value selects: the first, in scan order, whose leading number (as the
+// field's type, so that 1.2 finds "1.2x") is not below the value; -1 when none is.
+template <typename T> int EntryNotBelow(const QComboBox& combo, T value, bool fromLast) {
+    const int count = combo.count();
+    for (int n = 0; n < count; ++n) {
+        const int index = fromLast ? count - 1 - n : n;
+        const double entry = LeadingNumber(combo.itemText(index).toStdString());
+        if (static_cast<T>(entry) >= value)
+            return index;
+    }
+    return -1;
+}
+
+// Selecting an entry runs the combo box's handler, which sets the option from the entry; where
+// no entry qualifies, the option keeps the loaded value. True when one was selected.
+template <typename T> bool SelectEntry(QComboBox& combo, T value, bool fromLast = false) {
+    const int index = EntryNotBelow(combo, value, fromLast);
+    if (index >= 0)
+        ChooseEntry(&combo, index);
+    return index >= 0;
+}
+
+} // namespace
+
+std::filesystem::path SettingsFilePath() {
+    return DataFolder() / "zeltrix.ini";
+}
+
+void LoadSettings(const SettingsTarget& target, const std::filesystem::path& file) {
+    const std::optional<IniFile> ini = IniFile::ReadFile(file);
+    ApplySettings(target, ReadSettings(ini ? *ini : IniFile()));
+}
+
+bool SaveSettings(const SettingsTarget& target, const std::filesystem::path& file) {
+    // A file that exists but cannot be read is not replaced: its lines would be lost.
+    std::optional<IniFile> ini = IniFile::ReadFile(file);
+    if (!ini)
+        return false;
+    WriteSettings(CurrentSettings(target), *ini);
+    return ini->Save(file);
+}
+
+void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
+    MainWindow& w = target.window;
+    PlayOptions& o = target.options;
+    TitlePanel& title = *w.picture1;
+    CommandBar& bar = *w.cmdBox;
+
+    ApplyWindow(w, values.MainForm);
+    const bool debugDisplay = o.DebugDisplay;
+    o = values.Options;
+    o.DebugDisplay = debugDisplay;
+    // Its text is the Rect option; a change reads the Rect file.
+    w.page1->cmbRect()->setEditText(QString::fromStdString(o.Rect));
+    title.ShowTitlePicture(values.TitleDisplay);
+    if (values.WndMode && *values.WndMode >= 0 && *values.WndMode <= 1)
+        title.optWSize[*values.WndMode]->setChecked(true);
+    if (target.playList)
+        ApplyWindow(*target.playList, values.PlayList);
+    SetCheckValue(title.chkAutoHidden, values.WndAutoHide);
+
+    // The display boxes' handler waits, so these pushes change no field; the handlers of the
+    // command bar's boxes do run, and the later pushes read what they left.
+    target.state.ApplyingSettings = true;
+    const bool shown[] = {!o.NoWAV,    !o.NoBGA,       o.ShowObj,  o.ShowBGA,
+                          o.PlaySound, o.PlayKeySound, o.PlayRec,  o.ShowRec,
+                          o.ShowVLine, o.ShowGlid,     o.ShowGauge};
+    for (size_t element = 0; element < std::size(shown); ++element)
+        SetCheckValue(w.pages.chkSet[element], shown[element] ? 1 : 0);
+    bar.chkDebugDisp->setChecked(o.DebugDisplay);
+    bar.chkDEMO->setChecked(o.DEMOMode);
+    bar.chkPoly->setChecked(o.PolMode);
+    bar.chkUserPlay->setChecked(o.UserPlay);
+    bar.chkUserRecord->setChecked(o.UserRec);
+    const bool* const modifiers[] = {&o.Hidden,  &o.Sudden, &o.Stealth,
+                                     &o.Reverse, &o.Accel,  &o.Nazo};
+    for (int i = 0; i < 6; ++i)
+        SetCheckValue(w.page1->chkUPSet(i), *modifiers[i] ? 1 : 0);
+    SetCheckValue(w.page2->chkNouseStretch(), o.DontStretch ? 1 : 0);
+    SetCheckValue(w.page2->chkNoEndWait(), o.DontWait ? 1 : 0);
+
+    // Combo snapping: the value moves up to the entry selected.
+    const bool hiSpeedListed = SelectEntry(*w.page1->cmbHispeed(), o.HiSpeed);
+    const bool sleepListed = SelectEntry(*w.page0->cmbSleep(), o.Sleep);
+    const bool rateListed = SelectEntry(*w.page2->cmbFreq(), o.RealHiSpeed, true);
+
+    target.state.ApplyingSettings = false;
+    ReadDisplayBoxes(w.pages);
+    // A value beyond every entry stays as loaded; its combo box shows it rather than the entry
+    // it happened to show before.
+    if (!sleepListed)
+        w.page0->Load();
+    if (!hiSpeedListed)
+        w.page1->Load();
+    if (!rateListed)
+        w.page2->Load();
+}
+
+SettingsValues CurrentSettings(const SettingsTarget& target) {
+    const MainWindow& w = target.window;
+    const TitlePanel& title = *w.picture1;
+    SettingsValues values;
+    values.MainForm = Placement(w);
+    if (target.playList)
+        values.PlayList = Placement(*target.playList);
+    values.TitleDisplay = title.TitlePictureShown();
+    values.Options = target.options;
+    values.Options.Rect = w.page1->cmbRect()->currentText().toStdString();
+    values.WndMode =
+        title.optWSize[0]->isChecked()
+            ? std::optional<int16_t>(0)
+            : (title.optWSize[1]->isChecked() ? std::optional<int16_t>(1) : std::nullopt);
+    values.WndAutoHide = CheckValue(title.chkAutoHidden);
+    return values;
+}
+
+} // namespace zeltra

@@ -1,0 +1,486 @@
+// The settings file: each key's conversion and default, and the whole window loading and saving
+// it: a first run, every key back as saved, the combo snapping, the interlocks the controls'
+// handlers keep, lines the program does not own, strange values, files that cannot be written.
+
+#include "app/application.h"
+#include "app/settings.h"
+
+#include "tests/support/file_size_limit.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace zeltra {
+namespace {
+
+// Every key of a freshly written file, in its order.
+const std::vector<std::pair<std::string, std::string>>& LayoutKeys() {
+    static const auto keys = [] {
+        std::vector<std::pair<std::string, std::string>> list;
+        for (const char* section : {"MainForm", "PlayList"})
+            for (const char* key : {"Left", "Top", "Width", "Height", "WindowState"})
+                list.emplace_back(section, key);
+        for (const char* key :
+             {"TitleDisplay", "Sleep",       "NoBGA",        "NoWAV",      "ShowObj",
+              "ShowBGA",      "PlaySound",   "PlayKeySound", "UserPlay",   "UserRec",
+              "ShowRec",      "PlayRec",     "DEMOMode",     "ShowVLine",  "ShowGlid",
+              "HiSpeed",      "RealHiSpeed", "PolMode",      "Rect",       "ShowGauge",
+              "DontStretch",  "DontWait",    "WndMode",      "WndAutoHide"})
+            list.emplace_back("Setting", key);
+        for (const char* key : {"Hidden", "Sudden", "Stealth", "Reverse", "Accel", "Nazo"})
+            list.emplace_back("NoteSetting", key);
+        return list;
+    }();
+    return keys;
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What the values write for every key, in one file.
+IniFile Written(const SettingsValues& values) {
+    IniFile ini;
+    WriteSettings(values, ini);
+    return ini;
+}
+
+constexpr const char* kAbsent = "<absent>";
+
+TEST(SettingsValues, EachKeyConvertsOrFallsBackToItsDefault) {
+    const struct {
+        const char* section;
+        const char* key;
+        std::string stored;
+        const char* written;
+    } cases[] = {
+        {"Setting", "NoWAV", "1", "True"},
+        {"Setting", "NoWAV", "-1", "True"},
+        {"Setting", "NoWAV", "tRUE", "True"},
+        {"Setting", "NoWAV", "0.5", "True"},
+        {"Setting", "NoWAV", "yes", "False"},
+        {"Setting", "ShowObj", "FALSE", "False"},
+        {"Setting", "ShowObj", "0", "False"},
+        {"Setting", "ShowObj", "", "True"},
+        {"Setting", "ShowObj", "nan", "True"},
+        {"Setting", "ShowObj", "1e999", "True"},
+        {"Setting", "Sleep", "12", "12"},
+        {"Setting", "Sleep", "2.5", "2"}, // halves to even
+        {"Setting", "Sleep", "3.5", "4"},
+        {"Setting", "Sleep", "-3", "-3"}, // the combo box makes it 0
+        {"Setting", "Sleep", "abc", "5"},
+        {"Setting", "Sleep", "99999999999", "5"},
+        {"Setting", "Sleep", "5000", "5"}, // would freeze the window
+        {"Setting", "HiSpeed", "1.3", "1.3"},
+        {"Setting", "HiSpeed", "1.5x", "1"},
+        {"Setting", "HiSpeed", "nan", "1"},
+        {"Setting", "HiSpeed", "inf", "1"},
+        {"Setting", "HiSpeed", "1e39", "1"},
+        {"Setting", "RealHiSpeed", "0.75", "0.75"},
+        {"Setting", "RealHiSpeed", "", "1"},
+        {"Setting", "Rect", "beside.zxr", "beside.zxr"},
+        {"Setting", "Rect", "", "default.zxr"},
+        // Older files name it in the 8-bit code page; it is written back the same way.
+        {"Setting", "Rect", "\x8B\xC8.zxr", "\x8B\xC8.zxr"},
+        {"Setting", "TitleDisplay", "False", "False"},
+        {"Setting", "TitleDisplay", "x", "True"},
+        {"Setting", "DontWait", "1", "True"},
+        {"Setting", "WndMode", "1", "1"},
+        {"Setting", "WndMode", "1.4", "1"},
+        {"Setting", "WndMode", "2", "0"},
+        {"Setting", "WndAutoHide", "2", "2"},
+        {"Setting", "WndAutoHide", "3", "0"},
+        {"NoteSetting", "Reverse", "True", "True"},
+        {"NoteSetting", "Accel", "True", "True"},
+        {"MainForm", "WindowState", "2", "2"},
+        {"MainForm", "WindowState", "3", kAbsent},
+        {"PlayList", "WindowState", "1", "1"},
+    };
+    const IniFile defaults = Written(SettingsValues{});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        const IniFile file("[" + std::string(c.section) + "]\r\n" + c.key + "=" + c.stored);
+        const IniFile written = Written(ReadSettings(file));
+        EXPECT_EQ(written.GetString(c.section, c.key, kAbsent), c.written);
+        // Every other key keeps its default.
+        for (const auto& [section, key] : LayoutKeys()) {
+            if (key != c.key || section != c.section) {
+                EXPECT_EQ(written.GetString(section, key, kAbsent),
+                          defaults.GetString(section, key, kAbsent))
+                    << section << " " << key;
+            }
+        }
+    }
+    const IniFile name("[Setting]\nRect=\x8B\xC8.zxr\n");
+    EXPECT_EQ(ReadSettings(name).Options.Rect, "曲.zxr");
+}
+
+TEST(SettingsValues, WindowsTakeTheirRectangleOnlyWhenAllFourConvert) {
+    const struct {
+        const char* left;
+        const char* top;
+        const char* width;
+        const char* height;
+        std::optional<WindowPlacement> rect; // in pixels
+    } cases[] = {
+        {"1500", "3000", "9000", "6000", WindowPlacement{100, 200, 600, 400}},
+        {"1507", "-1500", "15", "22.5", WindowPlacement{100, -100, 1, 2}},
+        {"1500", "abc", "9000", "6000", std::nullopt},
+        {"1500", "", "9000", "6000", std::nullopt},
+        {"1500", "3000", "0", "6000", std::nullopt},
+        {"1e300", "3000", "9000", "6000", std::nullopt},
+        {"1500", "3000", "9000", "600000", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + " " + c.top + " " + c.width + " " + c.height);
+        const IniFile file(std::string("[PlayList]\nLeft=") + c.left + "\nTop=" + c.top +
+                           "\nWidth=" + c.width + "\nHeight=" + c.height + "\n");
+        EXPECT_EQ(ReadSettings(file).PlayList.Rect, c.rect);
+        EXPECT_FALSE(ReadSettings(file).MainForm.Rect);
+    }
+}
+
+// Lets queued events (layout, timers) run for a moment.
+void Settle(int ms = 30) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct SettingsRig : ::testing::Test {
+    SettingsRig() {
+        app.Start(std::string());
+        playList.show();
+        Settle();
+    }
+    MainWindow& w() { return *app.mainWindow; }
+    std::filesystem::path Write(const std::string& text) {
+        return dir.Write("in-" + std::to_string(files++) + ".ini", text);
+    }
+    void Load(const std::string& text) {
+        LoadSettings(target, Write(text));
+        Settle();
+    }
+    // Saves into a new file and reads it back.
+    IniFile Save() {
+        const auto path = dir.path() / ("out-" + std::to_string(files++) + ".ini");
+        EXPECT_TRUE(SaveSettings(target, path));
+        return IniFile(Slurp(path));
+    }
+
+    Application app;
+    test::TempDir dir;
+    // Stands in for the play list window.
+    QWidget playList;
+    SettingsTarget target{*app.mainWindow, app.options, app.windowState, &playList};
+    int files = 0;
+};
+
+TEST_F(SettingsRig, AFirstRunShowsTheDesignDefaultsAndWritesAllFourSections) {
+    LoadSettings(target, dir.path() / "zeltrix.ini");
+    EXPECT_EQ(w().page0->cmbSleep()->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(w().page1->cmbHispeed()->currentText(), QStringLiteral("1x"));
+    EXPECT_EQ(w().page2->cmbFreq()->currentText(), QStringLiteral("1.0x"));
+    EXPECT_EQ(w().page1->cmbRect()->currentText(), QStringLiteral("default.zxr"));
+    for (size_t element = 0; element < 11; ++element) {
+        // WAV and BGA load; notes, BGA, background and key sounds and the gauge are shown.
+        const bool ticked = element <= 5 || element == 10;
+        EXPECT_EQ(CheckValue(w().pages.chkSet[element]), ticked ? 1 : 0) << element;
+    }
+
+    const auto path = dir.path() / "zeltrix.ini";
+    ASSERT_TRUE(SaveSettings(target, path));
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::string section;
+    std::istringstream lines(Slurp(path));
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_TRUE(!line.empty() && line.back() == '\r') << "CR LF ends: " << line;
+        line.pop_back();
+        if (line.front() == '[')
+            section = line.substr(1, line.size() - 2);
+        else
+            keys.emplace_back(section, line.substr(0, line.find('=')));
+    }
+    EXPECT_EQ(keys, LayoutKeys());
+}
+
+TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
+    // Nothing here is a default, and it is what the interlocks leave in place.
+    const std::string file = "[MainForm]\r\nLeft=1500\r\nTop=3000\r\nWidth=9000\r\nHeight=6000\r\n"
+                             "WindowState=0\r\n"
+                             "[PlayList]\r\nLeft=10500\r\nTop=1500\r\nWidth=4500\r\nHeight=5250\r\n"
+                             "WindowState=0\r\n"
+                             "[Setting]\r\nTitleDisplay=False\r\nSleep=12\r\nNoBGA=True\r\n"
+                             "NoWAV=True\r\nShowObj=False\r\nShowBGA=False\r\nPlaySound=False\r\n"
+                             "PlayKeySound=False\r\nUserPlay=True\r\nUserRec=False\r\n"
+                             "ShowRec=True\r\nPlayRec=False\r\nDEMOMode=True\r\nShowVLine=True\r\n"
+                             "ShowGlid=True\r\nHiSpeed=0.75\r\nRealHiSpeed=1.75\r\nPolMode=True\r\n"
+                             "Rect=beside.zxr\r\nShowGauge=False\r\nDontStretch=True\r\n"
+                             "DontWait=True\r\nWndMode=1\r\nWndAutoHide=1\r\n"
+                             "[NoteSetting]\r\nHidden=True\r\nSudden=False\r\nStealth=True\r\n"
+                             "Reverse=True\r\nAccel=False\r\nNazo=True\r\n";
+    Load(file);
+    const auto path = dir.path() / "zeltrix.ini";
+    ASSERT_TRUE(SaveSettings(target, path));
+    EXPECT_EQ(Slurp(path), file);
+
+    // The controls show what was loaded.
+    const IniFile ini(file);
+    const char* const displayKeys[] = {"NoWAV",     "NoBGA",        "ShowObj",  "ShowBGA",
+                                       "PlaySound", "PlayKeySound", "PlayRec",  "ShowRec",
+                                       "ShowVLine", "ShowGlid",     "ShowGauge"};
+    for (size_t element = 0; element < 11; ++element) {
+        const bool on = ini.GetString("Setting", displayKeys[element], "") == "True";
+        EXPECT_EQ(CheckValue(w().pages.chkSet[element]) == 1, element < 2 ? !on : on)
+            << displayKeys[element];
+    }
+    const char* const modifierKeys[] = {"Hidden", "Sudden", "Stealth", "Reverse", "Accel", "Nazo"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(w().page1->chkUPSet(i)->isChecked(),
+                  ini.GetString("NoteSetting", modifierKeys[i], "") == "True")
+            << modifierKeys[i];
+    EXPECT_TRUE(app.options.Reverse);
+    EXPECT_FALSE(app.options.Accel);
+    EXPECT_EQ(w().page1->cmbHispeed()->currentText(), QStringLiteral("0.75x"));
+    EXPECT_EQ(w().page2->cmbFreq()->currentText(), QStringLiteral("1.75x"));
+    EXPECT_EQ(w().page0->cmbSleep()->currentText(), QStringLiteral("12"));
+    EXPECT_TRUE(w().cmdBox->chkDEMO->isChecked());
+    EXPECT_TRUE(w().cmdBox->chkUserPlay->isChecked());
+    EXPECT_TRUE(w().cmdBox->chkPoly->isChecked());
+    EXPECT_TRUE(w().page2->chkNoEndWait()->isChecked());
+    EXPECT_TRUE(w().page2->chkNouseStretch()->isChecked());
+    EXPECT_FALSE(w().picture1->TitlePictureShown());
+    EXPECT_TRUE(w().picture1->optWSize[1]->isChecked());
+    EXPECT_TRUE(app.windowState.AutoHide);
+    EXPECT_EQ(w().geometry(), QRect(100, 200, 600, 400));
+    EXPECT_EQ(playList.geometry(), QRect(700, 100, 300, 350));
+}
+
+TEST_F(SettingsRig, CombosSnapUpToTheirEntriesAndKeepValuesBeyondThem) {
+    const struct {
+        const char* key;
+        const char* stored;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"HiSpeed", "1.3", 1.5, "1.5x"},
+        {"HiSpeed", "1.2", 1.2f, "1.2x"},
+        {"HiSpeed", "0.1", 0.5, "0.5x"},
+        {"HiSpeed", "20", 20, "20x"},
+        {"RealHiSpeed", "1.1", 1.25, "1.25x"},
+        {"RealHiSpeed", "0", 0.5, "0.5x"},
+        {"RealHiSpeed", "4", 4, "4.0x"},
+        {"Sleep", "2.5", 2, "2"},
+        {"Sleep", "-3", 0, "0"},
+        {"Sleep", "20", 20, "20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        Load(std::string("[Setting]\n") + c.key + "=" + c.stored + "\n");
+        const std::string key = c.key;
+        const double value = key == "HiSpeed"       ? app.options.HiSpeed
+                             : key == "RealHiSpeed" ? app.options.RealHiSpeed
+                                                    : app.options.Sleep;
+        QComboBox* combo = key == "HiSpeed"       ? w().page1->cmbHispeed()
+                           : key == "RealHiSpeed" ? w().page2->cmbFreq()
+                                                  : w().page0->cmbSleep();
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(combo->currentText().toStdString(), c.shown);
+        EXPECT_EQ(Save().GetString("Setting", c.key, ""), QString::number(c.value).toStdString());
+    }
+}
+
+TEST_F(SettingsRig, TheControlsHandlersRunAsAUsersClickWould) {
+    const struct {
+        const char* file;
+        std::function<void()> check;
+    } cases[] = {
+        {"ShowObj=False\nShowVLine=True",
+         [&] {
+             for (size_t element = 7; element <= 10; ++element)
+                 EXPECT_FALSE(w().pages.chkSet[element]->isEnabled()) << element;
+             EXPECT_TRUE(app.options.ShowVLine) << "a disabled box still gives its value";
+         }},
+        {"DEMOMode=True",
+         [&] {
+             EXPECT_TRUE(app.options.DEMOMode);
+             EXPECT_FALSE(w().cmdBox->chkUserPlay->isChecked()) << "the DEMO box waits";
+             EXPECT_FALSE(app.options.UserPlay);
+         }},
+        {"UserPlay=True", [&] { EXPECT_TRUE(app.options.UserPlay); }},
+        {"PolMode=True",
+         [&] {
+             EXPECT_TRUE(app.polyTimer.isActive());
+             EXPECT_EQ(w().picDraw->cursor().shape(), Qt::CrossCursor);
+         }},
+        {"PolMode=False", [&] { EXPECT_FALSE(app.polyTimer.isActive()); }},
+        {"WndMode=1",
+         [&] {
+             EXPECT_EQ(app.windowState.WndMode, 1);
+             EXPECT_FALSE(w().setBox->isVisible());
+         }},
+        {"WndAutoHide=2",
+         [&] {
+             EXPECT_TRUE(app.windowState.AutoHide);
+             EXPECT_EQ(CheckValue(w().picture1->chkAutoHidden), 2);
+         }},
+        {"TitleDisplay=0", [&] { EXPECT_FALSE(w().picture1->TitlePictureShown()); }},
+        {"",
+         [&] {
+             EXPECT_EQ(app.windowState.WndMode, 0);
+             EXPECT_TRUE(w().setBox->isVisible());
+             EXPECT_TRUE(w().picture1->TitlePictureShown());
+             EXPECT_FALSE(app.windowState.AutoHide);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Load(std::string("[Setting]\n") + c.file + "\n");
+        EXPECT_FALSE(app.windowState.ApplyingSettings);
+        c.check();
+    }
+}
+
+TEST_F(SettingsRig, LinesTheProgramDoesNotOwnStayAsTheyWere) {
+    const std::string mine = "; by hand\n[Other]\nx=1\n\n[setting]\nUnknown=kept\nSLEEP = 7\n";
+    const auto path = Write(mine + "[NoteSetting]\n; the modifiers\nreverse=1\n");
+    LoadSettings(target, path);
+    ASSERT_TRUE(SaveSettings(target, path));
+    const std::string saved = Slurp(path);
+    EXPECT_EQ(saved.substr(0, mine.size()), mine);
+    EXPECT_NE(saved.find("\nTitleDisplay=True\n"), std::string::npos) << "new keys follow";
+    EXPECT_NE(saved.find("[NoteSetting]\n; the modifiers\nreverse=True\nHidden=False\n"),
+              std::string::npos);
+    EXPECT_EQ(saved.find('\r'), std::string::npos) << "the file's own line ends";
+}
+
+TEST_F(SettingsRig, StrangeValuesGiveAFirstRunsValuesKeyByKey) {
+    // Strange for every kind of key; a Rect name can only be empty.
+    const std::string strange[] = {"abc", "nan", "", "1e999", "-inf", "\x01\x02", "1.5x"};
+    std::string file;
+    std::string section;
+    size_t n = 0;
+    for (const auto& [keySection, key] : LayoutKeys()) {
+        if (keySection != section)
+            file += "[" + (section = keySection) + "]\n";
+        file += key + "=" + (key == "Rect" ? "" : strange[n++ % std::size(strange)]) + "\n";
+    }
+    Load(file);
+    const IniFile afterStrange = Save();
+    LoadSettings(target, dir.path() / "missing.ini");
+    const IniFile firstRun = Save();
+    for (const auto& [keySection, key] : LayoutKeys())
+        EXPECT_EQ(afterStrange.GetString(keySection, key, kAbsent),
+                  firstRun.GetString(keySection, key, kAbsent))
+            << keySection << " " << key;
+}
+
+TEST_F(SettingsRig, DebugDisplayIsNeverStored) {
+    Load("[Setting]\nDebugDisplay=True\n");
+    EXPECT_FALSE(app.options.DebugDisplay);
+    EXPECT_FALSE(w().cmdBox->chkDebugDisp->isChecked());
+    w().cmdBox->chkDebugDisp->setChecked(true);
+    ASSERT_TRUE(app.options.DebugDisplay);
+    EXPECT_EQ(Save().GetString("Setting", "DebugDisplay", kAbsent), kAbsent);
+}
+
+TEST_F(SettingsRig, AMaximizedWindowStoresItsNormalRectangleAndComesBackMaximized) {
+    Load("[MainForm]\nLeft=1500\nTop=1500\nWidth=9000\nHeight=6000\n");
+    w().setWindowState(Qt::WindowMaximized);
+    Settle();
+    ASSERT_TRUE(w().isMaximized());
+    const IniFile saved = Save();
+    EXPECT_EQ(saved.GetString("MainForm", "Width", ""), "9000");
+    EXPECT_EQ(saved.GetString("MainForm", "WindowState", ""), "2");
+
+    w().setWindowState(Qt::WindowNoState);
+    w().setGeometry(0, 0, 460, 256);
+    Settle();
+    Load(saved.Text());
+    EXPECT_TRUE(w().isMaximized());
+    EXPECT_EQ(w().normalGeometry(), QRect(100, 100, 600, 400));
+}
+
+TEST_F(SettingsRig, AFileThatCannotBeWrittenStaysAsItWas) {
+    const std::string old = "[Setting]\nSleep=7\n";
+    const auto path = Write(old);
+    bool written = true;
+    {
+        const test::FileSizeLimit full(8);
+        ASSERT_TRUE(full.active());
+        written = SaveSettings(target, path);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Slurp(path), old);
+
+    // Something that is not a file: nothing to read, nothing replaced.
+    const auto folder = dir.path() / "folder.ini";
+    std::filesystem::create_directory(folder);
+    LoadSettings(target, folder);
+    EXPECT_EQ(app.options.Sleep, 5);
+    EXPECT_FALSE(SaveSettings(target, folder));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// The record boxes' handlers as they switch the sound and record-display boxes, each change of
+// a display box running that box's handler: loading runs them with the display boxes waiting.
+TEST(SettingsWithRecordBoxes, UserPlayAndUserRecEndAsTheirHandlersLeaveThem) {
+    Log log;
+    Chart chart;
+    DisplayDevice display(log, chart);
+    PlayOptions options;
+    WindowState state;
+    MainWindow* window = nullptr;
+    CommandBarActions actions;
+    actions.userPlay = [&] {
+        const bool on = window->cmdBox->chkUserPlay->isChecked();
+        options.UserPlay = on;
+        SetCheckValue(window->pages.chkSet[5], on ? 0 : 1);
+        SetCheckValue(window->pages.chkSet[6], 0);
+    };
+    actions.userRecord = [&] {
+        const bool on = window->cmdBox->chkUserRecord->isChecked();
+        options.UserRec = on;
+        window->cmdBox->chkUserPlay->setChecked(on);
+        SetCheckValue(window->pages.chkSet[6], on ? 0 : 1);
+        SetCheckValue(window->pages.chkSet[7], on ? 0 : 1);
+        SetCheckValue(window->pages.chkSet[5], 0);
+    };
+    MainWindow w(options, state, display, std::move(actions));
+    window = &w;
+    w.PreperForm(UiLanguage::English, {});
+    test::TempDir dir;
+    const SettingsTarget target{w, options, state};
+
+    const struct {
+        const char* file;
+        bool userPlay, userRec, playKeySound, playRec, showRec;
+    } cases[] = {
+        {"PlayRec=True\nShowRec=True", false, false, true, true, true},
+        {"UserPlay=True\nPlayRec=True\nShowRec=True", true, false, false, false, true},
+        {"UserRec=True\nUserPlay=False\nPlayRec=True\nShowRec=True", true, true, false, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        LoadSettings(target, dir.Write("zeltrix.ini", std::string("[Setting]\n") + c.file));
+        EXPECT_EQ(options.UserPlay, c.userPlay);
+        EXPECT_EQ(options.UserRec, c.userRec);
+        EXPECT_EQ(options.PlayKeySound, c.playKeySound);
+        EXPECT_EQ(options.PlayRec, c.playRec);
+        EXPECT_EQ(options.ShowRec, c.showRec);
+    }
+}
+
+} // namespace
+} // namespace zeltra
