@@ -7,6 +7,7 @@
 #include "chart/chart_loader.h"
 #include "chart/header_fields.h"
 #include "engine/play_clock.h"
+#include "engine/record_buffer.h"
 #include "render/device_chart_resources.h"
 #include "render/rect_loader.h"
 
@@ -58,6 +59,12 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
     commands.stop = [this] { controller->StopClicked(); };
     commands.next = [this] { controller->NextClicked(); };
     commands.previous = [this] { controller->PreviousClicked(); };
+    commands.playlist = [this](bool on) {
+        if (on)
+            playListWindow->Show();
+        else
+            playListWindow->Hide();
+    };
     commands.userPlay = [this] { options.UserPlay = mainWindow->cmdBox->chkUserPlay->isChecked(); };
     commands.devicesInit = [this] { InitDevices(); };
     commands.devicesRelease = [this] { ReleaseDevices(); };
@@ -97,11 +104,20 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
 
     controllerView = std::make_unique<WindowControllerView>(*mainWindow, *chart);
     timPlay = std::make_unique<QtRequestTimer>([this] { controller->TimerTick(); });
-    list = std::make_unique<DroppedCharts>(
-        [this](const std::string& path) { controller->RequestPlay(path); });
+    playList = std::make_unique<PlayListModel>(PlayListPorts{
+        log, [this](const std::string& path) { controller->RequestPlay(path); },
+        [this] { session->flags.StopRequest = true; },
+        [this]() -> const ChartSummary* { return &chart->header; }});
     controller = std::make_unique<PlayController>(
-        *session, ControllerPorts{*controllerView, *timPlay, *list, link,
+        *session, ControllerPorts{*controllerView, *timPlay, *playList, link,
                                   [this](const std::string& path) { return LoadChartFile(path); }});
+
+    commandFiles = std::make_unique<PlayListCommands>(*playList);
+    commandTarget = std::make_unique<WindowCommandTarget>(*controller, session->flags, *timPlay,
+                                                          mainWindow->pages, *commandFiles);
+    playListWindow = std::make_unique<PlayListWindow>(
+        *playList, log, mainWindow.get(), (DataFolder() / "default.zxl").string());
+    playListWindow->onUserClosed = [this] { mainWindow->cmdBox->chkPlaylist->setChecked(false); };
 
     keys = DefaultKeyTable();
     keyWindow = std::make_unique<WindowKeyCommands>(*this);
@@ -152,9 +168,21 @@ std::filesystem::path Application::KeyFilePath() const {
     return DataFolder() / kKeyConfigFileName;
 }
 
-void Application::Start(const std::string& chartPath) {
+void Application::Start(const std::string& commandLine) {
     MainWindow& w = *mainWindow;
+    if (handoff) {
+        // Later starts hand their command lines to this window.
+        const std::string handle = WindowHandleText(w);
+        WriteHandoffFile(DataFolder() / kHandoffFileName, handle);
+        handoff->Serve(w, handle, [this] { RefreshWindowRect(); },
+                       [this](const std::string& line) {
+                           session->flags.StopRequest = true;
+                           ProcessCommandLine(line);
+                       });
+    }
     w.PreperForm(UserUiLanguage(), RectFileNames());
+    // The play list window comes up with the main window; the settings may hide it again.
+    w.cmdBox->chkPlaylist->setChecked(true);
     tray->AddIcon(ProgramIcon());
     w.setWindowIcon(ProgramIcon());
     w.show();
@@ -163,13 +191,33 @@ void Application::Start(const std::string& chartPath) {
     devices.display.font = w.font();
     devices.InitDirectX();
     if (!settingsFile.empty())
-        LoadSettings(SettingsTarget{w, options, windowState}, settingsFile);
+        LoadSettings(SettingsTarget{w, options, windowState, playListWindow.get()}, settingsFile);
     log.WriteLog("Loading zxkeycnf.dat...");
     log.WriteLog(LoadKeyConfig(KeyFilePath(), keys) ? "load complete." : "error! sets default.");
+    ResetRecordBuffer(session->record);
+    log.WriteLog("--------------------");
+    log.WriteLog("Initialize complete.");
+    session->clock.NextKeySoundChange = 0;
+    session->clock.NextObject = 0;
+    session->record.ReplayCursor = 0;
     ReadRectFile();
     w.FormResize();
-    if (!chartPath.empty())
-        controller->RequestPlay(chartPath);
+    playListWindow->PlaceUnderMainWindow();
+    if (!commandLine.empty())
+        ProcessCommandLine(commandLine);
+}
+
+void Application::ProcessCommandLine(const std::string& commandLine) {
+    zeltra::ProcessCommandLine(commandLine, *commandTarget);
+}
+
+void Application::RefreshWindowRect() {
+    DisplayState& state = devices.display.state;
+    if (state.ModeSwitching)
+        return;
+    const QPoint origin = mainWindow->picDraw->mapToGlobal(QPoint(0, 0));
+    state.WindowRect = {origin.x(), origin.y(), origin.x() + mainWindow->picDraw->width(),
+                        origin.y() + mainWindow->picDraw->height()};
 }
 
 int Application::LoadChartFile(const std::string& path) {
@@ -268,21 +316,32 @@ void Application::Dropped(const QStringList& files) {
     std::vector<std::string> paths;
     for (const QString& file : files)
         paths.push_back(file.toStdString());
-    const std::string first = UpperAscii(paths.front().size() >= 4
-                                             ? paths.front().substr(paths.front().size() - 4)
-                                             : paths.front());
-    // Play records and list files are taken by the parts that read them; charts and folders
-    // replace the list and play its first entry.
-    if (first == ".ZXD" || first == ".ZXL")
+    const std::string& first = paths.front();
+    const std::string extension = UpperAscii(first.size() >= 4 ? first.substr(first.size() - 4) : first);
+    // Play records are taken by the record controls.
+    if (extension == ".ZXD")
         return;
-    if (list->Replace(paths))
-        list->ListPlay(0);
+    MainWindow& w = *mainWindow;
+    if (extension == ".ZXL") {
+        w.cmdBox->chkPlaylist->setChecked(true);
+        playList->ListLoad(first, false);
+        playList->ListPlay(0);
+        return;
+    }
+    if (paths.size() > 1)
+        w.cmdBox->chkPlaylist->setChecked(true);
+    playList->ListClear();
+    playListWindow->HandleDrop(paths);
+    // The drop's headers are read on threads: the first entry plays once they are in.
+    playList->WhenAdded([this] { playList->ListPlay(0); });
 }
 
 void Application::Shutdown() {
     if (shutDown_)
         return;
     shutDown_ = true;
+    if (link.EditorLinked())
+        link.Send("PCLOSE");
     session->flags.StopRequest = true;
     polyTimer.stop();
     timPlay->Disable();
@@ -295,7 +354,9 @@ void Application::Shutdown() {
         log.WriteLog("  Err: the key file could not be written.");
     log.WriteLog("complete.");
     if (!settingsFile.empty())
-        SaveSettings(SettingsTarget{*mainWindow, options, windowState}, settingsFile);
+        SaveSettings(SettingsTarget{*mainWindow, options, windowState, playListWindow.get()},
+                     settingsFile);
+    playListWindow->Unload();
     tray->RemoveIcon();
 }
 

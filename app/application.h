@@ -2,7 +2,10 @@
 // The composition root: owns the chart, the options, the devices, the play session, the
 // controller and the windows, and wires each part to the others. main() builds one and runs it.
 
-#include "app/dropped_charts.h"
+#include "app/command_target.h"
+#include "app/play_list_commands.h"
+#include "app/play_list_window.h"
+#include "app/instance_handoff.h"
 #include "app/key_config_dialog.h"
 #include "app/keyboard.h"
 #include "app/main_window.h"
@@ -35,8 +38,9 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Shows the window and prepares the devices; `chart`, when given, is played.
-    void Start(const std::string& chart);
+    // Shows the window, prepares the devices and obeys `commandLine` (files, switches).
+    void Start(const std::string& commandLine);
+    void ProcessCommandLine(const std::string& commandLine);
 
     // The parts, for the composition's own adapters and for tests.
     Log log;
@@ -63,11 +67,16 @@ public:
     std::unique_ptr<FrameRenderer> renderer;
     std::unique_ptr<WindowControllerView> controllerView;
     std::unique_ptr<QtRequestTimer> timPlay;
-    std::unique_ptr<DroppedCharts> list;
+    std::unique_ptr<PlayListModel> playList;
     NoEditorLink link;
     std::unique_ptr<PlayController> controller;
     std::unique_ptr<WindowLogSink> logSink;
     QTimer polyTimer;
+    // The single-instance hand-off; set by main() before Start, null in tests.
+    InstanceHandoff* handoff = nullptr;
+    std::unique_ptr<PlayListWindow> playListWindow;
+    std::unique_ptr<CommandLineList> commandFiles;
+    std::unique_ptr<WindowCommandTarget> commandTarget;
 
     // The keyboard: which lane each key plays, and the keys that are down.
     KeyTable keys{};
@@ -92,6 +101,7 @@ public:
 
 private:
     int LoadChartFile(const std::string& path);
+    void RefreshWindowRect();
     void Dropped(const QStringList& files);
     void SetPoly(bool on);
 

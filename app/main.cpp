@@ -1,17 +1,40 @@
-// zeltra: the player window. `zeltra CHART` opens the window and plays the chart.
+// zeltra: the player window. `zeltra [switches] [charts]` starts it, or hands the command line to
+// the instance that already runs.
 
 #include "app/application.h"
+#include "app/command_line.h"
+#include "app/data_folder.h"
+#include "app/instance_handoff.h"
+#include "app/process_priority.h"
 #include "app/quit_signals.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv) {
+    zeltra::RaiseSchedulingPriority(); // before any thread starts; a refusal is fine
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zeltra"));
+    const QStringList args = QApplication::arguments();
+    std::vector<std::string> arguments;
+    for (qsizetype i = 1; i < args.size(); ++i)
+        arguments.push_back(args.at(i).toStdString());
+    const std::string commandLine = zeltra::CommandLineFromArguments(
+        zeltra::AbsoluteFileArguments(arguments, QDir::currentPath().toStdString()));
+
+    zeltra::InstanceHandoff handoff(zeltra::InstanceSocketName(QStringLiteral("zeltra")));
+    if (handoff.Claim() == zeltra::InstanceRole::Second) {
+        // One player per user: the running one takes the command line; no window here.
+        const std::string handle =
+            zeltra::ReadHandoffFile(zeltra::DataFolder() / zeltra::kHandoffFileName);
+        if (!commandLine.empty() && !handle.empty())
+            zeltra::SendHandoff(handoff.SocketName(), handle, commandLine);
+        return 0;
+    }
     zeltra::Application app;
+    app.handoff = &handoff;
     app.settingsFile = zeltra::SettingsFilePath();
     zeltra::CloseOnQuitSignals([&app] { app.mainWindow->close(); });
-    const QStringList args = QApplication::arguments();
-    app.Start(args.size() > 1 ? args.at(1).toStdString() : std::string());
+    app.Start(commandLine);
     return QApplication::exec();
 }

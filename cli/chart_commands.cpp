@@ -4,22 +4,19 @@
 #include "chart/chart_summary_reader.h"
 #include "chart/numbers.h"
 #include "cli/json.h"
+#include "playlist/file_search.h"
+#include "playlist/summary_job.h"
 
 #include <array>
 #include <optional>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace zeltra::cli {
 
-namespace {
-
 using std::to_string;
-
-void PrintOut(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
 
 std::string SummaryJson(const ChartSummary& h) {
     return "{\"Title\":" + JsonString(h.Title) + ",\"Artist\":" + JsonString(h.Artist) +
@@ -29,6 +26,12 @@ std::string SummaryJson(const ChartSummary& h) {
            ",\"VolWav\":" + to_string(h.VolWav) + ",\"Total\":" + to_string(h.Total) +
            ",\"LengthMs\":" + to_string(h.LengthMs) + ",\"ChartPath\":" + JsonString(h.ChartPath) +
            "}";
+}
+
+namespace {
+
+void PrintOut(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 // [["01",124.5],...]: every definition the chart made, by its base-36 name.
@@ -144,6 +147,33 @@ int RunSummary(const std::string& chartPath, RandomChoice random) {
     }
     PrintOut(SummaryJson(entry) + "\n");
     return 0;
+}
+
+int RunScan(const std::string& folder, RandomChoice random, std::FILE* out) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::fprintf(stderr, "zeltra-cli: '%s' is not a folder\n", folder.c_str());
+        return 1;
+    }
+    std::vector<std::string> FoundFiles;
+    SearchFilesRecursive(folder, kChartPatterns, FoundFiles);
+    SummaryJob job(std::move(FoundFiles), 0, random);
+    job.Wait();
+    int code = 0;
+    std::string text;
+    const std::vector<SummaryResult> results = job.Take();
+    for (size_t k = 0; k < results.size(); ++k) {
+        const SummaryResult& result = results[k];
+        // The entry a play list would hold: an empty one for a chart that cannot be read.
+        if (!result.read) {
+            ReportMissing(job.Path(k));
+            code = 1;
+        }
+        text += SummaryJson(result.entry);
+        text += '\n';
+    }
+    std::fwrite(text.data(), 1, text.size(), out);
+    return code;
 }
 
 } // namespace zeltra::cli

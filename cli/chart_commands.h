@@ -1,6 +1,9 @@
 #pragma once
 
+#include "chart/chart.h"
 #include "chart/random_branches.h"
+
+#include <cstdio>
 
 #include <string>
 
@@ -11,5 +14,12 @@ namespace zeltra::cli {
 int RunInfo(const std::string& chartPath, RandomChoice random = {});
 int RunDump(const std::string& chartPath, RandomChoice random = {});
 int RunSummary(const std::string& chartPath, RandomChoice random = RandomChoice::Fixed(1));
+// The summary of every chart under `folder`, one JSON line each, in the order a play list adds
+// them, read by the list's own threaded reader.
+int RunScan(const std::string& folder, RandomChoice random = RandomChoice::Fixed(1),
+            std::FILE* out = stdout);
+
+// The fields of `summary` (and of every scan line) as one JSON object.
+std::string SummaryJson(const ChartSummary& header);
 
 } // namespace zeltra::cli

@@ -16,12 +16,14 @@ namespace {
 
 void PrintUsage(std::FILE* to) {
     std::fputs(
-        "usage: zeltra-cli COMMAND CHART [--random K|max]\n"
+        "usage: zeltra-cli COMMAND CHART|FOLDER [--random K|max]\n"
         "\n"
         "commands:\n"
         "  info CHART     the load's log lines, then the chart's header and length\n"
         "  dump CHART     the compiled chart as one JSON object\n"
         "  summary CHART  the quick header summary a play list shows, as JSON\n"
+        "  scan FOLDER    the summary of every chart under FOLDER, one JSON line each,\n"
+        "                 in the order a play list adds them\n"
         "  simulate CHART [--step-ms N] [--speed S] [--user] [--until-ms T]\n"
         "                 a whole demo play on a manual clock, as JSON\n"
         "  render CHART OUT.wav [--speed S]\n"
@@ -34,7 +36,7 @@ void PrintUsage(std::FILE* to) {
         "\n"
         "  --random K     every #RANDOM draw gives the smaller of K and its range\n"
         "  --random max   every draw gives its range; without --random, draws are fresh\n"
-        "                 (summary takes 1)\n",
+        "                 (summary and scan take 1)\n",
         to);
 }
 
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
         return zeltra::cli::RunDump(chart, random.value_or(zeltra::RandomChoice{}));
     if (command == "summary")
         return zeltra::cli::RunSummary(chart, random.value_or(zeltra::RandomChoice::Fixed(1)));
+    if (command == "scan")
+        return zeltra::cli::RunScan(chart, random.value_or(zeltra::RandomChoice::Fixed(1)));
     std::fprintf(stderr, "zeltra-cli: unknown command '%s'\n\n", command.c_str());
     PrintUsage(stderr);
     return 64;

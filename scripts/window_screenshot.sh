@@ -13,7 +13,8 @@ copy=$(mktemp -d)
 mkdir "$copy/app"
 cp "$build/app/zeltra" "$copy/app/"
 ln -s "$(cd "$build" && pwd)/resources" "$copy/resources"
-SDL_AUDIODRIVER=dummy ZELTRA_UI_LANGUAGE=en "$copy/app/zeltra" "$build/resources/demo/demo.bme" &
+runtime=$(mktemp -d)
+XDG_RUNTIME_DIR=$runtime SDL_AUDIODRIVER=dummy ZELTRA_UI_LANGUAGE=en "$copy/app/zeltra" "$build/resources/demo/demo.bme" &
 player=$!
 for _ in $(seq 100); do
     window=$(xdotool search --onlyvisible --pid "$player" --name Zeltrix 2>/dev/null | head -1) || true
@@ -27,7 +28,7 @@ xwd -root -silent > "$dump"
 rm -f "$dump"
 kill "$player"
 wait "$player" || true
-rm -rf "$copy"
+rm -rf "$copy" "$runtime"
 INNER
 xvfb-run -a -s "-screen 0 640x480x24" bash "$inner" "$build" "$out"
 rm -f "$inner"

@@ -2,7 +2,6 @@
 // buttons through a load that fails and one that succeeds, the log's places, drops.
 
 #include "app/application.h"
-#include "app/dropped_charts.h"
 #include "app/tray_menu.h"
 
 #include "tests/support/temp_dir.h"
@@ -176,27 +175,6 @@ TEST(TrayToolTip, FitsSixtyThreeBytesWithoutSplittingACharacter) {
         japanese += "曲";
     const std::string fitted = FitToolTip(japanese);
     EXPECT_EQ(fitted.size(), 31u * 3) << "31 characters, 62 bytes";
-}
-
-TEST(DroppedCharts, ChartsInTheirOrderThenTheChartsOfFolders) {
-    test::TempDir dir;
-    const std::string a = dir.Write("a.BMS", "x");
-    const std::string b = dir.Write("b.bme", "x");
-    dir.Write("folder/c.bms", "x");
-    dir.Write("folder/deeper/d.bme", "x");
-    dir.Write("folder/notes.txt", "x");
-    std::vector<std::string> played;
-    DroppedCharts list([&](const std::string& path) { played.push_back(path); });
-    EXPECT_FALSE(list.Replace({(dir.path() / "readme.txt").string()}));
-    ASSERT_TRUE(list.Replace({b, (dir.path() / "folder").string(), a}));
-    EXPECT_EQ(list.Entries(), (std::vector<std::string>{
-                                  b, (dir.path() / "folder/c.bms").string(),
-                                  (dir.path() / "folder/deeper/d.bme").string(), a}));
-    list.ListPlay(0);
-    list.ListNext();
-    list.ListPrev();
-    list.ListPrev(); // at the first: nothing
-    EXPECT_EQ(played, (std::vector<std::string>{b, list.Entries()[1], b}));
 }
 
 } // namespace

@@ -86,6 +86,23 @@ TEST(Cli, SummaryPrintsTheTwelveFields) {
                            chart + "\"}\n");
 }
 
+TEST(Cli, ScanPrintsOneSummaryPerChartInListOrder) {
+    test::TempDir dir;
+    const std::string b = dir.Write("top/b.bme", "#TITLE B\r\n");
+    const std::string a = dir.Write("top/a.BMS", "#TITLE A\r\n");
+    const std::string c = dir.Write("top/sub/c.bms", "#TITLE C\r\n");
+    dir.Write("top/note.txt", "#TITLE N\r\n");
+    const CliRun run = RunCli("scan " + Quote((dir.path() / "top").string()));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::vector<std::string> order;
+    for (size_t at = run.out.find("\"ChartPath\":\""); at != std::string::npos;
+         at = run.out.find("\"ChartPath\":\"", at + 1))
+        order.push_back(run.out.substr(at + 13, run.out.find('"', at + 13) - at - 13));
+    EXPECT_EQ(order, (std::vector<std::string>{a, b, c}));
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
+    EXPECT_EQ(RunCli("scan " + Quote(a)).exitCode, 1);
+}
+
 TEST(Cli, InfoShowsTheLogThenTheSummary) {
     test::TempDir dir;
     const std::string chart =

@@ -29,16 +29,32 @@ inline std::string Output(const std::string& command) {
     return out;
 }
 
+// A runtime folder of the tests' own (mode 0700): a player started here never hands its
+// command line to one the user runs meanwhile, nor takes theirs.
+inline const std::string& PrivateRuntimeFolder() {
+    static const std::string folder = [] {
+        char name[] = "/tmp/zeltra-e2e-run-XXXXXX";
+        const char* made = mkdtemp(name);
+        return std::string(made ? made : "/tmp");
+    }();
+    return folder;
+}
+
 // One running zeltra, ended when the test ends.
 class Player {
 public:
     Player(const std::string& program, const std::string& chart, const std::string& language) {
+        PrivateRuntimeFolder();
         pid_ = fork();
         if (pid_ == 0) {
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("XDG_RUNTIME_DIR", PrivateRuntimeFolder().c_str(), 1);
             setenv("ZELTRA_UI_LANGUAGE", language.c_str(), 1);
             unsetenv("QT_QPA_PLATFORM");
-            execl(program.c_str(), program.c_str(), chart.c_str(), static_cast<char*>(nullptr));
+            if (chart.empty())
+                execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            else
+                execl(program.c_str(), program.c_str(), chart.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }

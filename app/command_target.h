@@ -1,0 +1,80 @@
+#pragma once
+// Where a command line acts in the window: the play timer and StopRequest of the controller,
+// the WAV and BGA boxes (chkSet 0 and 1, whose handler updates NoWAV and NoBGA), QuitAfterPlay,
+// and the play list through its own small port.
+
+#include "app/command_line.h"
+#include "app/option_pages_context.h"
+#include "engine/play_controller.h"
+
+#include <functional>
+#include <string>
+
+namespace zeltra {
+
+// The play list operations a command line uses.
+class CommandLineList {
+public:
+    virtual ~CommandLineList() = default;
+    // Loads a ".ZPL" list file, errors not ignored; does not play it.
+    virtual void ListLoad(const std::string& file) = 0;
+    virtual void ListClear() = 0;
+    virtual void ListAdd(const std::string& file) = 0;
+    virtual void ListPlay(size_t index) = 0;
+};
+
+class WindowCommandTarget final : public CommandTarget {
+public:
+    WindowCommandTarget(PlayController& controller, PlayFlags& flags, RequestTimer& timPlay,
+                        OptionPagesContext& pages, CommandLineList& list)
+        : controller_(controller), flags_(flags), timPlay_(timPlay), pages_(pages), list_(list) {}
+
+    void EnablePlayTimer() override { timPlay_.Enable(); }
+    void RequestStop() override { flags_.StopRequest = true; }
+    void SetBgaBox(bool ticked) override { SetBox(1, ticked); }
+    void SetWavBox(bool ticked) override { SetBox(0, ticked); }
+    void SetQuitAfterPlay(bool on) override { controller_.QuitAfterPlay = on; }
+    void ListLoad(const std::string& file) override { list_.ListLoad(file); }
+    void ListClear() override { list_.ListClear(); }
+    void ListAdd(const std::string& file) override { list_.ListAdd(file); }
+    void ListPlay(size_t index) override { list_.ListPlay(index); }
+
+private:
+    void SetBox(int element, bool ticked) {
+        if (QCheckBox* box = pages_.chkSet[static_cast<size_t>(element)])
+            SetCheckValue(box, ticked ? 1 : 0);
+    }
+
+    PlayController& controller_;
+    PlayFlags& flags_;
+    RequestTimer& timPlay_;
+    OptionPagesContext& pages_;
+    CommandLineList& list_;
+};
+
+// Until the play list model is in: the files of one command line are collected and handed to
+// `play` as a whole when the list is played; list files are reported through `log` and skipped.
+class CollectedCommandFiles final : public CommandLineList {
+public:
+    CollectedCommandFiles(std::function<void(const std::vector<std::string>&)> play,
+                          std::function<void(const std::string&)> log)
+        : play_(std::move(play)), log_(std::move(log)) {}
+
+    void ListLoad(const std::string& file) override {
+        if (log_)
+            log_("  play list files are not read yet: " + file);
+    }
+    void ListClear() override { files_.clear(); }
+    void ListAdd(const std::string& file) override { files_.push_back(file); }
+    void ListPlay(size_t) override {
+        if (play_ && !files_.empty())
+            play_(files_);
+    }
+
+private:
+    std::function<void(const std::vector<std::string>&)> play_;
+    std::function<void(const std::string&)> log_;
+    std::vector<std::string> files_;
+};
+
+} // namespace zeltra

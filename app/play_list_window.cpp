@@ -1,0 +1,465 @@
+#include "app/play_list_window.h"
+
+#include "app/file_dialogs.h"
+#include "chart/header_fields.h"
+#include "playlist/file_search.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStyledItemDelegate>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace zeltra {
+
+namespace {
+
+constexpr const char* kListFilter = "リストファイル(*.zxl)|*.zxl|すべてのファイル|*.*";
+constexpr const char* kChartFilter = "BMS/BME Files(*.bms;*.bme)|*.bms;*.bme|All Files|*.*";
+
+// Each line is "artist - title", a TAB and the time: the time stands in a column that leaves
+// the width of "00:00" plus 20 pixels at the right edge.
+class TabColumnDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        const QString text = plain.text;
+        plain.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
+
+        const qsizetype tab = text.indexOf('\t');
+        const QString left = tab < 0 ? text : text.left(tab);
+        const QString right = tab < 0 ? QString() : text.mid(tab + 1);
+        const QFontMetrics metrics(option.font);
+        const int tabStop = option.rect.right() - metrics.horizontalAdvance("00:00") - 20;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect leftRect(option.rect.left() + 2, option.rect.top(),
+                             std::max(0, tabStop - option.rect.left() - 6), option.rect.height());
+        painter->drawText(leftRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(left, Qt::ElideRight, leftRect.width()));
+        painter->drawText(
+            QRect(tabStop, option.rect.top(), option.rect.right() - tabStop, option.rect.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, right);
+        painter->restore();
+    }
+};
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string CurrentFolder() {
+    std::error_code ec;
+    const auto folder = std::filesystem::current_path(ec);
+    return ec ? std::string() : folder.string();
+}
+
+} // namespace
+
+std::string WithListExtension(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return path.find('.', nameStart) == std::string::npos ? path + ".zxl" : path;
+}
+
+PlayListWindow::PlayListWindow(PlayListModel& model, Log& log, QWidget* mainWindow,
+                               std::string defaultListPath)
+    : QWidget(mainWindow, Qt::Window), model_(model), log_(log), mainWindow_(mainWindow),
+      defaultListPath_(std::move(defaultListPath)) {
+    setObjectName("frmPlayList");
+    CreateWidgets();
+    ConnectWidgets();
+    model_.SetView(this);
+    showMessage = [this](const std::string& text, const std::string& title, MessageIcon icon) {
+        QMessageBox box(icon == MessageIcon::Critical ? QMessageBox::Critical
+                                                      : QMessageBox::Warning,
+                        Q(title), Q(text), QMessageBox::Ok, this);
+        box.exec();
+    };
+    PlaceUnderMainWindow();
+    if (defaultListPath_.empty())
+        model_.ListClear();
+    else
+        model_.LoadDefaultList(defaultListPath_);
+}
+
+PlayListWindow::~PlayListWindow() {
+    model_.SetView(nullptr);
+}
+
+void PlayListWindow::CreateWidgets() {
+    resize(400, 300);
+    auto* menuBar = new QMenuBar(this);
+    mList = menuBar->addMenu("リスト(&L)");
+    mListItem[0] = mList->addAction("新規作成(&N)");
+    mListItem[0]->setShortcut(QKeySequence("Ctrl+N"));
+    mListItem[1] = mList->addAction("開く(&O)");
+    mListItem[1]->setShortcut(QKeySequence("Ctrl+O"));
+    mListItem[2] = mList->addAction("保存(&S)");
+    mListItem[2]->setShortcut(QKeySequence("Ctrl+S"));
+    mListItem[3] = mList->addAction("名前を付けて保存(&A)");
+    mAdd = menuBar->addMenu("追加(&A)");
+    mAddItem[0] = mAdd->addAction("ファイル(&F)");
+    mAddItem[1] = mAdd->addAction("フォルダ(&D)");
+    mEdit = menuBar->addMenu("編集(&E)");
+    mEditPlay = mEdit->addAction("再生(&P)\tEnter");
+    mEditDelete = mEdit->addAction("削除(&D)");
+    mEdit->setDefaultAction(mEditPlay);
+
+    lstPlayList = new QListWidget(this);
+    lstPlayList->setObjectName("lstPlayList");
+    lstPlayList->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstPlayList->setUniformItemSizes(true);
+    lstPlayList->setItemDelegate(new TabColumnDelegate(lstPlayList));
+    lstPlayList->setContextMenuPolicy(Qt::NoContextMenu);
+    // Drops go to the window; dragging a line is this window's own reorder, not Qt's.
+    lstPlayList->setAcceptDrops(false);
+    lstPlayList->setDragEnabled(false);
+    lstPlayList->installEventFilter(this);
+    lstPlayList->viewport()->installEventFilter(this);
+    setAcceptDrops(true);
+
+    chkRep[0] = new QCheckBox("Rep 1", this);
+    chkRep[1] = new QCheckBox("Rep All", this);
+    progress = new QProgressBar(this);
+    progress->setVisible(false);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(chkRep[0]);
+    bottom->addWidget(chkRep[1]);
+    bottom->addWidget(progress, 1);
+    bottom->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(lstPlayList, 1);
+    layout->addLayout(bottom);
+
+    addTimer_.setInterval(15);
+}
+
+void PlayListWindow::ConnectWidgets() {
+    connect(mListItem[0], &QAction::triggered, this, [this] { model_.ListClear(); });
+    connect(mListItem[1], &QAction::triggered, this, [this] { OpenList(); });
+    connect(mListItem[2], &QAction::triggered, this, [this] { SaveList(false); });
+    connect(mListItem[3], &QAction::triggered, this, [this] { SaveList(true); });
+    connect(mAddItem[0], &QAction::triggered, this, [this] { AddFiles(); });
+    connect(mAddItem[1], &QAction::triggered, this, [this] { AddFolderChosen(); });
+    connect(mEditPlay, &QAction::triggered, this, [this] { PlaySelected(); });
+    connect(mEditDelete, &QAction::triggered, this, [this] { DeleteSelected(); });
+    connect(lstPlayList, &QListWidget::itemDoubleClicked, this, [this] { PlaySelected(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(chkRep[i], &QCheckBox::toggled, this,
+                [this, i](bool on) { model_.chkRep[i] = on; });
+        connect(chkRep[i], &QCheckBox::clicked, this, [this, i] { RepeatClicked(i); });
+    }
+    connect(&addTimer_, &QTimer::timeout, this, [this] {
+        if (!model_.PollAdds())
+            addTimer_.stop();
+    });
+}
+
+void PlayListWindow::Show() {
+    show();
+    raise();
+}
+
+void PlayListWindow::Hide() {
+    hide();
+}
+
+void PlayListWindow::PlaceUnderMainWindow() {
+    if (!mainWindow_)
+        return;
+    const QRect main = mainWindow_->frameGeometry();
+    move(main.left(), main.top() + main.height());
+}
+
+void PlayListWindow::Unload() {
+    unloading_ = true;
+    if (!defaultListPath_.empty())
+        model_.SaveDefaultList(defaultListPath_);
+    close();
+}
+
+void PlayListWindow::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    // The window stays loaded for the whole run; its close box only hides it.
+    event->ignore();
+    hide();
+    if (onUserClosed)
+        onUserClosed();
+}
+
+void PlayListWindow::RepeatClicked(int element) {
+    if (repGuard_)
+        return;
+    repGuard_ = true;
+    chkRep[1 - element]->setChecked(false);
+    repGuard_ = false;
+}
+
+int PlayListWindow::SelectedIndex() const {
+    const auto selected = lstPlayList->selectedItems();
+    return selected.isEmpty() ? -1 : lstPlayList->row(selected.front());
+}
+
+void PlayListWindow::PlaySelected() {
+    const int index = SelectedIndex();
+    if (index >= 0)
+        model_.ListPlay(index);
+}
+
+void PlayListWindow::DeleteSelected() {
+    const int index = SelectedIndex();
+    if (index >= 0)
+        model_.ListRemove(index);
+}
+
+bool PlayListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstPlayList && event->type() == QEvent::KeyPress)
+        return ListKey(static_cast<QKeyEvent*>(event));
+    if (watched == lstPlayList->viewport())
+        return ListMouse(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PlayListWindow::ListKey(QKeyEvent* event) {
+    const int index = SelectedIndex();
+    if (index < 0)
+        return false;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    switch (event->key()) {
+    case Qt::Key_Down:
+        if (!alt)
+            return false;
+        if (index < lstPlayList->count() - 1)
+            lstPlayList->setCurrentRow(MoveListItem(index, index + 1));
+        return true;
+    case Qt::Key_Up:
+        if (!alt)
+            return false;
+        if (index > 0)
+            lstPlayList->setCurrentRow(MoveListItem(index, index - 1));
+        return true;
+    case Qt::Key_Delete:
+        model_.ListRemove(index);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        PlaySelected();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PlayListWindow::ListMouse(QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const int y = qRound(mouse->position().y());
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        DragFrom = ItemFromY(y);
+        Dragging = true;
+    } else if (type == QEvent::MouseMove && Dragging) {
+        const int to = ItemFromY(y);
+        MoveListItem(DragFrom, to);
+        DragFrom = to;
+        lstPlayList->setCurrentRow(to);
+        return true;
+    } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+               Dragging) {
+        lstPlayList->setCurrentRow(MoveListItem(DragFrom, ItemFromY(y)));
+        Dragging = false;
+        return true;
+    } else if (type == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
+        mEdit->popup(mouse->globalPosition().toPoint());
+        return true;
+    }
+    return false;
+}
+
+int PlayListWindow::ItemFromY(int y) const {
+    const int count = lstPlayList->count();
+    if (count == 0)
+        return 0;
+    const int height = std::max(1, lstPlayList->sizeHintForRow(0));
+    const QModelIndex first = lstPlayList->indexAt(QPoint(1, 1));
+    const int top = first.isValid() ? first.row() : 0;
+    // Integer division of a negative y would round towards the first visible line, not above.
+    const int offset = y >= 0 ? y / height : -((-y + height - 1) / height);
+    return std::clamp(top + offset, 0, count - 1);
+}
+
+int PlayListWindow::MoveListItem(int from, int to) {
+    const int count = lstPlayList->count();
+    if (from == to || from < 0 || to < 0 || from >= count || to >= count)
+        return to;
+    const QString moving = lstPlayList->item(from)->text();
+    if (from < to) {
+        for (int i = from; i < to; ++i) {
+            lstPlayList->item(i)->setText(lstPlayList->item(i + 1)->text());
+            model_.ListSwap(i + 1, i);
+        }
+    } else {
+        for (int i = from; i > to; --i) {
+            lstPlayList->item(i)->setText(lstPlayList->item(i - 1)->text());
+            model_.ListSwap(i - 1, i);
+        }
+    }
+    lstPlayList->item(to)->setText(moving);
+    return to;
+}
+
+void PlayListWindow::HandleDrop(const std::vector<std::string>& files) {
+    if (files.empty())
+        return;
+    const std::string& first = files.front();
+    if (first.size() >= 4 && UpperAscii(first.substr(first.size() - 4)) == ".ZXL") {
+        model_.ListLoad(first, false);
+        return;
+    }
+    // One add for the whole drop keeps its order and reads the headers on the workers.
+    std::vector<std::string> FoundFiles;
+    for (const std::string& path : files) {
+        if (log_.FileExists(path))
+            FoundFiles.push_back(path);
+        else
+            SearchFilesRecursive(path, kChartPatterns, FoundFiles);
+    }
+    model_.ListAddMany(std::move(FoundFiles));
+}
+
+void PlayListWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void PlayListWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    HandleDrop(files);
+}
+
+void PlayListWindow::OpenList() {
+    model_.ListFileName = OpenFileDialog(this, kListFilter, CurrentFolder());
+    if (!model_.ListFileName.empty())
+        model_.ListLoad(model_.ListFileName, false);
+}
+
+void PlayListWindow::SaveList(bool askName) {
+    if (askName || model_.ListFileName.empty()) {
+        model_.ListFileName = SaveFileDialog(this, kListFilter, CurrentFolder());
+        if (model_.ListFileName.empty())
+            return;
+        model_.ListFileName = WithListExtension(model_.ListFileName);
+    }
+    model_.ListSave(model_.ListFileName, false);
+}
+
+void PlayListWindow::AddFiles() {
+    const auto files = OpenFilesDialog(this, kChartFilter, CurrentFolder());
+    if (files && !files->empty() && !files->front().empty())
+        model_.ListAddMany(*files);
+}
+
+void PlayListWindow::AddFolderChosen() {
+    const std::string folder = BrowseFolderDialog(this, "追加するフォルダを選択");
+    if (!folder.empty())
+        AddFolder(folder);
+}
+
+void PlayListWindow::AddFolder(const std::string& folder) {
+    setWindowTitle("searching files...");
+    std::vector<std::string> FoundFiles;
+    SearchFilesRecursive(folder, kChartPatterns, FoundFiles);
+    model_.ListAddMany(std::move(FoundFiles));
+}
+
+void PlayListWindow::ClearLines() {
+    lstPlayList->clear();
+}
+
+void PlayListWindow::AppendLines(const std::vector<std::string>& lines) {
+    // Drawn once for a long run, not once per line.
+    const bool many = lines.size() > 1;
+    if (many)
+        lstPlayList->setUpdatesEnabled(false);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines)
+        texts.push_back(Q(line));
+    lstPlayList->addItems(texts);
+    if (many)
+        lstPlayList->setUpdatesEnabled(true);
+}
+
+void PlayListWindow::SetLine(int32_t index, const std::string& line) {
+    if (QListWidgetItem* item = lstPlayList->item(index))
+        item->setText(Q(line));
+}
+
+void PlayListWindow::RemoveLine(int32_t index) {
+    delete lstPlayList->takeItem(index);
+}
+
+void PlayListWindow::SelectLine(int32_t index) {
+    lstPlayList->setCurrentRow(index);
+}
+
+void PlayListWindow::SetCaption(const std::string& caption) {
+    setWindowTitle(Q(caption));
+}
+
+void PlayListWindow::ShowMessage(const std::string& text, const std::string& title,
+                                 MessageIcon icon) {
+    if (showMessage)
+        showMessage(text, title, icon);
+}
+
+void PlayListWindow::AddProgress(size_t done, size_t total) {
+    const bool running = total > 0 && done < total;
+    progress->setVisible(running);
+    if (running) {
+        progress->setRange(0, static_cast<int>(std::min<size_t>(total, INT32_MAX)));
+        progress->setValue(static_cast<int>(std::min<size_t>(done, INT32_MAX)));
+        if (!addTimer_.isActive())
+            addTimer_.start();
+    }
+}
+
+} // namespace zeltra

@@ -1,0 +1,112 @@
+#pragma once
+// frmPlayList: the play list window. Shows the model's entries in lstPlayList with the play time
+// in a column at the right, and edits the list through its menus, keys, dragging and drops.
+// Its close box only hides it; Unload at shutdown saves the default list.
+//
+// UI thread only. A folder add reads its headers on worker threads; a timer here brings the
+// results into the list, so the window keeps drawing and the progress bar moves meanwhile.
+
+#include "chart/log_service.h"
+#include "playlist/play_list_model.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+
+namespace zeltra {
+
+class PlayListWindow final : public QWidget, public PlayListView {
+public:
+    // A top-level window owned by `mainWindow` (may be null). `defaultListPath`, when not empty,
+    // is the default list: loaded now, saved by Unload.
+    PlayListWindow(PlayListModel& model, Log& log, QWidget* mainWindow,
+                   std::string defaultListPath = {});
+    ~PlayListWindow() override;
+
+    void Show();
+    void Hide();
+    // Left edge under the main window's left edge, top at its bottom; the size is kept.
+    void PlaceUnderMainWindow();
+    // Files and folders dropped here or on the main window.
+    void HandleDrop(const std::vector<std::string>& files);
+    // The program ends: the default list is saved and the window really closes.
+    void Unload();
+
+    int ItemFromY(int y) const;
+    int MoveListItem(int from, int to);
+
+    // The user closed the window with its close box: the main window clears chkPlaylist.
+    std::function<void()> onUserClosed;
+    // Shows a message box; tests replace it to keep the run from waiting on a modal box.
+    std::function<void(const std::string& text, const std::string& title, MessageIcon icon)>
+        showMessage;
+
+    QListWidget* lstPlayList = nullptr;
+    std::array<QCheckBox*, 2> chkRep{};
+    QMenu* mList = nullptr;
+    QMenu* mAdd = nullptr;
+    QMenu* mEdit = nullptr;
+    std::array<QAction*, 4> mListItem{};
+    std::array<QAction*, 2> mAddItem{};
+    QAction* mEditPlay = nullptr;   // mEditItem 0
+    QAction* mEditDelete = nullptr; // mEditItem 16
+    QProgressBar* progress = nullptr;
+
+    // PlayListView.
+    void ClearLines() override;
+    void AppendLines(const std::vector<std::string>& lines) override;
+    void SetLine(int32_t index, const std::string& line) override;
+    void RemoveLine(int32_t index) override;
+    void SelectLine(int32_t index) override;
+    void SetCaption(const std::string& caption) override;
+    void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
+    void AddProgress(size_t done, size_t total) override;
+
+    // The menu actions, callable without the dialogs' menus in between.
+    void PlaySelected();
+    void DeleteSelected();
+    void AddFolder(const std::string& folder);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateWidgets();
+    void ConnectWidgets();
+    void RepeatClicked(int element);
+    bool ListKey(QKeyEvent* event);
+    bool ListMouse(QEvent* event);
+    int SelectedIndex() const;
+    void OpenList();
+    void SaveList(bool askName);
+    void AddFiles();
+    void AddFolderChosen();
+
+    PlayListModel& model_;
+    Log& log_;
+    QWidget* mainWindow_;
+    std::string defaultListPath_;
+    QTimer addTimer_;
+    bool repGuard_ = false;
+    bool Dragging = false;
+    int DragFrom = 0;
+    bool unloading_ = false;
+};
+
+// The extension rule of the save menus: ".zxl" appended when the last path component has no dot.
+std::string WithListExtension(const std::string& path);
+
+} // namespace zeltra

@@ -1,0 +1,196 @@
+#include "app/play_list_window.h"
+
+#include "playlist/list_file.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace zeltra {
+namespace {
+
+std::string Chart(const std::string& title) {
+    return "#TITLE " + title + "\r\n#ARTIST A\r\n#BPM 120\r\n#00311:01\r\n";
+}
+
+struct WindowFixture {
+    WindowFixture() {
+        log.AddSink(&sink);
+        window.showMessage = [this](const std::string& text, const std::string&, MessageIcon) {
+            messages.push_back(text);
+        };
+    }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (int k = 0; k < window.lstPlayList->count(); ++k)
+            lines.push_back(window.lstPlayList->item(k)->text().toStdString());
+        return lines;
+    }
+    std::vector<std::string> Titles() const {
+        std::vector<std::string> titles;
+        for (const ChartSummary& e : model.Entries())
+            titles.push_back(e.Title);
+        return titles;
+    }
+    void AddCharts(const std::vector<std::string>& titles) {
+        for (const std::string& t : titles)
+            model.ListAdd(dir.Write(t + ".bms", Chart(t)));
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(window.lstPlayList, &press);
+    }
+
+    test::TempDir dir;
+    Log log;
+    CollectingLogSink sink;
+    std::vector<std::string> played;
+    std::vector<std::string> messages;
+    PlayListModel model{
+        PlayListPorts{log, [this](const std::string& path) { played.push_back(path); }, {}, {}}};
+    PlayListWindow window{model, log, nullptr};
+};
+
+TEST(PlayListWindow, MoveListItemMovesLineAndEntryTogether) {
+    struct Case {
+        int from, to;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {0, 3, {"b", "c", "d", "a"}}, {3, 1, {"a", "d", "b", "c"}}, {2, 2, {"a", "b", "c", "d"}}};
+    for (const Case& c : cases) {
+        WindowFixture f;
+        f.AddCharts({"a", "b", "c", "d"});
+        EXPECT_EQ(f.window.MoveListItem(c.from, c.to), c.to);
+        EXPECT_EQ(f.Titles(), c.order);
+        std::vector<std::string> lines;
+        for (const std::string& t : c.order)
+            lines.push_back("A - " + t + "\t0:06");
+        EXPECT_EQ(f.Lines(), lines);
+    }
+}
+
+TEST(PlayListWindow, ItemFromYClampsToTheLines) {
+    WindowFixture f;
+    EXPECT_EQ(f.window.ItemFromY(50), 0) << "empty list";
+    f.AddCharts({"a", "b", "c"});
+    const int h = f.window.lstPlayList->sizeHintForRow(0);
+    EXPECT_EQ(f.window.ItemFromY(h + h / 2), 1);
+    EXPECT_EQ(f.window.ItemFromY(100 * h), 2);
+    EXPECT_EQ(f.window.ItemFromY(-3 * h), 0);
+}
+
+TEST(PlayListWindow, DraggingALineMovesItUnderTheMouse) {
+    WindowFixture f;
+    f.AddCharts({"a", "b", "c", "d"});
+    QWidget* viewport = f.window.lstPlayList->viewport();
+    const int h = f.window.lstPlayList->sizeHintForRow(0);
+    auto send = [&](QEvent::Type type, int row, Qt::MouseButtons buttons) {
+        const QPointF at(5, row * h + h / 2);
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+    send(QEvent::MouseMove, 1, Qt::LeftButton);
+    send(QEvent::MouseMove, 50, Qt::LeftButton); // below the last line: to the end
+    send(QEvent::MouseButtonRelease, 50, Qt::NoButton);
+    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"b", "c", "d", "a"}));
+    EXPECT_EQ(f.Lines().back(), "A - a\t0:06");
+    EXPECT_EQ(f.window.lstPlayList->currentRow(), 3);
+}
+
+TEST(PlayListWindow, KeysMoveDeleteAndPlayTheSelectedLine) {
+    WindowFixture f;
+    f.AddCharts({"a", "b", "c"});
+    f.Key(Qt::Key_Delete);
+    f.Key(Qt::Key_Return);
+    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"a", "b", "c"})) << "nothing selected";
+    EXPECT_TRUE(f.played.empty());
+
+    f.window.lstPlayList->setCurrentRow(1);
+    f.Key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"a", "c", "b"}));
+    EXPECT_EQ(f.window.lstPlayList->currentRow(), 2);
+    f.Key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"a", "c", "b"})) << "already last";
+    f.window.lstPlayList->setCurrentRow(0);
+    f.Key(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"a", "c", "b"})) << "already first";
+    f.window.lstPlayList->setCurrentRow(2);
+    f.Key(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"a", "b", "c"}));
+
+    f.Key(Qt::Key_Return);
+    EXPECT_EQ(f.played, std::vector<std::string>{f.model.Entries()[1].ChartPath});
+    f.Key(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(f.Lines().size(), 2u);
+}
+
+TEST(PlayListWindow, DropsAddFilesAndFoldersOrLoadOnlyAList) {
+    WindowFixture f;
+    f.dir.Write("folder/x.bms", Chart("x"));
+    f.dir.Write("folder/sub/y.BME", Chart("y"));
+    const std::string file = f.dir.Write("readme.txt", "#TITLE t\r\n");
+    const std::string folder = (f.dir.path() / "folder").string();
+    f.window.HandleDrop({file, folder});
+    f.model.FinishAdds();
+    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"t", "x", "y"}));
+    EXPECT_EQ(f.sink.lines.front(), "Err[not exist] :folder");
+
+    const std::string list = (f.dir.path() / "l.zxl").string();
+    ChartSummary only;
+    only.Title = "listed";
+    ASSERT_TRUE(WriteListFile(list, {only}));
+    f.window.HandleDrop({list, file, folder});
+    f.model.FinishAdds();
+    EXPECT_EQ(f.Titles(), std::vector<std::string>{"listed"});
+    EXPECT_EQ(f.window.windowTitle().toStdString(), "PlayList [1songs/00:00:00] - " + list);
+}
+
+TEST(PlayListWindow, AtMostOneRepeatSwitchIsTicked) {
+    WindowFixture f;
+    f.window.chkRep[1]->click();
+    f.window.chkRep[0]->click();
+    EXPECT_TRUE(f.window.chkRep[0]->isChecked());
+    EXPECT_FALSE(f.window.chkRep[1]->isChecked());
+    EXPECT_EQ(f.model.chkRep, (std::array<bool, 2>{true, false}));
+    f.window.chkRep[1]->click();
+    EXPECT_EQ(f.model.chkRep, (std::array<bool, 2>{false, true}));
+    f.window.chkRep[1]->click();
+    EXPECT_EQ(f.model.chkRep, (std::array<bool, 2>{false, false}));
+}
+
+TEST(PlayListWindow, CloseBoxHidesAndKeepsTheList) {
+    test::TempDir dir;
+    Log log;
+    PlayListModel model{PlayListPorts{log, {}, {}, {}}};
+    const std::string defaultList = (dir.path() / "default.zxl").string();
+    PlayListWindow window(model, log, nullptr, defaultList);
+    bool cleared = false;
+    window.onUserClosed = [&] { cleared = true; };
+    model.ListAdd(dir.Write("a.bms", Chart("a")));
+    window.Show();
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(model.LastIndex(), 0);
+    EXPECT_FALSE(std::filesystem::exists(defaultList));
+    window.Unload();
+    EXPECT_EQ(ReadListFile(defaultList).entries.size(), 1u);
+}
+
+TEST(PlayListWindow, SaveNamesWithoutADotGetTheListExtension) {
+    EXPECT_EQ(WithListExtension("/a.b/list"), "/a.b/list.zxl");
+    EXPECT_EQ(WithListExtension("/a/list.dat"), "/a/list.dat");
+    EXPECT_EQ(WithListExtension("/a/list."), "/a/list.");
+}
+
+} // namespace
+} // namespace zeltra

@@ -1,0 +1,43 @@
+#include "playlist/file_search.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace zeltra {
+namespace {
+
+TEST(FileSearch, WildcardsIgnoreCase) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    for (const Case& c : {Case{"*.bms", "a.bms", true}, Case{"*.bms", "A.BMS", true},
+                          Case{"*.bms", "a.bms.bak", false}, Case{"*.bme", "x.bms", false},
+                          Case{"*.*", "noext", true}, Case{"a?c*", "ABCdef", true},
+                          Case{"a?c", "ac", false}, Case{"*x*y", "xxaxy", true}})
+        EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(FileSearch, OwnFilesPatternByPatternThenSubFoldersDepthFirst) {
+    test::TempDir dir;
+    for (const char* name :
+         {"top/b.bme", "top/a.BMS", "top/z.bms", "top/notes.txt", "top/sub2/c.bms",
+          "top/sub1/deep/d.bme", "top/sub1/e.bms", "top/.hidden/f.bms", "top/folder.bms/g.bme"})
+        dir.Write(name, "#TITLE x\r\n");
+    std::vector<std::string> FoundFiles;
+    const std::string top = (dir.path() / "top").string();
+    SearchFilesRecursive(top, kChartPatterns, FoundFiles);
+    const std::string t = top + "/";
+    EXPECT_EQ(FoundFiles, (std::vector<std::string>{t + "a.BMS", t + "z.bms", t + "b.bme",
+                                                    t + "folder.bms/g.bme", t + "sub1/e.bms",
+                                                    t + "sub1/deep/d.bme", t + "sub2/c.bms"}));
+
+    FoundFiles.clear();
+    SearchFilesRecursive(top + "/missing", kChartPatterns, FoundFiles);
+    EXPECT_TRUE(FoundFiles.empty());
+}
+
+} // namespace
+} // namespace zeltra
