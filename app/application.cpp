@@ -149,7 +149,15 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
     w.onDrop = [this](const QStringList& files) { Dropped(files); };
     w.onClose = [this] { Shutdown(); };
     w.picDraw->onResize = [this](int width, int height) { DrawingAreaResized(width, height); };
-    fullScreen->onDoubleClick = [this] { SetFullScreen(false); };
+    mouse = std::make_unique<PlayfieldMouse>(*this);
+    for (auto* surfaceMouse : {&w.picDraw->onMouseDown, &fullScreen->onMouseDown})
+        *surfaceMouse = [this](bool left, double x, double y) { mouse->Down(left, x, y); };
+    for (auto* surfaceMouse : {&w.picDraw->onMouseMove, &fullScreen->onMouseMove})
+        *surfaceMouse = [this](bool left, double x, double y) { mouse->Move(left, x, y); };
+    for (auto* surfaceMouse : {&w.picDraw->onMouseUp, &fullScreen->onMouseUp})
+        *surfaceMouse = [this](bool left) { mouse->Up(left); };
+    w.picDraw->onDoubleClick = [this] { mouse->DoubleClick(); };
+    fullScreen->onDoubleClick = [this] { mouse->DoubleClick(); };
 
     polyTimer.setInterval(5);
     QObject::connect(&polyTimer, &QTimer::timeout, [this] {
@@ -275,6 +283,8 @@ void Application::SetFullScreen(bool on) {
         fullScreen->hide();
         display.ReleaseDisplay();
         w.setGeometry(savedPlacement_);
+        // Auto-hide is still on here: a move to (0, 0) shows the panels in either layout.
+        mouse->Move(false, 0, 0);
         w.picture1->chkAutoHidden->setChecked(savedAutoHide_);
         w.picture1->optWSize[savedSmaller_ ? 1 : 0]->setChecked(true);
         display.state.ModeSwitching = false;

@@ -5,6 +5,7 @@
 #include "app/command_target.h"
 #include "app/play_list_commands.h"
 #include "app/play_list_window.h"
+#include "app/playfield_mouse.h"
 #include "app/instance_handoff.h"
 #include "app/key_config_dialog.h"
 #include "app/keyboard.h"
@@ -98,10 +99,12 @@ public:
     void ReleaseDevices();
     // Shutdown: the play stops, the devices are released.
     void Shutdown();
+    // The drawing area's screen rectangle, refreshed after it moved.
+    void RefreshWindowRect();
+    std::unique_ptr<PlayfieldMouse> mouse;
 
 private:
     int LoadChartFile(const std::string& path);
-    void RefreshWindowRect();
     void Dropped(const QStringList& files);
     void SetPoly(bool on);
 

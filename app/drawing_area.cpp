@@ -1,5 +1,6 @@
 #include "app/drawing_area.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -23,6 +24,8 @@ DrawingArea::DrawingArea(const DisplayDevice& display, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
+    // Moves without a button show and hide the panels.
+    setMouseTracking(true);
 }
 
 void DrawingArea::Present(const Surface& back, const SurfaceRect& view) {
@@ -60,10 +63,58 @@ void DrawingArea::mouseDoubleClickEvent(QMouseEvent*) {
         onDoubleClick();
 }
 
+void DrawingArea::mousePressEvent(QMouseEvent* event) {
+    if (onMouseDown)
+        onMouseDown(event->button() == Qt::LeftButton, event->position().x(), event->position().y());
+}
+
+void DrawingArea::mouseMoveEvent(QMouseEvent* event) {
+    if (onMouseMove)
+        onMouseMove((event->buttons() & Qt::LeftButton) != 0, event->position().x(),
+                    event->position().y());
+}
+
+void DrawingArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (onMouseUp)
+        onMouseUp(event->button() == Qt::LeftButton);
+}
+
 FullScreenView::FullScreenView(const DisplayDevice& display) : display_(display) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+QRect FullScreenView::FrameTarget() const {
+    const QSize frame(display_.state.DispWidth, display_.state.DispHeight);
+    const QSize fitted = frame.scaled(size(), Qt::KeepAspectRatio);
+    return {QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted};
+}
+
+QPointF FullScreenView::InFrame(const QPointF& point) const {
+    const QRect target = FrameTarget();
+    if (target.isEmpty())
+        return point;
+    return {(point.x() - target.left()) * display_.state.DispWidth / target.width(),
+            (point.y() - target.top()) * display_.state.DispHeight / target.height()};
+}
+
+void FullScreenView::mousePressEvent(QMouseEvent* event) {
+    const QPointF at = InFrame(event->position());
+    if (onMouseDown)
+        onMouseDown(event->button() == Qt::LeftButton, at.x(), at.y());
+}
+
+void FullScreenView::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = InFrame(event->position());
+    if (onMouseMove)
+        onMouseMove((event->buttons() & Qt::LeftButton) != 0, at.x(), at.y());
+}
+
+void FullScreenView::mouseReleaseEvent(QMouseEvent* event) {
+    if (onMouseUp)
+        onMouseUp(event->button() == Qt::LeftButton);
 }
 
 void FullScreenView::Present(const Surface&, const SurfaceRect&) {

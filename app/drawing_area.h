@@ -19,11 +19,18 @@ public:
     // picDraw_Resize, run with the new inner size.
     std::function<void(int width, int height)> onResize;
     std::function<void()> onDoubleClick;
+    // The mouse in frame pixels, with whether the left button is involved (press, release) or
+    // held (move).
+    std::function<void(bool left, double x, double y)> onMouseDown, onMouseMove;
+    std::function<void(bool left)> onMouseUp;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     const DisplayDevice& display_;
@@ -38,12 +45,21 @@ public:
     explicit FullScreenView(const DisplayDevice& display);
     void Present(const Surface& back, const SurfaceRect& view) override;
     std::function<void()> onDoubleClick;
+    std::function<void(bool left, double x, double y)> onMouseDown, onMouseMove;
+    std::function<void(bool left)> onMouseUp;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Where the frame is shown, scaled and letterboxed, and a point of the window in the frame.
+    QRect FrameTarget() const;
+    QPointF InFrame(const QPointF& point) const;
+
     const DisplayDevice& display_;
 };
 

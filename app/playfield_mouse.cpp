@@ -1,0 +1,125 @@
+#include "app/playfield_mouse.h"
+
+#include "app/application.h"
+#include "chart/numbers.h"
+#include "engine/play_clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zeltra {
+
+int PadSlotAt(double x, double y, int slotCount) {
+    const int32_t px = ToWhole32Clamped(x);
+    const int32_t py = ToWhole32Clamped(y);
+    if (px < 0 || py < 0)
+        return -1;
+    if (slotCount <= kHexSlotCount)
+        return 16 * (py / 16) + px / 16;
+    // The cell whose left edge (i x 256 / 36, whole pixels) is the last one not right of x.
+    const auto cell = [](int32_t p) { return static_cast<int>((int64_t{36} * p + 35) / 256); };
+    return 36 * cell(py) + cell(px);
+}
+
+double ScrubbedPosition(double current, double dy, double hiSpeed, double last) {
+    const double moved = hiSpeed != 0 ? current + dy / hiSpeed : current;
+    return std::clamp(moved, 0.0, std::max(last, 0.0));
+}
+
+void PlayfieldMouse::PlayPad(double x, double y, bool restart) {
+    const Chart& chart = *app_.chart;
+    const int slot = PadSlotAt(x, y, chart.SlotCount);
+    if (slot < 0 || slot >= chart.SlotCount || !chart.Wav[static_cast<size_t>(slot)].Buffer)
+        return;
+    SoundDevice& sound = app_.devices.sound;
+    if (!restart && sound.SoundPlaying(slot))
+        return;
+    sound.StartSound(slot, 0);
+}
+
+void PlayfieldMouse::Down(bool left, double x, double y) {
+    if (!left)
+        return;
+    if (app_.options.PolMode) {
+        PlayPad(x, y, true);
+        return;
+    }
+    PlaySession& s = *app_.session;
+    s.flags.PlayHeld = true;
+    dragOrigin_ = ToWhole32Clamped(y);
+    app_.mainWindow->cmdBox->hscSeek->setValue(s.seekBar.ToValue(s.clock.CurrentPosition));
+}
+
+void PlayfieldMouse::Move(bool left, double x, double y) {
+    if (app_.windowState.AutoHide) {
+        if (app_.devices.display.state.FullScreen)
+            return;
+        AutoHide(x, y);
+    }
+    if (!left)
+        return;
+    if (app_.options.PolMode) {
+        PlayPad(x, y, false);
+        return;
+    }
+    PlaySession& s = *app_.session;
+    if (!s.flags.PlayHeld)
+        return;
+    const double last = s.chart.Objects.empty() ? 0 : s.chart.Objects.back().Position;
+    s.clock.CurrentPosition = ScrubbedPosition(s.clock.CurrentPosition, y - dragOrigin_,
+                                               app_.options.HiSpeed, last);
+    dragOrigin_ = ToWhole32Clamped(y);
+    app_.mainWindow->cmdBox->hscSeek->setValue(s.seekBar.ToValue(s.clock.CurrentPosition));
+}
+
+void PlayfieldMouse::Up(bool left) {
+    PlaySession& s = *app_.session;
+    if (!left || !s.flags.PlayHeld)
+        return;
+    s.flags.PlayHeld = false;
+    double target = s.seekBar.ToPosition(static_cast<int16_t>(app_.mainWindow->cmdBox->hscSeek->value()));
+    Seek(s, target, true);
+}
+
+void PlayfieldMouse::DoubleClick() {
+    app_.SetFullScreen(!app_.devices.display.state.FullScreen);
+}
+
+void PlayfieldMouse::AutoHide(double x, double y) {
+    MainWindow& w = *app_.mainWindow;
+    QWidget* draw = w.picDraw;
+    QWidget* page = w.frSet[static_cast<size_t>(std::clamp<int>(app_.windowState.SettingPage, 0, 2))];
+    switch (app_.windowState.WndMode) {
+    case 0:
+        if (x < w.cmdBox->width() && w.picture1->isHidden()) {
+            draw->move(w.cmdBox->width(), 0);
+            for (QWidget* panel : {static_cast<QWidget*>(w.cmdBox), static_cast<QWidget*>(w.picture1),
+                                   static_cast<QWidget*>(w.setBox), page})
+                panel->show();
+        } else if (!w.picture1->isHidden()) {
+            draw->setGeometry(0, 0, w.width(), w.height());
+            for (QWidget* panel : {static_cast<QWidget*>(w.cmdBox), static_cast<QWidget*>(w.picture1),
+                                   static_cast<QWidget*>(w.setBox), page})
+                panel->hide();
+        }
+        break;
+    case 1:
+        if (y > w.picture1->height()) {
+            draw->setGeometry(0, 0, w.width(), w.height());
+            w.cmdBox->hide();
+            w.picture1->hide();
+        } else {
+            // Over the top of the drawing area, which stays where it is.
+            w.cmdBox->show();
+            w.picture1->show();
+            w.cmdBox->raise();
+            w.picture1->raise();
+        }
+        break;
+    default:
+        break;
+    }
+    app_.RefreshWindowRect();
+}
+
+} // namespace zeltra

@@ -1,0 +1,94 @@
+// The mouse on the drawing area: the pad's cells, scrubbing the held chart, auto-hide.
+
+#include "app/application.h"
+#include "app/playfield_mouse.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace zeltra {
+namespace {
+
+TEST(PlayfieldMouse, PadCellsUnderTheMouse) {
+    const struct {
+        double x, y;
+        int slotCount;
+        int slot;
+    } cases[] = {
+        {32, 16, 256, 18},    // row 1, column 2
+        {31.4, 15.6, 256, 17},  // nearest pixel (31, 16): row 1, column 1
+        {260, 0, 256, 16},    // right of the grid: a later row
+        {-3, 5, 256, -1},
+        {6, 6, 1296, 0},      // base 36: cells of 7 or 8 pixels
+        {7, 7, 1296, 37},
+        {255, 255, 1296, 1295},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PadSlotAt(c.x, c.y, c.slotCount), c.slot) << c.x << "," << c.y << " of " << c.slotCount;
+}
+
+TEST(PlayfieldMouse, ScrubbingFollowsTheMouseWithinTheChart) {
+    EXPECT_DOUBLE_EQ(ScrubbedPosition(100, 100, 2.0f, 1000), 150) << "hi-speed 2: half a unit a pixel";
+    EXPECT_DOUBLE_EQ(ScrubbedPosition(100, -40, 1.0f, 1000), 60);
+    EXPECT_DOUBLE_EQ(ScrubbedPosition(990, 50, 1.0f, 1000), 1000) << "stops at the last object";
+    EXPECT_DOUBLE_EQ(ScrubbedPosition(10, -50, 1.0f, 1000), 0) << "and at 0";
+}
+
+void Settle(int ms = 30) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST(PlayfieldMouse, HoldingScrubsAndReleasingPlaysOnFromTheBar) {
+    Application app;
+    app.Start(std::string());
+    test::TempDir dir;
+    PlaySession& s = *app.session;
+    // The play loop runs inside the timer's tick and lets events through: the mouse acts there.
+    bool checked = false;
+    QTimer::singleShot(300, [&] {
+        EXPECT_TRUE(s.flags.Playing);
+        app.mouse->Down(true, 50, 100);
+        EXPECT_TRUE(s.flags.PlayHeld);
+        const double held = s.clock.CurrentPosition;
+        app.mouse->Move(true, 50, 140); // 40 pixels down at hi-speed 1: 40 units on
+        EXPECT_NEAR(s.clock.CurrentPosition, held + 40, 1.0);
+        EXPECT_EQ(app.mainWindow->cmdBox->hscSeek->value(), s.seekBar.ToValue(held + 40));
+        app.mouse->Up(true);
+        EXPECT_FALSE(s.flags.PlayHeld);
+        EXPECT_NEAR(s.clock.CurrentPosition, held + 40, 1.0) << "play goes on from the bar";
+        checked = true;
+        app.controller->StopClicked();
+    });
+    // 8 measures at 60 BPM: long enough to be playing when the mouse comes.
+    app.controller->RequestPlay(dir.Write("long.bms", "#BPM 60\r\n#00111:01\r\n#00811:01\r\n"));
+    Settle(600);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(s.flags.Playing);
+}
+
+TEST(PlayfieldMouse, AutoHideShowsThePanelsAtTheLeftEdgeAndHidesThemOverThePlayfield) {
+    Application app;
+    app.Start(std::string());
+    MainWindow& w = *app.mainWindow;
+    w.picture1->chkAutoHidden->setChecked(true);
+    Settle();
+    // The pointer over the playfield: the panels go and the drawing area takes the window.
+    app.mouse->Move(false, 300, 100);
+    EXPECT_TRUE(w.picture1->isHidden());
+    EXPECT_EQ(w.picDraw->geometry(), QRect(0, 0, w.width(), w.height()));
+    // At the left edge they come back, and the drawing area moves beside them.
+    app.mouse->Move(false, 10, 100);
+    EXPECT_FALSE(w.picture1->isHidden());
+    EXPECT_EQ(w.picDraw->pos(), QPoint(w.cmdBox->width(), 0));
+}
+
+} // namespace
+} // namespace zeltra
