@@ -65,7 +65,7 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
         else
             playListWindow->Hide();
     };
-    commands.userPlay = [this] { options.UserPlay = mainWindow->cmdBox->chkUserPlay->isChecked(); };
+    RecordControls::Plug(commands, recordControls);
     commands.devicesInit = [this] { InitDevices(); };
     commands.devicesRelease = [this] { ReleaseDevices(); };
     commands.poly = [this](bool on) { SetPoly(on); };
@@ -97,6 +97,7 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
         *chart, options,
         EnginePorts{log, ticks, sleeper, events, playTimer, devices.sound, drawer, *playWindow,
                     scoreLog});
+    recordControls = std::make_unique<RecordControls>(*mainWindow, options, *session, *chart);
     frameContext = std::make_unique<FrameContext>(
         FrameContext{*session, devices.display, layout, devices.sound, message, random});
     renderer = std::make_unique<FrameRenderer>(*frameContext);
@@ -108,9 +109,12 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
         log, [this](const std::string& path) { controller->RequestPlay(path); },
         [this] { session->flags.StopRequest = true; },
         [this]() -> const ChartSummary* { return &chart->header; }});
+    link = std::make_unique<EditorLinkServer>(log);
     controller = std::make_unique<PlayController>(
-        *session, ControllerPorts{*controllerView, *timPlay, *playList, link,
+        *session, ControllerPorts{*controllerView, *timPlay, *playList, *link,
                                   [this](const std::string& path) { return LoadChartFile(path); }});
+    editorCommands = std::make_unique<ApplicationEditorCommands>(
+        *controller, *session, [this] { mainWindow->close(); });
 
     commandFiles = std::make_unique<PlayListCommands>(*playList);
     commandTarget = std::make_unique<WindowCommandTarget>(*controller, session->flags, *timPlay,
@@ -194,6 +198,8 @@ void Application::Start(const std::string& commandLine) {
     tray->AddIcon(ProgramIcon());
     w.setWindowIcon(ProgramIcon());
     w.show();
+    if (!linkSocket.isEmpty())
+        link->Listen(*editorCommands, linkSocket);
     devices.display.SetPresenter(w.picDraw);
     devices.display.SetDrawingAreaSize(w.picDraw->width(), w.picDraw->height());
     devices.display.font = w.font();
@@ -328,9 +334,10 @@ void Application::Dropped(const QStringList& files) {
         paths.push_back(file.toStdString());
     const std::string& first = paths.front();
     const std::string extension = UpperAscii(first.size() >= 4 ? first.substr(first.size() - 4) : first);
-    // Play records are taken by the record controls.
-    if (extension == ".ZXD")
+    if (extension == ".ZXD") {
+        recordControls->LoadRecordFile(first);
         return;
+    }
     MainWindow& w = *mainWindow;
     if (extension == ".ZXL") {
         w.cmdBox->chkPlaylist->setChecked(true);
@@ -350,8 +357,8 @@ void Application::Shutdown() {
     if (shutDown_)
         return;
     shutDown_ = true;
-    if (link.EditorLinked())
-        link.Send("PCLOSE");
+    // A linked editor hears of the end before anything is released.
+    link->ReportClose();
     session->flags.StopRequest = true;
     polyTimer.stop();
     timPlay->Disable();

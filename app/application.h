@@ -3,6 +3,7 @@
 // controller and the windows, and wires each part to the others. main() builds one and runs it.
 
 #include "app/command_target.h"
+#include "app/editor_link.h"
 #include "app/play_list_commands.h"
 #include "app/play_list_window.h"
 #include "app/playfield_mouse.h"
@@ -11,6 +12,7 @@
 #include "app/keyboard.h"
 #include "app/main_window.h"
 #include "app/qt_ports.h"
+#include "app/record_controls.h"
 #include "app/settings.h"
 #include "app/score_log_file.h"
 #include "app/tray_menu.h"
@@ -69,8 +71,12 @@ public:
     std::unique_ptr<WindowControllerView> controllerView;
     std::unique_ptr<QtRequestTimer> timPlay;
     std::unique_ptr<PlayListModel> playList;
-    NoEditorLink link;
+    std::unique_ptr<EditorLinkServer> link;
     std::unique_ptr<PlayController> controller;
+    std::unique_ptr<RecordControls> recordControls;
+    std::unique_ptr<ApplicationEditorCommands> editorCommands;
+    // The editor link's socket; empty (tests): nothing listens.
+    QString linkSocket;
     std::unique_ptr<WindowLogSink> logSink;
     QTimer polyTimer;
     // The single-instance hand-off; set by main() before Start, null in tests.

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"
+#include "app/editor_link_name.h"
 #include "app/instance_handoff.h"
 #include "app/process_priority.h"
 #include "app/quit_signals.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     zeltra::Application app;
     app.handoff = &handoff;
     app.settingsFile = zeltra::SettingsFilePath();
+    app.linkSocket = zeltra::EditorLinkSocketName();
     zeltra::CloseOnQuitSignals([&app] { app.mainWindow->close(); });
     app.Start(commandLine);
     return QApplication::exec();

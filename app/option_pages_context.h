@@ -137,7 +137,7 @@ inline void ReadDisplayBoxes(OptionPagesContext& context) {
         // What only matters where notes are drawn is greyed out without them; a disabled box
         // still gives its value.
         if (element >= 7)
-            b->setEnabled(o.ShowObj);
+            b->setEnabled(o.ShowObj && !(element == 7 && o.UserRec));
         *shown[element - 2] = NotClear(b);
     }
 }

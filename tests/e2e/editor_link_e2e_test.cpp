@@ -1,0 +1,61 @@
+// A scripted editor session through zeltra-link against a running player: load a chart and
+// read its length, seek, stop, play to the end and hear of it, quit and hear of that too.
+
+#include "tests/e2e/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace zeltra {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using e2e::Output;
+using e2e::Player;
+
+// zeltra-link on the test's own runtime folder, where the player's link socket is.
+std::string Link(const std::string& arguments) {
+    return Output("XDG_RUNTIME_DIR='" + e2e::PrivateRuntimeFolder() + "' '" ZELTRA_LINK "' " +
+                  arguments + "; echo \"exit $?\"");
+}
+
+TEST(EditorLink, AScriptedEditorSessionThroughZeltraLink) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X server";
+    const fs::path folder = fs::temp_directory_path() / ("zeltra-link-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path program = folder / "zeltra";
+    fs::copy_file(ZELTRA_APP, program);
+    // 240 BPM, two measures: 2000 ms long.
+    const fs::path chart = folder / "edit.bms";
+    std::ofstream(chart, std::ios::binary) << "#TITLE Edit\r\n#BPM 240\r\n#00111:01\r\n#00201:01\r\n";
+    {
+        Player player(program.string(), "", "en");
+        ASSERT_FALSE(player.Window().empty());
+        const std::string load = Link("--until PLENGTH --wait 10000 load '" + chart.string() + "'");
+        EXPECT_NE(load.find("POK"), std::string::npos) << load;
+        EXPECT_NE(load.find("PLENGTH 2000"), std::string::npos) << load;
+        EXPECT_NE(load.find("exit 0"), std::string::npos) << load;
+        EXPECT_NE(Link("seek 1").find("POK"), std::string::npos);
+        EXPECT_NE(Link("stop").find("POK"), std::string::npos);
+        // Asked again, the loaded chart plays without loading, to its end.
+        const std::string played =
+            Link("--until PNEXT --wait 15000 load '" + chart.string() + "'");
+        EXPECT_NE(played.find("PLENGTH 2000"), std::string::npos) << played;
+        EXPECT_NE(played.find("PNEXT"), std::string::npos) << played;
+        const std::string quit = Link("--until PCLOSE --wait 10000 quit");
+        EXPECT_NE(quit.find("PCLOSE"), std::string::npos) << quit;
+        for (int i = 0; i < 100 && !player.Exited(); ++i)
+            std::this_thread::sleep_for(100ms);
+        EXPECT_TRUE(player.Exited()) << "LQUIT closes the player";
+    }
+    EXPECT_NE(Link("stop").find("exit 1"), std::string::npos) << "no player runs any more";
+    fs::remove_all(folder);
+}
+
+} // namespace
+} // namespace zeltra
