@@ -46,8 +46,10 @@ std::shared_ptr<const DecodedSound> Tone(int32_t rate, int64_t frames, double hz
 // what is left is the cost of the mixing itself.
 // With `slots` above `voices`, that many slots hold a sound and the playing voices are spread
 // over them; the others rest loaded and silent, as most of a large chart's slots do.
+// With `timed`, every start is placed with PlayAt on a frame inside the next block, spread over
+// it as the keys of a chart fall.
 void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds, int voices = 256,
-                  int channels = 2, bool shared = false, int slots = 0) {
+                  int channels = 2, bool shared = false, int slots = 0, bool timed = false) {
     slots = std::max(slots, voices);
     Mixer mixer(kOutputRate);
     const int32_t rates[] = {22050, 44100, 48000};
@@ -76,19 +78,26 @@ void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds, int 
                 mixer.SetSound(slot, resting);
         }
     }
+    const auto start = [&](int slot) {
+        if (timed)
+            mixer.PlayAt(slot,
+                         static_cast<int64_t>(mixer.OutputFrame()) + (slot * 97) % kBlockFrames);
+        else
+            mixer.Play(slot);
+    };
     std::vector<float> block(2 * kBlockFrames);
     for (auto _ : state) {
         for (const int slot : playing) {
             mixer.Stop(slot);
             mixer.SetPosition(slot, 0);
-            mixer.Play(slot);
+            start(slot);
         }
         for (int done = 0; done < kOutputRate; done += kBlockFrames) {
             mixer.Mix(block.data(), std::min(kBlockFrames, kOutputRate - done));
             benchmark::DoNotOptimize(block.data());
             for (const int slot : playing) {
                 if (!mixer.IsPlaying(slot))
-                    mixer.Play(slot);
+                    start(slot);
             }
         }
     }
@@ -146,6 +155,14 @@ BENCHMARK(BM_Mix256MonoVoicesMixedRates)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);
 
+// The same with every start on its frame inside a block.
+void BM_Mix256KeysoundsMixedRatesTimed(benchmark::State& state) {
+    MixOneSecond(state, true, 0.3, 256, 2, false, 0, true);
+}
+BENCHMARK(BM_Mix256KeysoundsMixedRatesTimed)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+
 // A heavy chart's real polyphony.
 void BM_Mix64KeysoundsMixedRates(benchmark::State& state) {
     MixOneSecond(state, true, 0.3, 64);
@@ -158,6 +175,13 @@ void BM_Mix256VoicesOutputRate(benchmark::State& state) {
     MixOneSecond(state, false, 3.0);
 }
 BENCHMARK(BM_Mix256VoicesOutputRate)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+
+void BM_Mix64KeysoundsMixedRatesTimed(benchmark::State& state) {
+    MixOneSecond(state, true, 0.3, 64, 2, false, 0, true);
+}
+BENCHMARK(BM_Mix64KeysoundsMixedRatesTimed)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);
 

@@ -18,6 +18,9 @@ constexpr uint64_t kPending = uint64_t{1} << 63;
 constexpr uint64_t kHasPlay = uint64_t{1} << 62;
 constexpr uint64_t kPlayOn = uint64_t{1} << 61;
 constexpr uint64_t kHasPos = uint64_t{1} << 60;
+// With kHasPlay: the start waits for the voice's `due` frame. Travels with the play field, so a
+// later Play or Stop drops it.
+constexpr uint64_t kPlayAtDue = uint64_t{1} << 59;
 constexpr uint64_t kPosMask = (uint64_t{1} << 48) - 1;
 
 // Published word: playing bit and the whole frame of the cursor.
@@ -35,7 +38,7 @@ constexpr int64_t kPrefetchLead = 4 * 64;
 uint64_t Merge(uint64_t old, uint64_t command) {
     uint64_t merged = kPending | old;
     if (command & kHasPlay)
-        merged = (merged & ~kPlayOn) | (command & (kHasPlay | kPlayOn));
+        merged = (merged & ~(kPlayOn | kPlayAtDue)) | (command & (kHasPlay | kPlayOn | kPlayAtDue));
     if (command & kHasPos)
         merged = (merged & ~kPosMask) | (command & (kHasPos | kPosMask));
     return merged;
@@ -110,8 +113,12 @@ void Mixer::Reset(Voice& v, const DecodedSound* sound) {
     }
     v.mailbox.store(0, std::memory_order_relaxed);
     v.published.store(0, std::memory_order_relaxed);
+    v.due.store(0, std::memory_order_relaxed);
     v.cursor = 0;
     v.playing = 0;
+    v.startFrame = 0;
+    v.startCursor = 0;
+    v.carry = false;
     v.frequency.store(sound ? ClampFrequency(sound->header.Frequency) : 44100,
                       std::memory_order_relaxed);
 }
@@ -173,6 +180,17 @@ void Mixer::Post(int voice, uint64_t command) {
 void Mixer::Play(int voice) {
     if (Sound(voice))
         Post(voice, kHasPlay | kPlayOn);
+}
+
+void Mixer::PlayAt(int voice, int64_t outputFrame) {
+    if (!Sound(voice))
+        return;
+    // Relaxed: the release of the mailbox exchange in Post publishes it with the command. A
+    // second PlayAt may overwrite it before the audio thread reads it; that one's command is
+    // then still to come, so the voice ends up with the latest frame either way.
+    voices_[static_cast<size_t>(voice)].due.store(
+        static_cast<uint64_t>(std::max<int64_t>(outputFrame, 0)), std::memory_order_relaxed);
+    Post(voice, kHasPlay | kPlayOn | kPlayAtDue);
 }
 
 void Mixer::Stop(int voice) {
@@ -239,6 +257,8 @@ void Mixer::Mix(float* interleavedStereo, int frames) {
 
     std::memset(interleavedStereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
     const int outputRate = outputRate_.load(std::memory_order_relaxed);
+    // Only this thread stores it.
+    const uint64_t firstFrame = outputFrame_.load(std::memory_order_relaxed);
     TakeArrivals();
     bool startsTaken = false;
     // Only listed voices can play or have commands. The list keeps voice order, so the voices
@@ -249,7 +269,7 @@ void Mixer::Mix(float* interleavedStereo, int frames) {
         // Emptied or being given a new sound: the UI thread owns the voice. It is named again
         // on its next command.
         if (v.sound.load(std::memory_order_seq_cst)) {
-            startsTaken |= TakeCommands(v);
+            startsTaken |= TakeCommands(v, firstFrame);
             if (v.playing) {
                 UpdateStep(v, outputRate);
                 active_[static_cast<size_t>(playingCount++)] = &v;
@@ -275,13 +295,17 @@ void Mixer::Mix(float* interleavedStereo, int frames) {
                                   ? BlockRange(*active_[static_cast<size_t>(k + 1)], frames)
                                   : PrefetchAhead{};
         PrefetchUpTo(ahead, kPrefetchLead);
-        for (int done = 0; done < frames && v.playing; done += kChunkFrames)
+        const int before = v.startFrame > firstFrame
+                               ? MixBeforeStart(v, interleavedStereo, frames, firstFrame, ahead)
+                               : 0;
+        for (int done = before; done < frames && v.playing; done += kChunkFrames)
             MixVoice(v, interleavedStereo + 2 * done, std::min(kChunkFrames, frames - done), ahead);
         PrefetchUpTo(ahead, ahead.end - ahead.next);
         v.published.store(PublishedWord(v.playing, v.cursor), std::memory_order_release);
     }
 
     Saturate(interleavedStereo, 2 * frames);
+    outputFrame_.store(firstFrame + static_cast<uint64_t>(frames), std::memory_order_release);
     mixEpoch_.fetch_add(1, std::memory_order_release);
 }
 
@@ -314,22 +338,58 @@ void Mixer::TakeArrivals() {
     activeCount_ += count;
 }
 
-bool Mixer::TakeCommands(Voice& v) {
+bool Mixer::TakeCommands(Voice& v, uint64_t firstFrame) {
     uint64_t command = v.mailbox.load(std::memory_order_acquire);
+    if (command == 0)
+        return false;
+    // The state before the commands. A merged word holds every field of the words before it,
+    // so each attempt applies its word to this same state.
+    const bool sounding = v.playing && (v.carry || v.startFrame <= firstFrame);
+    const uint64_t soundingCursor = v.cursor;
+    const uint64_t fromCursor = v.carry ? v.startCursor : v.cursor;
+    const uint32_t wasPlaying = v.playing;
+    const uint64_t wasStart = v.startFrame;
     bool started = false;
     for (int attempt = 0; command != 0 && attempt < kMailboxRetries; ++attempt) {
-        // Applying a merged word again is harmless: it holds the latest value of each field.
+        uint64_t cursor = fromCursor;
+        uint32_t playing = wasPlaying;
+        uint64_t start = wasStart;
         if (command & kHasPos)
-            v.cursor = (command & kPosMask) << 32;
+            cursor = (command & kPosMask) << 32;
         if (command & kHasPlay) {
-            v.playing = (command & kPlayOn) ? 1 : 0;
-            started = started || v.playing;
+            playing = (command & kPlayOn) ? 1 : 0;
+            // The mailbox's acquire makes the `due` of this command visible (see PlayAt).
+            start = (command & kPlayAtDue) ? v.due.load(std::memory_order_relaxed) : 0;
+            started = started || playing;
         }
+        // A restart on its frame: what sounds now goes on until then.
+        v.carry = sounding && playing && start > firstFrame;
+        v.cursor = v.carry ? soundingCursor : cursor;
+        v.startCursor = cursor;
+        v.playing = playing;
+        v.startFrame = start;
         v.published.store(PublishedWord(v.playing, v.cursor), std::memory_order_release);
         if (v.mailbox.compare_exchange_strong(command, 0, std::memory_order_acq_rel))
             break;
     }
     return started;
+}
+
+int Mixer::MixBeforeStart(Voice& v, float* out, int frames, uint64_t firstFrame,
+                          PrefetchAhead& ahead) {
+    const uint64_t wait = v.startFrame - firstFrame;
+    const int before = wait < static_cast<uint64_t>(frames) ? static_cast<int>(wait) : frames;
+    if (!v.carry)
+        return before; // silent until the start
+    for (int done = 0; done < before && v.playing; done += kChunkFrames)
+        MixVoice(v, out + 2 * done, std::min(kChunkFrames, before - done), ahead);
+    // Its frame has come, or the sound before it has played out: the start takes over.
+    if (!v.playing || before < frames) {
+        v.cursor = v.startCursor;
+        v.carry = false;
+    }
+    v.playing = 1;
+    return before;
 }
 
 void Mixer::UpdateStep(Voice& v, int outputRate) {

@@ -45,6 +45,11 @@ public:
 
     // UI thread. Voices without a sound ignore these.
     void Play(int voice); // once, from the current cursor (0 after a stop at 0 or an end)
+    // Like Play, but the voice sounds from output frame `outputFrame` on (see OutputFrame); a
+    // frame already mixed starts it at once. It counts as playing from the call. Until the frame
+    // a voice that was sounding plays on where it is, and then restarts from the position given
+    // with the start; one that was not waits silently. A later Play, Stop or PlayAt replaces it.
+    void PlayAt(int voice, int64_t outputFrame);
     void Stop(int voice); // keeps the cursor where it is
     void SetPosition(int voice, int64_t frame);
     // Clamped to kMinFrequency..kMaxFrequency; false for a voice without a sound.
@@ -60,6 +65,10 @@ public:
     // When a block last took up a start: steady-clock nanoseconds, 0 before the first. For the
     // latency figures: from a key's arrival to the voice the mixer plays.
     int64_t LastStartTaken() const { return lastStartTaken_.load(std::memory_order_relaxed); }
+
+    // Frames mixed since the mixer was made: the output frame the next block begins with. Any
+    // thread; read on the audio thread before Mix(), it is that block's first frame.
+    uint64_t OutputFrame() const { return outputFrame_.load(std::memory_order_acquire); }
 
     // Audio thread. Writes `frames` interleaved stereo frames: the sum of the playing voices,
     // saturated to [-1, 1].
@@ -83,6 +92,9 @@ private:
         std::atomic<uint64_t> mailbox{0};   // pending commands, see mixer.cpp
         std::atomic<uint64_t> published{0}; // playing bit | cursor frame
         std::atomic<int32_t> frequency{44100};
+        // The output frame of the latest PlayAt: written before its command is posted, so the
+        // mailbox's release carries it to the audio thread.
+        std::atomic<uint64_t> due{0};
         // The voice is named on the ring and not yet taken off it. Set by the UI thread, cleared
         // by the audio thread, only ever exchanged: see Post.
         std::atomic<bool> queued{false};
@@ -92,6 +104,12 @@ private:
         // in progress.
         uint64_t cursor = 0; // 32.32 fixed-point frame position
         uint32_t playing = 0;
+        // The output frame it starts sounding at; one at or before the block's first plays
+        // from there.
+        uint64_t startFrame = 0;
+        // Until startFrame the voice plays on from `cursor`, then from startCursor.
+        uint64_t startCursor = 0;
+        bool carry = false;
         uint64_t step = 0; // cursor advance per output frame, for the rates below
         int32_t stepFrequency = 0;
         int stepOutputRate = 0;
@@ -103,7 +121,10 @@ private:
     // Lists the voices named on the ring since the last block, keeping the list in voice order.
     void TakeArrivals();
     // True when the commands started the voice.
-    static bool TakeCommands(Voice& v);
+    static bool TakeCommands(Voice& v, uint64_t firstFrame);
+    // The part of a block before a start that waits inside or beyond it; returns its frames.
+    static int MixBeforeStart(Voice& v, float* out, int frames, uint64_t firstFrame,
+                              PrefetchAhead& ahead);
     static void UpdateStep(Voice& v, int outputRate);
     // The samples the voice reads in a block of `frames`.
     static PrefetchAhead BlockRange(const Voice& v, int frames);
@@ -130,6 +151,8 @@ private:
     int activeCount_ = 0;
     std::atomic<int> outputRate_;
     std::atomic<int64_t> lastStartTaken_{0};
+    // Stored by the audio thread only, at the end of each block.
+    std::atomic<uint64_t> outputFrame_{0};
     // Odd while a Mix() runs; lets the UI thread know when a sound it unpublished is unused.
     std::atomic<uint64_t> mixEpoch_{0};
 };

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,10 +20,22 @@ constexpr int kMaxBufferFrames = 8192;
 // When the driver cannot tell its preferred rate.
 constexpr int kFallbackRate = 44100;
 
-// audio thread
-void AudioCallback(void* userdata, Uint8* stream, int len) {
-    const int frames = len / static_cast<int>(2 * sizeof(float));
-    static_cast<Mixer*>(userdata)->Mix(reinterpret_cast<float*>(stream), frames);
+// Further ahead than any chart plays: keeps the rounding below in range.
+constexpr double kMaxAheadFrames = 1e15;
+
+static_assert(std::atomic<double>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free,
+              "the audio thread records the clock without locks");
+
+double SteadyMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int64_t RoundFrames(double frames) {
+    if (!(frames == frames))
+        return 0;
+    return std::llround(std::clamp(frames, -kMaxAheadFrames, kMaxAheadFrames));
 }
 
 int PreferredRate() {
@@ -34,7 +47,67 @@ int PreferredRate() {
 
 } // namespace
 
-SoundDevice::SoundDevice(Log& log) : log_(log) {}
+void OutputClock::Record(double tickMs, int64_t frame) {
+    // A reader that sees either store below also sees the odd count before them (the fences
+    // pair), so it retries.
+    const uint64_t sequence = sequence_.load(std::memory_order_relaxed);
+    sequence_.store(sequence + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    tickMs_.store(tickMs, std::memory_order_relaxed);
+    frame_.store(frame, std::memory_order_relaxed);
+    sequence_.store(sequence + 2, std::memory_order_release);
+}
+
+bool OutputClock::Last(Point& point) const {
+    for (;;) {
+        const uint64_t before = sequence_.load(std::memory_order_acquire);
+        if (before == 0)
+            return false;
+        point.tickMs = tickMs_.load(std::memory_order_relaxed);
+        point.frame = frame_.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        // Overlapping a record (a few stores long): read again.
+        if ((before & 1) == 0 && sequence_.load(std::memory_order_relaxed) == before)
+            return true;
+    }
+}
+
+int64_t OutputClock::FrameFor(double dueMs, int rate, int64_t latencyFrames,
+                              int64_t nowFrame) const {
+    Point last;
+    if (!Last(last))
+        return nowFrame;
+    const int64_t ahead = RoundFrames((dueMs - last.tickMs) * rate / 1000.0);
+    return std::max(last.frame + ahead + latencyFrames, nowFrame);
+}
+
+SoundDevice::SoundDevice(Log& log) : log_(log), tickClock_(SteadyMs) {}
+
+// audio thread
+void SoundDevice::AudioCallback(void* self, uint8_t* stream, int len) {
+    auto& device = *static_cast<SoundDevice*>(self);
+    const int frames = len / static_cast<int>(2 * sizeof(float));
+    device.outputClock_.Record(device.tickClock_(),
+                               static_cast<int64_t>(device.mixer_.OutputFrame()));
+    device.mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+}
+
+void SoundDevice::SetTickClock(std::function<double()> nowMs) {
+    tickClock_ = nowMs ? std::move(nowMs) : std::function<double()>(SteadyMs);
+}
+
+int64_t SoundDevice::OutputFrame() const {
+    return open_ ? static_cast<int64_t>(mixer_.OutputFrame()) - origin_ : 0;
+}
+
+int64_t SoundDevice::FrameForTick(double dueMs) const {
+    if (!open_)
+        return 0;
+    const int64_t now = OutputFrame();
+    if (offline_)
+        return std::max(RoundFrames(dueMs * OutputRate() / 1000.0), now);
+    return outputClock_.FrameFor(dueMs, OutputRate(), latencyFrames_, now + origin_) - origin_;
+}
 
 SoundDevice::~SoundDevice() {
     ReleaseSound();
@@ -76,13 +149,19 @@ bool SoundDevice::InitDirectSound() {
         want.channels = 2;
         want.samples = static_cast<Uint16>(BufferFramesFrom(std::getenv("ZELTRA_AUDIO_BUFFER")));
         want.callback = AudioCallback;
-        want.userdata = &mixer_;
+        want.userdata = this;
         SDL_AudioSpec have{};
         deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (deviceId_ != 0) {
             // Opened paused: the callback cannot run before the rate is set.
             mixer_.SetOutputRate(have.freq);
             bufferFrames_ = have.samples;
+            origin_ = static_cast<int64_t>(mixer_.OutputFrame());
+            latencyFrames_ = bufferFrames_ + RoundFrames(kLatencyMarginMs * have.freq / 1000.0);
+            log_.WriteLog("  audio latency: " +
+                          std::to_string(RoundFrames(1000.0 * static_cast<double>(latencyFrames_) /
+                                                     have.freq)) +
+                          " ms");
             SDL_PauseAudioDevice(deviceId_, 0);
             open_ = true;
             return true;
@@ -96,6 +175,7 @@ bool SoundDevice::InitDirectSound() {
 bool SoundDevice::OpenOffline(int sampleRate) {
     CloseOutput();
     mixer_.SetOutputRate(sampleRate);
+    origin_ = static_cast<int64_t>(mixer_.OutputFrame());
     open_ = sampleRate > 0;
     offline_ = open_;
     return open_;
@@ -112,6 +192,9 @@ void SoundDevice::CloseOutput() {
         sdlAudio_ = false;
     }
     bufferFrames_ = 0;
+    latencyFrames_ = 0;
+    // No callback runs any more: the next output starts a new relation.
+    outputClock_.Reset();
 }
 
 void SoundDevice::ReleaseSound() {
@@ -224,6 +307,14 @@ void SoundDevice::StartSound(int slot, int32_t) {
     mixer_.Stop(slot);
     mixer_.SetPosition(slot, 0);
     mixer_.Play(slot);
+}
+
+void SoundDevice::StartSoundAt(int slot, int32_t, double dueMs) {
+    if (!Usable(slot))
+        return;
+    mixer_.Stop(slot);
+    mixer_.SetPosition(slot, 0);
+    mixer_.PlayAt(slot, FrameForTick(dueMs) + origin_);
 }
 
 void SoundDevice::StopSound(int slot) {

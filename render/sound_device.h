@@ -3,7 +3,8 @@
 // played by its own mixer voice, on the default SDL output device or pulled offline for a bounce.
 //
 // Threads: every member function is for the UI thread. The SDL audio callback (audio thread)
-// runs only Mixer::Mix; the batch loader's worker threads only decode files.
+// reads the tick clock, records it in the OutputClock and runs Mixer::Mix; the batch loader's
+// worker threads only decode files.
 //
 // Until InitDirectSound or OpenOffline succeeds, and after ReleaseSound, every call does
 // nothing: loads return an empty sound, positions read 0.
@@ -14,7 +15,9 @@
 #include "render/sound_decoder.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,10 +38,39 @@ private:
     SoundHeader header_;
 };
 
+// Where the output stands against the tick clock: the tick time of the latest audio callback and
+// the output frame its block began with. The audio thread records, the UI thread reads; a
+// sequence counter lets a reader that overlaps a record try again, so neither ever locks.
+class OutputClock {
+public:
+    struct Point {
+        double tickMs = 0;
+        int64_t frame = 0;
+    };
+
+    // Audio thread, once per block before it is mixed.
+    void Record(double tickMs, int64_t frame);
+    // UI thread. False before the first record.
+    bool Last(Point& point) const;
+    // UI thread. The output frame that sounds a tick time: the latest record carried forward at
+    // `rate`, plus `latencyFrames`, and never before `nowFrame`; `nowFrame` before any record.
+    int64_t FrameFor(double dueMs, int rate, int64_t latencyFrames, int64_t nowFrame) const;
+    void Reset() { sequence_.store(0, std::memory_order_relaxed); }
+
+private:
+    // Even when no record is in progress; 0 before the first.
+    std::atomic<uint64_t> sequence_{0};
+    std::atomic<double> tickMs_{0};
+    std::atomic<int64_t> frame_{0};
+};
+
 class SoundDevice final : public EngineSound {
 public:
     static constexpr int kSlotCount = Mixer::kVoiceCount;
     static constexpr int kDefaultBufferFrames = 512;
+    // Added to one buffer for the constant output latency: room for a callback that comes a
+    // little late.
+    static constexpr double kLatencyMarginMs = 2.0;
 
     explicit SoundDevice(Log& log);
     ~SoundDevice() override;
@@ -59,6 +91,19 @@ public:
     int OutputRate() const { return mixer_.OutputRate(); }
     // Frames per callback of the output device; 0 when none is open.
     int BufferFrames() const { return bufferFrames_; }
+    // What every timed start is delayed by, in output frames: one buffer and the margin. 0
+    // offline, and while no output is open.
+    int64_t LatencyFrames() const { return latencyFrames_; }
+
+    // The tick clock in milliseconds that due times are given in; the steady clock unless set.
+    // Called from the audio callback: set it only while no output device is open.
+    void SetTickClock(std::function<double()> nowMs);
+    // Output frames count from the device's opening. The one that sounds a start due at tick
+    // `dueMs`: never one already mixed. Offline the clock is the output itself: `dueMs` is frame
+    // round(dueMs x rate / 1000), with no latency, the same on every machine.
+    int64_t FrameForTick(double dueMs) const;
+    // The output frame the next block begins with.
+    int64_t OutputFrame() const;
     // Offline only (silence otherwise): the next `frames` stereo frames of the mix.
     void MixOffline(float* interleavedStereo, int frames);
 
@@ -75,6 +120,8 @@ public:
 
     // EngineSound
     void StartSound(int slot, int32_t channel) override;
+    // StartSound placed on the sample of `dueMs` (see FrameForTick).
+    void StartSoundAt(int slot, int32_t channel, double dueMs);
     void StopSound(int slot) override;
     void SetSoundPosition(int slot, int32_t bytes) override;
     int32_t SoundPosition(int slot) override;
@@ -103,12 +150,18 @@ private:
         int64_t pendingJob = -1; // index of the queued decode in the current batch
     };
 
+    // audio thread
+    static void AudioCallback(void* self, uint8_t* stream, int len);
     void CloseOutput();
     void EmptySlot(int slot);
     bool Usable(int slot) const;
 
     Log& log_;
     Mixer mixer_;
+    std::function<double()> tickClock_;
+    OutputClock outputClock_;
+    int64_t origin_ = 0; // the mixer's output frame when the device opened
+    int64_t latencyFrames_ = 0;
     std::array<Slot, kSlotCount> slots_;
     std::unique_ptr<SoundLoadPool> pool_;
     int64_t batchJobs_ = 0;

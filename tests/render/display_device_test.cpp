@@ -126,8 +126,11 @@ TEST(Devices, StartAndReleaseInOrder) {
     EXPECT_EQ(sink.lines[0], "initializing directx...");
     EXPECT_EQ(sink.lines[1], "initializing directsound...");
     // With the dummy audio driver the sound device may or may not open; either way the
-    // display follows.
-    const size_t draw = sink.lines[2] == "Err:DirectSound Initializing" ? 3 : 2;
+    // display follows, after the error or the output's latency.
+    EXPECT_TRUE(sink.lines[2] == "Err:DirectSound Initializing" ||
+                sink.lines[2].starts_with("  audio latency: "))
+        << sink.lines[2];
+    const size_t draw = 3;
     EXPECT_EQ(sink.lines[draw], "initializing directdraw...");
     EXPECT_EQ(sink.lines.back(), "  * VRAM free: 0bytes");
     EXPECT_NE(devices.display.BackSurface, nullptr);

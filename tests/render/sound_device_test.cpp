@@ -189,7 +189,14 @@ TEST_F(SoundDeviceTest, OutputDeviceOpensOrFailsSoftly) {
     ASSERT_FALSE(lines.lines.empty());
     EXPECT_EQ(lines.lines.front(), "initializing directsound...");
     if (opened) {
-        EXPECT_EQ(lines.lines.size(), 1u);
+        // One buffer and the margin.
+        const int64_t latency = device.BufferFrames() + std::llround(SoundDevice::kLatencyMarginMs *
+                                                                     device.OutputRate() / 1000.0);
+        EXPECT_EQ(device.LatencyFrames(), latency);
+        ASSERT_EQ(lines.lines.size(), 2u);
+        EXPECT_EQ(lines.lines[1],
+                  "  audio latency: " +
+                      std::to_string(std::llround(1000.0 * latency / device.OutputRate())) + " ms");
         EXPECT_GT(device.OutputRate(), 0);
         EXPECT_GE(device.BufferFrames(), 64);
         EXPECT_FALSE(device.IsOffline());
