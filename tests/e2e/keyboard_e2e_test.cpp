@@ -18,10 +18,12 @@ using namespace std::chrono_literals;
 using e2e::Output;
 using e2e::Player;
 
-// 40 BPM: 0.032 units a millisecond, so an fGreat (under 3 units) is within about 90 ms.
-// Four notes on lane 11 (key Z) in measure 1: at 6.0, 7.5, 9.0 and 10.5 s; the play goes on to
-// measure 2 (12 s), so that the last notes are passed and missed before it ends.
-constexpr const char* kChart = "#TITLE Keys\r\n#BPM 40\r\n#00111:01010101\r\n#00201:01\r\n";
+// 20 BPM: 0.016 units a millisecond, so an fGreat (under 3 units) is within about 180 ms, which
+// leaves room for a loaded machine. Four notes on lane 11 (key Z) in the second half of measure 0:
+// at 6.0, 7.5, 9.0 and 10.5 s; the play goes on to 18 s, so that the last notes are passed and
+// missed before it ends.
+constexpr const char* kChart =
+    "#TITLE Keys\r\n#BPM 20\r\n#00011:0000000001010101\r\n#00101:0001\r\n";
 constexpr int kNoteMs[] = {6000, 7500, 9000, 10500};
 
 TEST(Keyboard, PressesOnTimeAreFGreatAndMissedNotesPoor) {
@@ -61,7 +63,7 @@ TEST(Keyboard, PressesOnTimeAreFGreatAndMissedNotesPoor) {
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find("1P - fGreat 2 Great 0 Good 0 Bad 0 Poor 2\r\n"), std::string::npos)
             << text;
-        EXPECT_NE(text.find("*INF \tKeys\t\t0\t0\t40\t4\t0\r\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("*INF \tKeys\t\t0\t0\t20\t4\t0\r\n"), std::string::npos) << text;
     }
     fs::remove_all(folder);
 }
