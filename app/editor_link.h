@@ -30,7 +30,7 @@ class QLocalSocket;
 namespace zeltra {
 
 class Log;
-struct PlaySession;
+class PlaySession;
 
 // What each command does to the player.
 class EditorCommands {
