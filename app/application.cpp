@@ -8,6 +8,7 @@
 #include "chart/header_fields.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
+#include "playlist/file_search.h"
 #include "render/device_chart_resources.h"
 #include "render/rect_loader.h"
 
@@ -22,26 +23,19 @@ namespace zeltra {
 
 namespace {
 
-// Every Rect file under the program's folder, by its bare name, in a stable order.
+// Every Rect file under the program's folder and in the shipped resources beside it, by its bare
+// name: the places a Rect file is read from.
 QStringList RectFileNames() {
     namespace fs = std::filesystem;
-    QStringList names;
+    std::vector<std::string> found;
+    const fs::path program = ExecutableFolder();
+    SearchFilesRecursive(program.string() + "/", "*.zxr", found);
     std::error_code ec;
-    std::vector<fs::path> found;
-    for (fs::recursive_directory_iterator it(ExecutableFolder().parent_path(),
-                                             fs::directory_options::skip_permission_denied, ec),
-         end;
-         !ec && it != end; it.increment(ec)) {
-        if (it.depth() > 3) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        if (it->is_regular_file(ec) && UpperAscii(it->path().extension().string()) == ".ZXR")
-            found.push_back(it->path());
-    }
-    std::sort(found.begin(), found.end());
-    for (const fs::path& path : found) {
-        const QString name = QString::fromStdString(path.filename().string());
+    if (const fs::path shipped = program.parent_path() / "resources"; fs::is_directory(shipped, ec))
+        SearchFilesRecursive(shipped.string() + "/", "*.zxr", found);
+    QStringList names;
+    for (const std::string& path : found) {
+        const QString name = QString::fromStdString(fs::path(path).filename().string());
         if (!names.contains(name))
             names << name;
     }
