@@ -25,11 +25,9 @@ std::string Link(const std::string& arguments) {
 TEST(EditorLink, AScriptedEditorSessionThroughZeltraLink) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X server";
-    const fs::path folder = fs::temp_directory_path() / ("zeltra-link-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path program = folder / "zeltra";
-    fs::copy_file(ZELTRA_APP, program);
+    const e2e::ProgramCopy copy("link");
+    const fs::path& folder = copy.Folder();
+    const fs::path program = copy.Program();
     // 240 BPM, two measures: 2000 ms long.
     const fs::path chart = folder / "edit.bms";
     std::ofstream(chart, std::ios::binary) << "#TITLE Edit\r\n#BPM 240\r\n#00111:01\r\n#00201:01\r\n";
@@ -54,7 +52,6 @@ TEST(EditorLink, AScriptedEditorSessionThroughZeltraLink) {
         EXPECT_TRUE(player.Exited()) << "LQUIT closes the player";
     }
     EXPECT_NE(Link("stop").find("exit 1"), std::string::npos) << "no player runs any more";
-    fs::remove_all(folder);
 }
 
 } // namespace

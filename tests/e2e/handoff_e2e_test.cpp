@@ -25,12 +25,9 @@ std::string Read(const fs::path& path) {
 TEST(Handoff, ASecondStartHandsItsChartToTheRunningPlayerWhichPlaysItAndQuits) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X server";
-    const fs::path folder =
-        fs::temp_directory_path() / ("zeltra-handoff-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path program = folder / "zeltra";
-    fs::copy_file(ZELTRA_APP, program);
+    const e2e::ProgramCopy copy("handoff");
+    const fs::path& folder = copy.Folder();
+    const fs::path program = copy.Program();
     // 240 BPM: one note at 1 s that nobody plays, and the play ends at 2 s.
     const fs::path chart = folder / "short song.bms";
     std::ofstream(chart, std::ios::binary) << "#TITLE Short\r\n#BPM 240\r\n#00111:01\r\n#00201:01\r\n";
@@ -62,7 +59,6 @@ TEST(Handoff, ASecondStartHandsItsChartToTheRunningPlayerWhichPlaysItAndQuits) {
     EXPECT_NE(Read(folder / "zeltrix.ini").find("UserPlay"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder / "default.zxl"));
     EXPECT_TRUE(fs::exists(folder / "temp.dat"));
-    fs::remove_all(folder);
 }
 
 } // namespace

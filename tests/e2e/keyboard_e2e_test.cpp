@@ -30,11 +30,9 @@ TEST(Keyboard, PressesOnTimeAreFGreatAndMissedNotesPoor) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X server";
     // A folder of its own: the program keeps its score log beside itself.
-    const fs::path folder = fs::temp_directory_path() / ("zeltra-keys-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path program = folder / "zeltra";
-    fs::copy_file(ZELTRA_APP, program);
+    const e2e::ProgramCopy copy("keys");
+    const fs::path& folder = copy.Folder();
+    const fs::path program = copy.Program();
     const fs::path chart = folder / "keys.bms";
     std::ofstream(chart, std::ios::binary) << kChart;
 
@@ -65,7 +63,6 @@ TEST(Keyboard, PressesOnTimeAreFGreatAndMissedNotesPoor) {
             << text;
         EXPECT_NE(text.find("*INF \tKeys\t\t0\t0\t20\t4\t0\r\n"), std::string::npos) << text;
     }
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -39,6 +40,31 @@ inline const std::string& PrivateRuntimeFolder() {
     }();
     return folder;
 }
+
+// The program copied into a folder of its own, removed again when the test ends: the files it
+// writes beside itself (settings, keys, score log, lists) come from and go to this run alone.
+class ProgramCopy {
+public:
+    explicit ProgramCopy(const std::string& name)
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("zeltra-" + name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        std::filesystem::copy_file(ZELTRA_APP, Program());
+    }
+    ~ProgramCopy() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path Program() const { return folder_ / "zeltra"; }
+
+private:
+    std::filesystem::path folder_;
+};
 
 // One running zeltra, ended when the test ends.
 class Player {
