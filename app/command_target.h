@@ -52,29 +52,4 @@ private:
     CommandLineList& list_;
 };
 
-// Until the play list model is in: the files of one command line are collected and handed to
-// `play` as a whole when the list is played; list files are reported through `log` and skipped.
-class CollectedCommandFiles final : public CommandLineList {
-public:
-    CollectedCommandFiles(std::function<void(const std::vector<std::string>&)> play,
-                          std::function<void(const std::string&)> log)
-        : play_(std::move(play)), log_(std::move(log)) {}
-
-    void ListLoad(const std::string& file) override {
-        if (log_)
-            log_("  play list files are not read yet: " + file);
-    }
-    void ListClear() override { files_.clear(); }
-    void ListAdd(const std::string& file) override { files_.push_back(file); }
-    void ListPlay(size_t) override {
-        if (play_ && !files_.empty())
-            play_(files_);
-    }
-
-private:
-    std::function<void(const std::vector<std::string>&)> play_;
-    std::function<void(const std::string&)> log_;
-    std::vector<std::string> files_;
-};
-
 } // namespace zeltra
