@@ -86,6 +86,8 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
     logSink = std::make_unique<WindowLogSink>(*mainWindow, *tray);
     log.AddSink(logSink.get());
 
+    // Due times of sound starts are on the engine's tick counter.
+    devices.sound.SetTickClock([this] { return ticks.Milliseconds(); });
     playWindow = std::make_unique<WindowPlayPort>(*mainWindow);
     session = std::make_unique<PlaySession>(
         *chart, options,
@@ -130,6 +132,7 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
         const QWidget* window = widget->window();
         return window == mainWindow.get() || window == fullScreen.get();
     });
+    keyFilter->SetTickClock([this] { return ticks.Milliseconds(); });
     qApp->installEventFilter(keyFilter.get());
 
     MainWindow& w = *mainWindow;

@@ -154,7 +154,10 @@ bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     lastArrival_ = std::chrono::steady_clock::now();
     const int modifiers = ModifierState(*key);
-    KeyDown(commands_, code, modifiers);
+    std::optional<double> pressed;
+    if (nowMs_)
+        pressed = eventTimes_.TickOf(key->timestamp(), nowMs_());
+    KeyDown(commands_, code, modifiers, pressed);
     // These two would otherwise also move the focus or trigger a default button.
     return (code == vk::Tab && (modifiers & kCtrl)) || (code == vk::Enter && modifiers == kAlt);
 }

@@ -3,6 +3,7 @@
 // translated to its virtual-key number; auto-repeat is no new press, and keys still down when
 // the window loses the keyboard come up.
 
+#include "app/event_time_map.h"
 #include "engine/key_commands.h"
 
 #include <QObject>
@@ -46,6 +47,10 @@ public:
     KeyboardFilter(KeyCommandContext& commands, std::function<bool(QObject*)> ours)
         : commands_(commands), ours_(std::move(ours)) {}
 
+    // The tick clock that play keys are timed on (see KeyDown); without it they are due when
+    // they are handled.
+    void SetTickClock(std::function<double()> nowMs) { nowMs_ = std::move(nowMs); }
+
     // When the last key event arrived in the program, for the latency figures.
     std::chrono::steady_clock::time_point LastKeyArrival() const { return lastArrival_; }
 
@@ -55,6 +60,8 @@ protected:
 private:
     KeyCommandContext& commands_;
     std::function<bool(QObject*)> ours_;
+    std::function<double()> nowMs_;
+    EventTimeMap eventTimes_;
     std::chrono::steady_clock::time_point lastArrival_{};
 };
 

@@ -102,7 +102,9 @@ bool LoadForPlay(PlaySession& session, Log& log, SoundDevice& sound, const Devic
 }
 
 // Each pass of the play loop is one millisecond of the bounce: the clock advances by 1 ms and
-// exactly that millisecond of audio is mixed into the file.
+// that much audio is mixed into the file. The mix stays kMixLagMs behind the clock, so that a
+// start the next step finds due within the millisecond just passed is still ahead of it and
+// lands on its own sample.
 class BounceEvents final : public EventPump {
 public:
     BounceEvents(ManualClock& clock, ManualTimer& timer, SoundDevice& sound, SNDFILE* file)
@@ -111,28 +113,34 @@ public:
         pcmBlock_.resize(2 * 64);
     }
     void PumpEvents() override {
-        const int64_t from = FramesBefore(elapsed_);
-        const int64_t to = FramesBefore(++elapsed_);
-        const int frames = static_cast<int>(to - from);
-        sound_.MixOffline(floatBlock_.data(), frames);
-        for (int i = 0; i < 2 * frames; ++i) {
-            const float v = std::clamp(floatBlock_[static_cast<size_t>(i)], -1.0f, 1.0f);
-            pcmBlock_[static_cast<size_t>(i)] = static_cast<short>(std::lrint(v * 32767.0f));
-        }
-        if (sf_writef_short(file_, pcmBlock_.data(), frames) != frames)
-            failed = true;
         clock_.now += 1;
+        MixUntil(clock_.now - kMixLagMs);
         timer_.Serve(clock_.now);
     }
+    // The audio that the lag still holds back.
+    void Finish() { MixUntil(clock_.now); }
     bool failed = false;
 
 private:
+    static constexpr int32_t kMixLagMs = 1;
     static int64_t FramesBefore(int64_t ms) { return ms * kRenderRate / 1000; }
+    void MixUntil(int64_t ms) {
+        for (; mixedMs_ < ms; ++mixedMs_) {
+            const int frames = static_cast<int>(FramesBefore(mixedMs_ + 1) - FramesBefore(mixedMs_));
+            sound_.MixOffline(floatBlock_.data(), frames);
+            for (int i = 0; i < 2 * frames; ++i) {
+                const float v = std::clamp(floatBlock_[static_cast<size_t>(i)], -1.0f, 1.0f);
+                pcmBlock_[static_cast<size_t>(i)] = static_cast<short>(std::lrint(v * 32767.0f));
+            }
+            if (sf_writef_short(file_, pcmBlock_.data(), frames) != frames)
+                failed = true;
+        }
+    }
     ManualClock& clock_;
     ManualTimer& timer_;
     SoundDevice& sound_;
     SNDFILE* file_;
-    int64_t elapsed_ = 0;
+    int64_t mixedMs_ = 0;
     std::vector<float> floatBlock_;
     std::vector<short> pcmBlock_;
 };
@@ -236,6 +244,7 @@ int RunRender(const std::vector<std::string>& args) {
         return 1;
     }
     PlayLoop(session);
+    bounce.Finish();
     const bool ok = !bounce.failed && sf_close(file) == 0;
     if (!ok || std::rename(partial.c_str(), a.output.c_str()) != 0) {
         std::fprintf(stderr, "zeltra-cli: cannot write '%s'\n", a.output.c_str());
@@ -254,14 +263,16 @@ int RunPlay(const std::vector<std::string>& args) {
     Log log;
     ErrorLinesToStderr errors;
     log.AddSink(&errors);
+    SteadyTicks ticks;
     SoundDevice sound(log);
+    // Due times of sound starts are on the play's tick counter.
+    sound.SetTickClock([&ticks] { return ticks.Milliseconds(); });
     const bool audio = sound.InitDirectSound();
     if (!audio)
         std::fprintf(stderr, "zeltra-cli: no audio output; playing silently\n");
 
     PlayOptions options = DemoOptions(a.speed);
     options.Sleep = 1;
-    SteadyTicks ticks;
     ThreadSleeper sleeper;
     ManualTimer timer;
     TerminalEvents events(ticks, timer);

@@ -12,6 +12,7 @@
 #include "engine/play_clock.h"
 #include "engine/play_loop.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -44,6 +45,12 @@ public:
     std::string tempo_;
     std::string judgements_;
 };
+
+// When a start was due, in ms from the play's zero, to the microsecond.
+std::string DueText(double due, int32_t anchorTick) {
+    const double ms = std::remainder(due - anchorTick, 4294967296.0);
+    return JsonNumber(std::round(ms * 1000.0) / 1000.0);
+}
 
 bool ParseArgs(const std::vector<std::string>& args, SimulateArgs& out) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -167,7 +174,8 @@ int RunSimulate(const std::vector<std::string>& args) {
     for (size_t k = 0; k < sound.starts.size(); ++k) {
         const RecordingSound::Start& st = sound.starts[k];
         out += (k ? ",[" : "[") + to_string(TicksSince(st.tick, session.clock.AnchorTick)) + "," +
-               to_string(st.slot) + "," + to_string(st.channel) + "]";
+               to_string(st.slot) + "," + to_string(st.channel) + "," +
+               DueText(st.due, session.clock.AnchorTick) + "]";
     }
     out += "],\"tempo\":[" + observer.tempo_ + "],\"judgements\":[" + observer.judgements_ + "]";
     out +=

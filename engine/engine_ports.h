@@ -45,6 +45,13 @@ public:
     // Stop, rewind to 0, play once. `channel` is the chart channel or lane that asked for it,
     // for monitors and logs only.
     virtual void StartSound(int slot, int32_t channel) = 0;
+    // StartSound for a start due at `dueTick`: the tick counter's milliseconds with their
+    // fraction, never after the call. A device that places starts on its output sample sounds
+    // it at that moment plus its constant latency; one that cannot starts it now.
+    virtual void StartSoundAt(int slot, int32_t channel, double dueTick) {
+        (void)dueTick;
+        StartSound(slot, channel);
+    }
     virtual void StopSound(int slot) = 0;
     virtual void SetSoundPosition(int slot, int32_t bytes) = 0;
     // 0 when the sound is not playing.

@@ -58,13 +58,18 @@ private:
 class RecordingSound final : public EngineSound {
 public:
     struct Start {
-        int32_t tick;
+        int32_t tick; // when it was asked for
         int slot;
         int32_t channel;
+        double due; // when it was due (see StartSoundAt)
     };
     explicit RecordingSound(TickSource& ticks) : ticks_(ticks) { starts.reserve(1 << 16); }
     void StartSound(int slot, int32_t channel) override {
-        starts.push_back({ticks_.Ticks(), slot, channel});
+        const int32_t now = ticks_.Ticks();
+        starts.push_back({now, slot, channel, static_cast<double>(now)});
+    }
+    void StartSoundAt(int slot, int32_t channel, double dueTick) override {
+        starts.push_back({ticks_.Ticks(), slot, channel, dueTick});
     }
     void StopSound(int) override {}
     void SetSoundPosition(int, int32_t) override {}

@@ -41,15 +41,15 @@ void ShowListText(KeyCommandContext& c, KeyList list) {
     c.window.ShowMessage(ListCaption(list) + c.window.ListText(list) + " (1:Down/2:Up)");
 }
 
-void PlayKey(KeyCommandContext& c, int key) {
+void PlayKey(KeyCommandContext& c, int key, std::optional<double> eventTick) {
     const int16_t lane = LaneOfKey(c.keys, key);
     if (lane != 0)
-        PressLane(c.session, lane);
+        PressLane(c.session, lane, eventTick);
 }
 
 } // namespace
 
-void KeyDown(KeyCommandContext& c, int key, int modifiers) {
+void KeyDown(KeyCommandContext& c, int key, int modifiers, std::optional<double> eventTick) {
     if (key >= 0 && key < 256)
         c.keyboard.KeyState[static_cast<size_t>(key)] = true;
     KeyCommandWindow& w = c.window;
@@ -117,7 +117,7 @@ void KeyDown(KeyCommandContext& c, int key, int modifiers) {
             w.ShowMessage("Rect: " + *rect);
         return;
     default:
-        PlayKey(c, key);
+        PlayKey(c, key, eventTick);
         return;
     }
 }

@@ -80,7 +80,9 @@ struct KeyCommandContext {
     KeyboardState& keyboard;
 };
 
-void KeyDown(KeyCommandContext& c, int key, int modifiers);
+// `eventTick`: when the key went down, on the tick counter (see PressLane).
+void KeyDown(KeyCommandContext& c, int key, int modifiers,
+             std::optional<double> eventTick = std::nullopt);
 void KeyUp(KeyCommandContext& c, int key);
 // The window lost the keyboard: every key still down comes up, so none stays held.
 void ReleaseAllKeys(KeyCommandContext& c);

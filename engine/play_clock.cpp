@@ -53,9 +53,12 @@ std::optional<double> ChangeTempo(PlayClock& clock, double position, double char
 
 // The free position falls `units` behind, so the play holds at `position` for as long as the
 // current tempo takes to pass them, and goes on from there as if nothing had happened.
-void HoldAt(PlayClock& clock, double position, double units) {
+void HoldAt(PlayClock& clock, double position, double units, double stillMs) {
     if (!(units > 0))
         return;
+    // A second stop at the same position lengthens the hold, which began with the first.
+    if (position > clock.HeldPosition)
+        clock.HeldFromMs = ArrivalMs(clock, position, stillMs);
     clock.BasePosition -= units;
     clock.HeldPosition = std::max(clock.HeldPosition, position);
 }
@@ -65,7 +68,7 @@ void AdvanceClock(PlayClock& clock, const ChartObject& object, const TimingDefin
     if (const auto tempo = TempoOf(object, timing))
         ChangeTempo(clock, object.Position, *tempo, speed, stillMs);
     else if (const auto units = StopUnitsOf(object, timing))
-        HoldAt(clock, object.Position, *units);
+        HoldAt(clock, object.Position, *units, stillMs);
 }
 
 } // namespace
@@ -113,6 +116,26 @@ void ReadClock(PlaySession& s) {
     ++clock.FrameCount;
 }
 
+double DueTick(const PlaySession& s, double position) {
+    const PlayClock& clock = s.clock;
+    const double arrival = position <= clock.HeldPosition
+                               ? clock.HeldFromMs
+                               : ArrivalMs(clock, position, clock.ElapsedMs);
+    return ReadingTick(s) + ClampedLag(arrival - clock.ElapsedMs);
+}
+
+double ReadingTick(const PlaySession& s) {
+    return static_cast<int32_t>(static_cast<uint32_t>(s.clock.AnchorTick) +
+                                static_cast<uint32_t>(s.clock.ElapsedMs));
+}
+
+double ClampedLag(double lagMs) {
+    // Not a number only from a clock that stands on no tempo at all: due now.
+    if (!(lagMs == lagMs))
+        return 0;
+    return std::clamp(lagMs, -kMaxDueLagMs, 0.0);
+}
+
 void ApplyTempoChange(PlaySession& s, double position, double chartTempo) {
     PlayClock& clock = s.clock;
     const auto at =
@@ -122,7 +145,7 @@ void ApplyTempoChange(PlaySession& s, double position, double chartTempo) {
 }
 
 void ApplyStop(PlaySession& s, double position, double units) {
-    HoldAt(s.clock, position, units);
+    HoldAt(s.clock, position, units, s.clock.ElapsedMs);
 }
 
 void ApplyTimingObject(PlaySession& s, int32_t index) {

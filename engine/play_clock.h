@@ -34,6 +34,20 @@ void UpdateStatusText(PlaySession& s);
 // segment only (those the frame step fires).
 bool SoundInTime(const PlaySession& s, double position);
 
+// A start due longer ago than this is due this long ago: it sounds at once all the same, and
+// tick arithmetic stays far from wrapping.
+inline constexpr double kMaxDueLagMs = 1000;
+
+// The tick time, with its fraction, at which the play reached `position` on the tempo map: the
+// due time of a start for an object the frame step fires now. What stands where a stop holds
+// the play was reached when the stop began. Never after the latest reading, nor more than
+// kMaxDueLagMs before it.
+double DueTick(const PlaySession& s, double position);
+// The tick of the latest reading of the clock.
+double ReadingTick(const PlaySession& s);
+// `lagMs` (how long before the latest reading a start fell due) kept within [-kMaxDueLagMs, 0].
+double ClampedLag(double lagMs);
+
 // "<60fps> 12/98 [1:05/2:30] "
 std::string FormatStatusText(int32_t fps, int32_t measure, int32_t maxMeasure, int32_t elapsedMs,
                              int32_t lengthMs);

@@ -1,11 +1,28 @@
 #include "engine/play_keys.h"
 
 #include "engine/judgement.h"
+#include "engine/play_clock.h"
 #include "engine/record_buffer.h"
+
+#include <cmath>
 
 namespace zeltra {
 
-void PressLane(PlaySession& s, int32_t lane) {
+namespace {
+
+// A key event stamped later than now (a clock that runs a little ahead) is due now; one
+// stamped long ago, when it waited for the frame, is due then.
+double KeyDueTick(PlaySession& s, std::optional<double> eventTick) {
+    const int32_t now = s.ports.ticks.Ticks();
+    if (!eventTick)
+        return now;
+    const double lag = std::remainder(*eventTick - now, 4294967296.0);
+    return now + ClampedLag(lag);
+}
+
+} // namespace
+
+void PressLane(PlaySession& s, int32_t lane, std::optional<double> eventTick) {
     if (!IsNoteChannel(lane))
         return;
     const size_t index = LaneIndex(lane);
@@ -14,7 +31,7 @@ void PressLane(PlaySession& s, int32_t lane) {
     s.lanes.LaneDown[index] = true;
     const int32_t sound = s.lanes.LaneKeySound[index];
     if (sound >= 0 && sound < kSlotCount)
-        s.ports.sound.StartSound(sound, lane);
+        s.ports.sound.StartSoundAt(sound, lane, KeyDueTick(s, eventTick));
     int32_t& pending = s.lanes.PendingNote[index];
     if (pending != -1) {
         JudgeNote(s, pending, 0);

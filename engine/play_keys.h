@@ -4,11 +4,14 @@
 
 #include "engine/play_session.h"
 
+#include <optional>
+
 namespace zeltra {
 
 // A key of `lane` (note channel 11 to 29) went down. Held keys and a second key of the same
-// lane do nothing until the lane's key comes up.
-void PressLane(PlaySession& s, int32_t lane);
+// lane do nothing until the lane's key comes up. The lane's sound is due at `eventTick`, when
+// the key went down (the tick counter's time, with its fraction), or now when it is not known.
+void PressLane(PlaySession& s, int32_t lane, std::optional<double> eventTick = std::nullopt);
 void ReleaseLane(PlaySession& s, int32_t lane);
 
 } // namespace zeltra

@@ -16,6 +16,11 @@ public:
                             .count();
         return static_cast<int32_t>(static_cast<uint32_t>(ms));
     }
+    // The same clock with its fraction, before it wraps: Ticks() is this, floored and wrapped.
+    double Milliseconds() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+            .count();
+    }
 
 private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

@@ -40,7 +40,7 @@ void ReplayStep(PlaySession& s) {
         if (!(press.Position < pos))
             break;
         if (SoundInTime(s, press.Position) && press.Value >= 0 && press.Value < kSlotCount)
-            s.ports.sound.StartSound(press.Value, press.Channel);
+            s.ports.sound.StartSoundAt(press.Value, press.Channel, DueTick(s, press.Position));
         ++record.ReplayCursor;
     }
 }

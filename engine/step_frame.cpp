@@ -8,9 +8,10 @@ namespace zeltra {
 
 namespace {
 
-void StartSlot(PlaySession& s, int32_t slot, int32_t channel) {
-    if (slot >= 0 && slot < kSlotCount)
-        s.ports.sound.StartSound(slot, channel);
+// Due when the play reached the object, however late this frame came.
+void StartSlot(PlaySession& s, const ChartObject& object) {
+    if (object.Value >= 0 && object.Value < kSlotCount)
+        s.ports.sound.StartSoundAt(object.Value, object.Channel, DueTick(s, object.Position));
 }
 
 void ApplyKeySoundChanges(PlaySession& s) {
@@ -34,7 +35,7 @@ void FireObject(PlaySession& s, int32_t index) {
         return;
     case kChannelBackground:
         if (s.options.PlaySound && SoundInTime(s, object.Position))
-            StartSlot(s, object.Value, object.Channel);
+            StartSlot(s, object);
         return;
     case kChannelTempo:
     case kChannelExtendedTempo:
@@ -59,11 +60,11 @@ void FireObject(PlaySession& s, int32_t index) {
         return;
     const bool inTime = SoundInTime(s, object.Position);
     if (s.options.PlayKeySound && inTime)
-        StartSlot(s, object.Value, object.Channel);
+        StartSlot(s, object);
     if (s.options.DEMOMode) {
         // With the key sound on too this restarts the same buffer: one sound plays.
         if (inTime)
-            StartSlot(s, object.Value, object.Channel);
+            StartSlot(s, object);
         s.lanes.PendingNote[LaneIndex(object.Channel)] = -1;
         JudgeNote(s, index, 0);
     }

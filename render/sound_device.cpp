@@ -20,11 +20,10 @@ constexpr int kMaxBufferFrames = 8192;
 // When the driver cannot tell its preferred rate.
 constexpr int kFallbackRate = 44100;
 
+constexpr double kTickWrap = 4294967296.0;
+
 // Further ahead than any chart plays: keeps the rounding below in range.
 constexpr double kMaxAheadFrames = 1e15;
-
-static_assert(std::atomic<double>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free,
-              "the audio thread records the clock without locks");
 
 double SteadyMs() {
     return std::chrono::duration<double, std::milli>(
@@ -46,40 +45,6 @@ int PreferredRate() {
 }
 
 } // namespace
-
-void OutputClock::Record(double tickMs, int64_t frame) {
-    // A reader that sees either store below also sees the odd count before them (the fences
-    // pair), so it retries.
-    const uint64_t sequence = sequence_.load(std::memory_order_relaxed);
-    sequence_.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    tickMs_.store(tickMs, std::memory_order_relaxed);
-    frame_.store(frame, std::memory_order_relaxed);
-    sequence_.store(sequence + 2, std::memory_order_release);
-}
-
-bool OutputClock::Last(Point& point) const {
-    for (;;) {
-        const uint64_t before = sequence_.load(std::memory_order_acquire);
-        if (before == 0)
-            return false;
-        point.tickMs = tickMs_.load(std::memory_order_relaxed);
-        point.frame = frame_.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        // Overlapping a record (a few stores long): read again.
-        if ((before & 1) == 0 && sequence_.load(std::memory_order_relaxed) == before)
-            return true;
-    }
-}
-
-int64_t OutputClock::FrameFor(double dueMs, int rate, int64_t latencyFrames,
-                              int64_t nowFrame) const {
-    Point last;
-    if (!Last(last))
-        return nowFrame;
-    const int64_t ahead = RoundFrames((dueMs - last.tickMs) * rate / 1000.0);
-    return std::max(last.frame + ahead + latencyFrames, nowFrame);
-}
 
 SoundDevice::SoundDevice(Log& log) : log_(log), tickClock_(SteadyMs) {}
 
@@ -106,7 +71,10 @@ int64_t SoundDevice::FrameForTick(double dueMs) const {
     const int64_t now = OutputFrame();
     if (offline_)
         return std::max(RoundFrames(dueMs * OutputRate() / 1000.0), now);
-    return outputClock_.FrameFor(dueMs, OutputRate(), latencyFrames_, now + origin_) - origin_;
+    // The tick counter wraps every 2^32 ms; the tick clock does not.
+    const double nowMs = tickClock_();
+    const double due = nowMs + std::remainder(dueMs - nowMs, kTickWrap);
+    return outputClock_.FrameFor(due, latencyFrames_, now + origin_) - origin_;
 }
 
 SoundDevice::~SoundDevice() {
@@ -157,6 +125,7 @@ bool SoundDevice::InitDirectSound() {
             mixer_.SetOutputRate(have.freq);
             bufferFrames_ = have.samples;
             origin_ = static_cast<int64_t>(mixer_.OutputFrame());
+            outputClock_.Reset(have.freq);
             latencyFrames_ = bufferFrames_ + RoundFrames(kLatencyMarginMs * have.freq / 1000.0);
             log_.WriteLog("  audio latency: " +
                           std::to_string(RoundFrames(1000.0 * static_cast<double>(latencyFrames_) /
@@ -194,7 +163,7 @@ void SoundDevice::CloseOutput() {
     bufferFrames_ = 0;
     latencyFrames_ = 0;
     // No callback runs any more: the next output starts a new relation.
-    outputClock_.Reset();
+    outputClock_.Reset(0);
 }
 
 void SoundDevice::ReleaseSound() {
@@ -301,20 +270,22 @@ bool SoundDevice::Usable(int slot) const {
     return open_ && slot >= 0 && slot < kSlotCount && mixer_.Sound(slot) != nullptr;
 }
 
-void SoundDevice::StartSound(int slot, int32_t) {
+void SoundDevice::StartSound(int slot, int32_t channel) {
     if (!Usable(slot))
         return;
-    mixer_.Stop(slot);
-    mixer_.SetPosition(slot, 0);
-    mixer_.Play(slot);
+    if (offline_) {
+        StartSoundAt(slot, channel, -kTickWrap); // at once
+        return;
+    }
+    StartSoundAt(slot, channel, tickClock_());
 }
 
-void SoundDevice::StartSoundAt(int slot, int32_t, double dueMs) {
+void SoundDevice::StartSoundAt(int slot, int32_t, double dueTick) {
     if (!Usable(slot))
         return;
     mixer_.Stop(slot);
     mixer_.SetPosition(slot, 0);
-    mixer_.PlayAt(slot, FrameForTick(dueMs) + origin_);
+    mixer_.PlayAt(slot, FrameForTick(dueTick) + origin_);
 }
 
 void SoundDevice::StopSound(int slot) {

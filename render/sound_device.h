@@ -12,6 +12,7 @@
 #include "chart/chart_resources.h"
 #include "engine/engine_ports.h"
 #include "render/mixer.h"
+#include "render/output_clock.h"
 #include "render/sound_decoder.h"
 
 #include <array>
@@ -36,32 +37,6 @@ public:
 private:
     int slot_;
     SoundHeader header_;
-};
-
-// Where the output stands against the tick clock: the tick time of the latest audio callback and
-// the output frame its block began with. The audio thread records, the UI thread reads; a
-// sequence counter lets a reader that overlaps a record try again, so neither ever locks.
-class OutputClock {
-public:
-    struct Point {
-        double tickMs = 0;
-        int64_t frame = 0;
-    };
-
-    // Audio thread, once per block before it is mixed.
-    void Record(double tickMs, int64_t frame);
-    // UI thread. False before the first record.
-    bool Last(Point& point) const;
-    // UI thread. The output frame that sounds a tick time: the latest record carried forward at
-    // `rate`, plus `latencyFrames`, and never before `nowFrame`; `nowFrame` before any record.
-    int64_t FrameFor(double dueMs, int rate, int64_t latencyFrames, int64_t nowFrame) const;
-    void Reset() { sequence_.store(0, std::memory_order_relaxed); }
-
-private:
-    // Even when no record is in progress; 0 before the first.
-    std::atomic<uint64_t> sequence_{0};
-    std::atomic<double> tickMs_{0};
-    std::atomic<int64_t> frame_{0};
 };
 
 class SoundDevice final : public EngineSound {
@@ -95,12 +70,15 @@ public:
     // offline, and while no output is open.
     int64_t LatencyFrames() const { return latencyFrames_; }
 
-    // The tick clock in milliseconds that due times are given in; the steady clock unless set.
-    // Called from the audio callback: set it only while no output device is open.
+    // The tick clock that due times are given on: its milliseconds, with their fraction, the
+    // engine's tick counter before it wraps. The steady clock unless set. Called from the
+    // audio callback: set it only while no output device is open.
     void SetTickClock(std::function<double()> nowMs);
     // Output frames count from the device's opening. The one that sounds a start due at tick
-    // `dueMs`: never one already mixed. Offline the clock is the output itself: `dueMs` is frame
-    // round(dueMs x rate / 1000), with no latency, the same on every machine.
+    // `dueMs` (a wrapping 32-bit tick counter's time, taken at its nearest to the tick clock's
+    // now), one constant latency later: never one already mixed. Offline the clock is the
+    // output itself: `dueMs` is frame round(dueMs x rate / 1000), with no latency, the same on
+    // every machine.
     int64_t FrameForTick(double dueMs) const;
     // The output frame the next block begins with.
     int64_t OutputFrame() const;
@@ -118,10 +96,10 @@ public:
     // failed stays silent.
     void FinishLoadBatch();
 
-    // EngineSound
+    // EngineSound. A start is placed on the output frame of its due time (see FrameForTick);
+    // StartSound is due at the moment of the call.
     void StartSound(int slot, int32_t channel) override;
-    // StartSound placed on the sample of `dueMs` (see FrameForTick).
-    void StartSoundAt(int slot, int32_t channel, double dueMs);
+    void StartSoundAt(int slot, int32_t channel, double dueTick) override;
     void StopSound(int slot) override;
     void SetSoundPosition(int slot, int32_t bytes) override;
     int32_t SoundPosition(int slot) override;

@@ -155,7 +155,8 @@ TEST(Cli, SimulateReportsWhenEachSoundStarts) {
     const CliRun demo = RunCli("simulate " + Quote(chart));
     ASSERT_EQ(demo.exitCode, 0) << demo.out;
     for (const std::string part :
-         {"{\"sounds\":[[2000,1,1],[4000,2,11],[4000,2,11]]", "\"tempo\":[[4000,240]]",
+         {"{\"sounds\":[[2000,1,1,2000],[4000,2,11,4000],[4000,2,11,4000]]",
+          "\"tempo\":[[4000,240]]",
           "\"judgements\":[[4000,11,4]]", "\"FGreat\":1,", "\"JPts\":18,", "\"Pts\":200000}",
           "\"log\":[\"PlayLoop --------\",", "\"PlayLoop complete\"]}"})
         EXPECT_NE(demo.out.find(part), std::string::npos) << part << "\n" << demo.out;
@@ -163,7 +164,7 @@ TEST(Cli, SimulateReportsWhenEachSoundStarts) {
     const CliRun user = RunCli("simulate " + Quote(chart) + " --user --speed 2 --step-ms 2");
     ASSERT_EQ(user.exitCode, 0) << user.out;
     for (const std::string part :
-         {"[1000,1,1]", "\"scorelog\":[\"*BMS ", "\"*INF \\t\\t\\t0\\t0\\t120\\t1\\t0\","})
+         {"[1000,1,1,1000]", "\"scorelog\":[\"*BMS ", "\"*INF \\t\\t\\t0\\t0\\t120\\t1\\t0\","})
         EXPECT_NE(user.out.find(part), std::string::npos) << part << "\n" << user.out;
 
     EXPECT_EQ(RunCli("simulate " + Quote(chart) + " --step-ms 0").exitCode, 64);
@@ -226,7 +227,7 @@ TEST(Cli, RenderPutsEachSoundOnItsSample) {
         EXPECT_EQ(rate, 44100);
         ASSERT_EQ(onsets.size(), c.onsets.size()) << "speed " << c.speed;
         for (size_t k = 0; k < onsets.size(); ++k)
-            EXPECT_NEAR(onsets[k], c.onsets[k], 44) << "speed " << c.speed << " onset " << k;
+            EXPECT_NEAR(onsets[k], c.onsets[k], 1) << "speed " << c.speed << " onset " << k;
     }
     // The same chart renders to the same bytes.
     const std::string again = (dir.path() / "again.wav").string();

@@ -88,7 +88,7 @@ TEST(Cli, RandomOptionRepeatsAReadingOfTheBranches) {
     EXPECT_NE(info.find("  random: 1 of 3\n  random: 1 of 2\n"), std::string::npos) << info;
     const std::string simulated = RunCli("simulate " + chart + " --random max", code);
     EXPECT_EQ(code, 0);
-    EXPECT_NE(simulated.find("[2000,1,13]"), std::string::npos) << simulated;
+    EXPECT_NE(simulated.find("[2000,1,13,2000]"), std::string::npos) << simulated;
     RunCli("render " + chart + " " + Quote((dir.path() / "r.wav").string()) + " --random 2",
            code);
     EXPECT_EQ(code, 0);

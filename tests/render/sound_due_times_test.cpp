@@ -233,34 +233,91 @@ TEST(MixerPlayAt, StartsInOneBlockKeepTheirDistanceAndSumInVoiceOrder) {
 
 // The tick-to-frame relation of a device whose buffer is 512 frames and its margin 88 (2 ms).
 constexpr int64_t kLatency = kBlock + 88;
+constexpr double kBlockMs = 1000.0 * kBlock / kRate;
 
-TEST(OutputClock, CarriesTheLatestCallbackForward) {
+// Callbacks of a device: block k begins at frame k x 512 and its callback runs at `tick(k)`.
+template <typename TickOfBlock>
+void RunCallbacks(OutputClock& clock, int from, int to, TickOfBlock tick) {
+    for (int k = from; k < to; ++k)
+        clock.Record(tick(k), int64_t{k} * kBlock);
+}
+
+TEST(OutputClock, MapsTickTimesThroughTheCallbacks) {
     OutputClock clock;
-    EXPECT_EQ(clock.FrameFor(1000.0, kRate, kLatency, 77), 77) << "no callback yet: at once";
+    clock.Reset(kRate);
+    EXPECT_EQ(clock.FrameFor(1000.0, kLatency, 77), 77) << "no callback yet: at once";
 
     clock.Record(1000.0, 0);
-    EXPECT_EQ(clock.FrameFor(1000.0, kRate, kLatency, kBlock), kLatency);
-    EXPECT_EQ(clock.FrameFor(1005.0, kRate, kLatency, kBlock), 221 + kLatency); // 220.5
-    EXPECT_EQ(clock.FrameFor(1006.0, kRate, kLatency, kBlock), 265 + kLatency); // 264.6
+    EXPECT_EQ(clock.FrameFor(1000.0, kLatency, kBlock), kLatency);
+    EXPECT_EQ(clock.FrameFor(1005.0, kLatency, kBlock), 221 + kLatency); // 220.5
+    EXPECT_EQ(clock.FrameFor(1006.0, kLatency, kBlock), 265 + kLatency); // 264.6
 
-    // The next callback on time: the same relation, now counted from it.
-    const double onTime = 1000.0 + 1000.0 * kBlock / kRate;
-    clock.Record(onTime, kBlock);
-    EXPECT_EQ(clock.FrameFor(onTime + 6.0, kRate, kLatency, 2 * kBlock), kBlock + 265 + kLatency);
-    EXPECT_EQ(clock.FrameFor(1020.0, kRate, kLatency, 2 * kBlock), 882 + kLatency);
+    // Callbacks on time for two seconds: the same relation, whichever callback came last.
+    RunCallbacks(clock, 1, 173, [](int k) { return 1000.0 + k * kBlockMs; });
+    EXPECT_EQ(clock.FrameFor(1006.0 + 171 * kBlockMs, kLatency, 172 * kBlock),
+              171 * kBlock + 265 + kLatency);
+    EXPECT_EQ(clock.FrameFor(4000.0, kLatency, 172 * kBlock), 132300 + kLatency);
+    // Due before the block the output is mixing: at once instead.
+    EXPECT_EQ(clock.FrameFor(2900.0, kLatency, 172 * kBlock), 172 * kBlock);
+}
 
-    // A callback 6 ms late: its block is heard 6 ms late, and so is what is placed after it.
-    clock.Record(onTime + 1000.0 * kBlock / kRate + 6.0, 2 * kBlock);
-    OutputClock::Point last;
-    ASSERT_TRUE(clock.Last(last));
-    EXPECT_EQ(last.frame, 2 * kBlock);
-    EXPECT_EQ(clock.FrameFor(last.tickMs + 2.0, kRate, kLatency, 3 * kBlock),
-              2 * kBlock + 88 + kLatency);
-    // Due before that callback, so placed before the block it is mixing: at once instead.
-    EXPECT_EQ(clock.FrameFor(last.tickMs - 20.0, kRate, kLatency, 3 * kBlock), 3 * kBlock);
+TEST(OutputClock, ACallbackThatComesLateMovesNothing) {
+    const auto onTime = [](int k) { return 500.0 + k * kBlockMs; };
+    OutputClock steady;
+    steady.Reset(kRate);
+    RunCallbacks(steady, 0, 60, onTime);
+    OutputClock late;
+    late.Reset(kRate);
+    RunCallbacks(late, 0, 60, [&](int k) { return onTime(k) + (k == 59 ? 6.0 : 0.0); });
+    // Between the late callback and the next one, and on past it: the late block is mixed in
+    // time all the same (the device had it buffered), so what follows keeps its place (the
+    // fitted rate moves by a frame at most).
+    for (const double due : {onTime(59) + 1.0, onTime(59) + 7.5, onTime(60) + 3.0})
+        EXPECT_NEAR(late.FrameFor(due, kLatency, 60 * kBlock),
+                    steady.FrameFor(due, kLatency, 60 * kBlock), 1)
+            << due;
+    RunCallbacks(late, 60, 200, onTime);
+    RunCallbacks(steady, 60, 200, onTime);
+    EXPECT_NEAR(late.FrameFor(onTime(199) + 2.0, kLatency, 200 * kBlock),
+                steady.FrameFor(onTime(199) + 2.0, kLatency, 200 * kBlock), 1);
+}
 
-    clock.Reset();
-    EXPECT_FALSE(clock.Last(last));
+TEST(OutputClock, FollowsTheRateTheDeviceReallyRunsAt) {
+    // 12 % fast, as SDL's disk writer runs with a 512-frame buffer, and each callback late by
+    // up to 2 ms; the frames of starts 100 ms apart stay on one straight line.
+    const double realBlockMs = kBlockMs / 1.12;
+    uint32_t seed = 7;
+    const auto lateness = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return 2.0 * (seed >> 8) / double(1u << 24);
+    };
+    OutputClock clock;
+    clock.Reset(kRate);
+    std::vector<double> frames;
+    int k = 0;
+    for (int start = 0; start < 40; ++start) {
+        const double due = 100.0 * start + 300.0;
+        for (; k * realBlockMs < due; ++k)
+            clock.Record(k * realBlockMs + lateness(), int64_t{k} * kBlock);
+        frames.push_back(static_cast<double>(clock.FrameFor(due, kLatency, int64_t{k} * kBlock)));
+    }
+    // From the second second on the fit holds: 100 ms apart is 4939 frames at the real rate.
+    for (size_t i = 11; i < frames.size(); ++i)
+        EXPECT_NEAR(frames[i] - frames[i - 1], 4939.2, 44.1 / 4) << "start " << i;
+}
+
+TEST(OutputClock, AStalledOutputStartsANewRelation) {
+    OutputClock clock;
+    clock.Reset(kRate);
+    RunCallbacks(clock, 0, 100, [](int k) { return k * kBlockMs; });
+    // The output stopped for half a second (the machine was busy); its frames go on from
+    // where they were, so each frame now sounds 500 ms later than before.
+    RunCallbacks(clock, 100, 102, [](int k) { return k * kBlockMs + 500.0; });
+    const double due = 101 * kBlockMs + 500.0 + 3.0;
+    EXPECT_EQ(clock.FrameFor(due, kLatency, 102 * kBlock), 101 * kBlock + 132 + kLatency);
+
+    clock.Reset(kRate);
+    EXPECT_EQ(clock.FrameFor(due, kLatency, 5), 5);
 }
 
 // The audio callback's steps done by hand: record the tick time, then mix.
@@ -270,6 +327,7 @@ TEST(OutputClock, AStartDueInTheNextBufferLandsOnItsSample) {
     mixer.SetSound(0, sound);
     mixer.SetSound(1, sound);
     OutputClock clock;
+    clock.Reset(kRate);
     double tick = 5000.0;
     std::vector<float> out;
     const auto callback = [&] {
@@ -284,8 +342,8 @@ TEST(OutputClock, AStartDueInTheNextBufferLandsOnItsSample) {
     // second, which the third block holds.
     const int64_t now = static_cast<int64_t>(mixer.OutputFrame());
     const double second = tick - 1000.0 * kBlock / kRate;
-    const int64_t first = clock.FrameFor(second + 3.0, kRate, kLatency, now);
-    const int64_t later = clock.FrameFor(second + 4.0, kRate, kLatency, now);
+    const int64_t first = clock.FrameFor(second + 3.0, kLatency, now);
+    const int64_t later = clock.FrameFor(second + 4.0, kLatency, now);
     EXPECT_EQ(first, kBlock + 132 + kLatency);
     EXPECT_LT(first, now + kBlock);
     EXPECT_EQ(later - first, 44) << "1 ms apart: 44.1 frames";

@@ -26,6 +26,9 @@ public:
     explicit SoundProbe(RecordingSound& starts) : starts_(starts) {}
 
     void StartSound(int slot, int32_t channel) override { starts_.StartSound(slot, channel); }
+    void StartSoundAt(int slot, int32_t channel, double dueTick) override {
+        starts_.StartSoundAt(slot, channel, dueTick);
+    }
     void StopSound(int slot) override { calls.push_back("stop " + std::to_string(slot)); }
     void SetSoundPosition(int slot, int32_t bytes) override {
         calls.push_back("position " + std::to_string(slot) + " " + std::to_string(bytes));
