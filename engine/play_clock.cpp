@@ -53,12 +53,9 @@ std::optional<double> ChangeTempo(PlayClock& clock, double position, double char
 
 // The free position falls `units` behind, so the play holds at `position` for as long as the
 // current tempo takes to pass them, and goes on from there as if nothing had happened.
-void HoldAt(PlayClock& clock, double position, double units, double stillMs) {
+void HoldAt(PlayClock& clock, double position, double units) {
     if (!(units > 0))
         return;
-    // A second stop at the same position lengthens the hold, which began with the first.
-    if (position > clock.HeldPosition)
-        clock.HeldFromMs = ArrivalMs(clock, position, stillMs);
     clock.BasePosition -= units;
     clock.HeldPosition = std::max(clock.HeldPosition, position);
 }
@@ -68,7 +65,7 @@ void AdvanceClock(PlayClock& clock, const ChartObject& object, const TimingDefin
     if (const auto tempo = TempoOf(object, timing))
         ChangeTempo(clock, object.Position, *tempo, speed, stillMs);
     else if (const auto units = StopUnitsOf(object, timing))
-        HoldAt(clock, object.Position, *units, stillMs);
+        HoldAt(clock, object.Position, *units);
 }
 
 } // namespace
@@ -117,10 +114,10 @@ void ReadClock(PlaySession& s) {
 }
 
 double DueTick(const PlaySession& s, double position) {
+    // Stops come last at their position: what stands there fires before the stop holds the
+    // clock, so the free position's arrival is its time.
     const PlayClock& clock = s.clock;
-    const double arrival = position <= clock.HeldPosition
-                               ? clock.HeldFromMs
-                               : ArrivalMs(clock, position, clock.ElapsedMs);
+    const double arrival = ArrivalMs(clock, position, clock.ElapsedMs);
     return ReadingTick(s) + ClampedLag(arrival - clock.ElapsedMs);
 }
 
@@ -145,7 +142,7 @@ void ApplyTempoChange(PlaySession& s, double position, double chartTempo) {
 }
 
 void ApplyStop(PlaySession& s, double position, double units) {
-    HoldAt(s.clock, position, units, s.clock.ElapsedMs);
+    HoldAt(s.clock, position, units);
 }
 
 void ApplyTimingObject(PlaySession& s, int32_t index) {

@@ -39,9 +39,8 @@ bool SoundInTime(const PlaySession& s, double position);
 inline constexpr double kMaxDueLagMs = 1000;
 
 // The tick time, with its fraction, at which the play reached `position` on the tempo map: the
-// due time of a start for an object the frame step fires now. What stands where a stop holds
-// the play was reached when the stop began. Never after the latest reading, nor more than
-// kMaxDueLagMs before it.
+// due time of a start for an object the frame step fires now. Never after the latest reading,
+// nor more than kMaxDueLagMs before it.
 double DueTick(const PlaySession& s, double position);
 // The tick of the latest reading of the clock.
 double ReadingTick(const PlaySession& s);

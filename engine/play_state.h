@@ -37,8 +37,6 @@ struct PlayClock {
     // The position a stop holds the play at; until the stop is over the free position above
     // stays below it.
     double HeldPosition = kNoHold;
-    // When the play reached HeldPosition (ms after AnchorTick): the time of what stands there.
-    double HeldFromMs = 0;
     // Tempo changes and stops at indexes below this are in the clock already.
     int32_t TimingApplied = 0;
     int32_t NextObject = 0;

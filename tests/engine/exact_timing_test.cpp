@@ -1,5 +1,6 @@
 // Whole demo plays on a manual clock, with every sound start checked against the exact time the
-// tempo map gives its object: the timing must not depend on the frame rate.
+// tempo map gives its object: the timing must not depend on the frame rate, and the due time
+// each start carries is that exact time.
 
 #include "chart/tempo_map.h"
 #include "engine/play_loop.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@ struct Deviation {
     size_t wrongSlot = 0;
     double earliestMs = 0; // start tick minus exact time; never below -1
     double latestMs = 0;   // never above the step
+    double dueOffMs = 0;   // the largest distance of a due time from the exact time
 };
 
 // A demo play from position 0 at `speed`, one pass of `stepMs` at a time. Every background
@@ -57,6 +60,7 @@ Deviation PlayAndMeasure(EngineRig& rig, float speed) {
                 continue;
             const RecordingSound::Start& start = rig.sound.starts[next];
             d.wrongSlot += start.slot == object.Value ? 0 : 1;
+            d.dueOffMs = std::max(d.dueOffMs, std::abs(start.due - dueMs));
             const double off = start.tick - dueMs;
             d.earliestMs = std::min(d.earliestMs, off);
             d.latestMs = std::max(d.latestMs, off);
@@ -71,6 +75,8 @@ void ExpectOnTime(const Deviation& d, int32_t stepMs) {
     EXPECT_EQ(d.wrongSlot, 0u);
     EXPECT_GE(d.earliestMs, -1.0);
     EXPECT_LE(d.latestMs, stepMs + 1.0);
+    // Whenever it starts, each sound is due at its exact time.
+    EXPECT_LT(d.dueOffMs, 1e-6);
 }
 
 // 150 BPM with notes on every eighth; in measure 2 the tempo drops to 1 BPM for 1/16 of the
