@@ -304,6 +304,8 @@ void Application::SetFullScreen(bool on) {
 void Application::InitDevices() {
     if (session->flags.Playing)
         mainWindow->picDraw->setFocus();
+    // The latency the device announces makes room for the frame sleep (see SetFrameSleep).
+    devices.sound.SetFrameSleep(options.Sleep);
     devices.InitDirectX();
     ReadRectFile();
 }

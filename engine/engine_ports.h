@@ -60,6 +60,9 @@ public:
     // only when the output mixes) says so here, so a sound just started is not taken as done.
     virtual bool SoundPlaying(int slot) { return SoundPosition(slot) != 0; }
     virtual bool SetSoundFrequency(int slot, int32_t hz) = 0;
+    // The play loop sleeps `ms` between frames, so a start can be handled that long after it
+    // fell due: a device that delays starts by a constant latency makes room for it.
+    virtual void SetFrameSleep(int32_t ms) { (void)ms; }
 };
 
 // One slot shown in the sound monitor while the play waits for its sounds to end.

@@ -25,6 +25,7 @@ void StartOfPlay(PlaySession& s) {
     s.flags.Playing = true;
     log.WriteLog("PlayLoop --------");
     log.WriteLog("  initialize...");
+    s.ports.sound.SetFrameSleep(s.options.Sleep);
     s.lanes.PendingNote.fill(-1);
     for (int32_t k = 0; k < s.chart.ObjectCount(); ++k)
         s.chart.Objects[k].Judged = kFalse;

@@ -28,8 +28,13 @@ void OutputClock::Record(double tickMs, int64_t frame) {
         const Sample& latest = samples_[static_cast<size_t>((first_ + count_ - 1) % kCapacity)];
         const double blockMs = static_cast<double>(frame - latest.frame) / nominalFramesPerMs_;
         const double offLine = tickMs - (line_.tickMs + (frame - line_.frame) / line_.framesPerMs);
-        if (frame <= latest.frame || std::abs(offLine) > kResyncMs + 3 * blockMs)
+        if (frame <= latest.frame || std::abs(offLine) > kResyncMs + 3 * blockMs) {
             count_ = 0;
+        } else if (offLine >= 0 && tickMs - latest.tickMs < kWindowMs / kCapacity) {
+            // Short blocks: kept only every few, so that the ring spans the window. One that
+            // comes before the line always counts, since the line must move.
+            return;
+        }
     }
     if (count_ == kCapacity) {
         first_ = (first_ + 1) % kCapacity;

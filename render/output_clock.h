@@ -39,10 +39,11 @@ public:
     // before `nowFrame` (the first not yet mixed); `nowFrame` before any record.
     int64_t FrameFor(double dueMs, int64_t latencyFrames, int64_t nowFrame) const;
 
-    // Records a line is fitted through, at most.
+    // Records a line is fitted through, at most; of short blocks only every few are kept, so
+    // that these cover the window.
     static constexpr int kCapacity = 1024;
     // Records older than this behind the latest leave the fit.
-    static constexpr double kWindowMs = 1000;
+    static constexpr double kWindowMs = 8000;
     // A fitted slope needs records this far apart; until then the nominal rate holds.
     static constexpr double kMinFitSpanMs = 200;
     // The fitted rate stays within this fraction of the nominal one.

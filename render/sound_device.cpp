@@ -126,11 +126,7 @@ bool SoundDevice::InitDirectSound() {
             bufferFrames_ = have.samples;
             origin_ = static_cast<int64_t>(mixer_.OutputFrame());
             outputClock_.Reset(have.freq);
-            latencyFrames_ = bufferFrames_ + RoundFrames(kLatencyMarginMs * have.freq / 1000.0);
-            log_.WriteLog("  audio latency: " +
-                          std::to_string(RoundFrames(1000.0 * static_cast<double>(latencyFrames_) /
-                                                     have.freq)) +
-                          " ms");
+            UpdateLatency(true);
             SDL_PauseAudioDevice(deviceId_, 0);
             open_ = true;
             return true;
@@ -285,7 +281,28 @@ void SoundDevice::StartSoundAt(int slot, int32_t, double dueTick) {
         return;
     mixer_.Stop(slot);
     mixer_.SetPosition(slot, 0);
-    mixer_.PlayAt(slot, FrameForTick(dueTick) + origin_);
+    const int64_t target = FrameForTick(dueTick);
+    mixer_.PlayAt(slot, target + origin_);
+}
+
+void SoundDevice::SetFrameSleep(int32_t ms) {
+    frameSleepMs_ = std::clamp(ms, 0, kLongestFrameSleepMs);
+    UpdateLatency(false);
+}
+
+void SoundDevice::UpdateLatency(bool announce) {
+    if (!open_ && !announce)
+        return;
+    if (offline_ || bufferFrames_ == 0)
+        return;
+    const int rate = OutputRate();
+    const int64_t frames =
+        bufferFrames_ + RoundFrames((kLatencyMarginMs + frameSleepMs_) * rate / 1000.0);
+    if (!announce && frames == latencyFrames_)
+        return;
+    latencyFrames_ = frames;
+    log_.WriteLog("  audio latency: " +
+                  std::to_string(RoundFrames(1000.0 * static_cast<double>(frames) / rate)) + " ms");
 }
 
 void SoundDevice::StopSound(int slot) {

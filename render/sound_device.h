@@ -43,9 +43,11 @@ class SoundDevice final : public EngineSound {
 public:
     static constexpr int kSlotCount = Mixer::kVoiceCount;
     static constexpr int kDefaultBufferFrames = 512;
-    // Added to one buffer for the constant output latency: room for a callback that comes a
-    // little late.
+    // Added to one buffer and the play loop's frame sleep for the constant output latency:
+    // room for the frame's own work.
     static constexpr double kLatencyMarginMs = 2.0;
+    // Frame sleeps beyond this are not waited for: starts then sound late instead.
+    static constexpr int32_t kLongestFrameSleepMs = 50;
 
     explicit SoundDevice(Log& log);
     ~SoundDevice() override;
@@ -66,8 +68,8 @@ public:
     int OutputRate() const { return mixer_.OutputRate(); }
     // Frames per callback of the output device; 0 when none is open.
     int BufferFrames() const { return bufferFrames_; }
-    // What every timed start is delayed by, in output frames: one buffer and the margin. 0
-    // offline, and while no output is open.
+    // What every timed start is delayed by, in output frames: one buffer, the frame sleep and
+    // the margin. 0 offline, and while no output is open.
     int64_t LatencyFrames() const { return latencyFrames_; }
 
     // The tick clock that due times are given on: its milliseconds, with their fraction, the
@@ -104,6 +106,8 @@ public:
     void SetSoundPosition(int slot, int32_t bytes) override;
     int32_t SoundPosition(int slot) override;
     bool SetSoundFrequency(int slot, int32_t hz) override;
+    // Logs "  audio latency: N ms" when an open output's latency changes.
+    void SetFrameSleep(int32_t ms) override;
     // Counts a sound started since the output last mixed, whose cursor still reads 0.
     bool SoundPlaying(int slot) override;
 
@@ -132,6 +136,8 @@ private:
     static void AudioCallback(void* self, uint8_t* stream, int len);
     void CloseOutput();
     void EmptySlot(int slot);
+    // One buffer, the frame sleep and the margin; logged when `announce` or when it changes.
+    void UpdateLatency(bool announce);
     bool Usable(int slot) const;
 
     Log& log_;
@@ -140,6 +146,7 @@ private:
     OutputClock outputClock_;
     int64_t origin_ = 0; // the mixer's output frame when the device opened
     int64_t latencyFrames_ = 0;
+    int32_t frameSleepMs_ = 0;
     std::array<Slot, kSlotCount> slots_;
     std::unique_ptr<SoundLoadPool> pool_;
     int64_t batchJobs_ = 0;
