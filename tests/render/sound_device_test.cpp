@@ -197,6 +197,17 @@ TEST_F(SoundDeviceTest, OutputDeviceOpensOrFailsSoftly) {
         EXPECT_EQ(lines.lines[1],
                   "  audio latency: " +
                       std::to_string(std::llround(1000.0 * latency / device.OutputRate())) + " ms");
+        // A play that sleeps 5 ms between frames: the latency makes room for it, once.
+        device.SetFrameSleep(5);
+        device.SetFrameSleep(5);
+        const int64_t slower = latency + std::llround(5.0 * device.OutputRate() / 1000.0);
+        EXPECT_EQ(device.LatencyFrames(), slower);
+        ASSERT_EQ(lines.lines.size(), 3u);
+        EXPECT_EQ(lines.lines[2],
+                  "  audio latency: " +
+                      std::to_string(std::llround(1000.0 * slower / device.OutputRate())) + " ms");
+        device.SetFrameSleep(0);
+        EXPECT_EQ(device.LatencyFrames(), latency);
         EXPECT_GT(device.OutputRate(), 0);
         EXPECT_GE(device.BufferFrames(), 64);
         EXPECT_FALSE(device.IsOffline());
