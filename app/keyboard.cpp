@@ -154,9 +154,12 @@ bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     lastArrival_ = std::chrono::steady_clock::now();
     const int modifiers = ModifierState(*key);
+    // An event without a stamp (one the program made) is timed when it is handled.
     std::optional<double> pressed;
-    if (nowMs_)
-        pressed = eventTimes_.TickOf(key->timestamp(), nowMs_());
+    if (nowMs_) {
+        const double now = nowMs_();
+        pressed = eventTimes_.TickOf(key->timestamp(), now).value_or(now);
+    }
     KeyDown(commands_, code, modifiers, pressed);
     // These two would otherwise also move the focus or trigger a default button.
     return (code == vk::Tab && (modifiers & kCtrl)) || (code == vk::Enter && modifiers == kAlt);

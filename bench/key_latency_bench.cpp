@@ -1,8 +1,9 @@
-// From a key's arrival in the program to its sound: the time until the mixer takes up the new
-// voice (the audio thread's next block), and from there the output buffer the device plays it
-// through. The window is offscreen and the audio device is SDL's, as a player would open it
-// (ZELTRA_AUDIO_BUFFER sets its buffer); without a sound card SDL's dummy driver keeps the same
-// block timing.
+// From a key press to its sound: the start is placed on the output frame of the press plus the
+// output's constant latency, so the time from the press to the moment the output mixes that
+// frame should be the same for every press, wherever in the device's block it falls; the
+// device then plays it through its own buffer. The window is offscreen and the audio device is
+// SDL's, as a player would open it (ZELTRA_AUDIO_BUFFER sets its buffer); without a sound card
+// SDL's dummy driver keeps the same block timing.
 
 #include "app/application.h"
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -74,20 +76,22 @@ int main(int argc, char** argv) {
     draw->setFocus();
 
     std::mt19937 random(7);
-    std::vector<double> toMixer, onUiThread;
+    std::vector<double> toSound, onUiThread;
     for (int press = 0; press < 300; ++press) {
         const int64_t before = app.devices.sound.LastStartTaken();
+        const double pressedMs = app.ticks.Milliseconds();
         const auto sent = Clock::now();
         Send(draw, QEvent::KeyPress);
         const auto handled = Clock::now();
-        const auto arrival = app.keyFilter->LastKeyArrival();
+        const int64_t frame = app.devices.sound.LastStartFrame();
         while (app.devices.sound.LastStartTaken() == before &&
                Clock::now() - sent < std::chrono::milliseconds(500))
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         const int64_t taken = app.devices.sound.LastStartTaken();
         Send(draw, QEvent::KeyRelease);
-        if (taken != before) {
-            toMixer.push_back(double(taken - arrival.time_since_epoch().count()) / 1e6);
+        const std::optional<double> sounds = app.devices.sound.TickOfFrame(frame);
+        if (taken != before && sounds) {
+            toSound.push_back(*sounds - pressedMs);
             onUiThread.push_back(std::chrono::duration<double, std::micro>(handled - sent).count());
         }
         // Presses fall anywhere in the device's block.
@@ -95,18 +99,18 @@ int main(int argc, char** argv) {
     }
     const int frames = app.devices.sound.BufferFrames();
     const int rate = app.devices.sound.OutputRate();
-    std::printf("key_latency: %zu presses, output %d Hz, buffer %d frames\n", toMixer.size(), rate,
-                frames);
-    if (!toMixer.empty()) {
-        std::printf("  key arrival -> mixer takes the voice: median %.2f ms, 95%% %.2f ms, max "
+    std::printf("key_latency: %zu presses, output %d Hz, buffer %d frames, latency %.2f ms\n",
+                toSound.size(), rate, frames,
+                rate > 0 ? 1000.0 * double(app.devices.sound.LatencyFrames()) / rate : 0.0);
+    if (!toSound.empty()) {
+        std::printf("  key press -> the output mixes its sound: min %.2f ms, median %.2f ms, max "
                     "%.2f ms\n",
-                    Percentile(toMixer, 0.5), Percentile(toMixer, 0.95),
-                    Percentile(toMixer, 1.0));
+                    Percentile(toSound, 0.0), Percentile(toSound, 0.5), Percentile(toSound, 1.0));
         std::printf("  key handling on the UI thread: median %.0f us, max %.0f us\n",
                     Percentile(onUiThread, 0.5), Percentile(onUiThread, 1.0));
     }
     if (rate > 0)
-        std::printf("  mixer -> output: one buffer of %d frames, %.2f ms\n", frames,
+        std::printf("  then through the device's buffer: %d frames, %.2f ms\n", frames,
                     1000.0 * frames / rate);
     std::filesystem::remove_all(folder);
     return 0;

@@ -77,6 +77,13 @@ int64_t SoundDevice::FrameForTick(double dueMs) const {
     return outputClock_.FrameFor(due, latencyFrames_, now + origin_) - origin_;
 }
 
+std::optional<double> SoundDevice::TickOfFrame(int64_t frame) const {
+    OutputClock::Line line;
+    if (!open_ || offline_ || !outputClock_.Current(line) || !(line.framesPerMs > 0))
+        return std::nullopt;
+    return line.tickMs + (static_cast<double>(frame + origin_) - line.frame) / line.framesPerMs;
+}
+
 SoundDevice::~SoundDevice() {
     ReleaseSound();
 }
@@ -281,8 +288,8 @@ void SoundDevice::StartSoundAt(int slot, int32_t, double dueTick) {
         return;
     mixer_.Stop(slot);
     mixer_.SetPosition(slot, 0);
-    const int64_t target = FrameForTick(dueTick);
-    mixer_.PlayAt(slot, target + origin_);
+    lastStartFrame_ = FrameForTick(dueTick);
+    mixer_.PlayAt(slot, lastStartFrame_ + origin_);
 }
 
 void SoundDevice::SetFrameSleep(int32_t ms) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zeltra {
@@ -84,6 +85,11 @@ public:
     int64_t FrameForTick(double dueMs) const;
     // The output frame the next block begins with.
     int64_t OutputFrame() const;
+    // The output frame the latest start was placed on.
+    int64_t LastStartFrame() const { return lastStartFrame_; }
+    // When the output mixes `frame`, on the tick clock (the inverse of FrameForTick without
+    // the latency); nothing offline or before the output's first block.
+    std::optional<double> TickOfFrame(int64_t frame) const;
     // Offline only (silence otherwise): the next `frames` stereo frames of the mix.
     void MixOffline(float* interleavedStereo, int frames);
 
@@ -147,6 +153,7 @@ private:
     int64_t origin_ = 0; // the mixer's output frame when the device opened
     int64_t latencyFrames_ = 0;
     int32_t frameSleepMs_ = 0;
+    int64_t lastStartFrame_ = 0;
     std::array<Slot, kSlotCount> slots_;
     std::unique_ptr<SoundLoadPool> pool_;
     int64_t batchJobs_ = 0;
