@@ -59,8 +59,10 @@ bool ParseArgs(const std::vector<std::string>& args, bool wantOutput, DevicePlay
         }
     }
     if (positional.size() != (wantOutput ? 2u : 1u)) {
-        std::fprintf(stderr, wantOutput ? "usage: zeltra-cli render CHART OUT.wav [--speed S] [--random K|max]\n"
-                                        : "usage: zeltra-cli play CHART [--speed S] [--random K|max]\n");
+        std::fprintf(stderr,
+                     wantOutput
+                         ? "usage: zeltra-cli render CHART OUT.wav [--speed S] [--random K|max]\n"
+                         : "usage: zeltra-cli play CHART [--speed S] [--random K|max]\n");
         return false;
     }
     out.chart = positional[0];
@@ -126,7 +128,8 @@ private:
     static int64_t FramesBefore(int64_t ms) { return ms * kRenderRate / 1000; }
     void MixUntil(int64_t ms) {
         for (; mixedMs_ < ms; ++mixedMs_) {
-            const int frames = static_cast<int>(FramesBefore(mixedMs_ + 1) - FramesBefore(mixedMs_));
+            const int frames =
+                static_cast<int>(FramesBefore(mixedMs_ + 1) - FramesBefore(mixedMs_));
             sound_.MixOffline(floatBlock_.data(), frames);
             for (int i = 0; i < 2 * frames; ++i) {
                 const float v = std::clamp(floatBlock_[static_cast<size_t>(i)], -1.0f, 1.0f);

@@ -81,9 +81,9 @@ TEST(DiskOutputTiming, EvenlyTimedClicksStayOnAStraightLine) {
     test::TempDir dir;
     WriteClick((dir.path() / "click.wav").string());
     // 120 BPM eighths from measure 1 on: 15 clicks 250 ms apart, after 2 s to settle in.
-    const std::string chart = dir.Write(
-        "clicks.bms", "#BPM 120\r\n#WAV01 click.wav\r\n#00101:0101010101010101\r\n"
-                      "#00201:0101010101010100\r\n");
+    const std::string chart =
+        dir.Write("clicks.bms", "#BPM 120\r\n#WAV01 click.wav\r\n#00101:0101010101010101\r\n"
+                                "#00201:0101010101010100\r\n");
     const std::string output = (dir.path() / "out.raw").string();
     const struct {
         int frames;
@@ -96,7 +96,8 @@ TEST(DiskOutputTiming, EvenlyTimedClicksStayOnAStraightLine) {
             std::remove(output.c_str());
             const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + output +
                                         "' ZELTRA_AUDIO_BUFFER=" + std::to_string(buffer.frames) +
-                                        " '" + ZELTRA_CLI + "' play '" + chart + "' >/dev/null 2>&1";
+                                        " '" + ZELTRA_CLI + "' play '" + chart +
+                                        "' >/dev/null 2>&1";
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
             const std::vector<double> onsets = Onsets(output);
             ASSERT_EQ(onsets.size(), static_cast<size_t>(kClicks)) << "clicks heard";

@@ -284,8 +284,8 @@ TEST(OutputClock, ACallbackThatComesLateMovesNothing) {
 }
 
 TEST(OutputClock, FollowsTheRateTheDeviceReallyRunsAt) {
-    // 12 % fast, as SDL's disk writer runs with a 512-frame buffer, and each callback late by
-    // up to 2 ms; the frames of starts 100 ms apart stay on one straight line.
+    // 12 % fast, about as SDL's disk writer runs with 256-frame buffers, and each callback
+    // late by up to 2 ms; the frames of starts 100 ms apart stay on one straight line.
     const double realBlockMs = kBlockMs / 1.12;
     uint32_t seed = 7;
     const auto lateness = [&seed] {
