@@ -11,13 +11,14 @@ namespace zeltra {
 namespace {
 
 // A key event stamped later than now (a clock that runs a little ahead) is due now; one
-// stamped long ago, when it waited for the frame, is due then.
+// stamped long ago, when it waited for the frame, is due then. The tick counter shows whole
+// milliseconds: a stamp within the current one is its fraction, not ahead.
 double KeyDueTick(PlaySession& s, std::optional<double> eventTick) {
     const int32_t now = s.ports.ticks.Ticks();
     if (!eventTick)
         return now;
     const double lag = std::remainder(*eventTick - now, 4294967296.0);
-    return now + ClampedLag(lag);
+    return now + (lag > 0 && lag < 1 ? lag : ClampedLag(lag));
 }
 
 } // namespace

@@ -81,6 +81,7 @@ TEST(DueTimes, AKeyIsDueWhenItWentDownButNeverLaterThanNow) {
     } cases[] = {
         {"unknown: now", 5000, std::nullopt, 5000},
         {"while the frame slept", 5000, 4990.25, 4990.25},
+        {"within the current millisecond", 5000, 5000.375, 5000.375},
         {"stamped ahead of the clock", 5000, 5003.5, 5000},
         {"long ago", 5000, 1000, 4000},
         // The tick counter wrapped; the press came 295.5 ms before it.
