@@ -1,5 +1,6 @@
 #include "app/editor_link.h"
 
+#include "app/private_socket.h"
 #include "chart/log_service.h"
 #include "engine/play_clock.h"
 #include "engine/play_session.h"
@@ -11,9 +12,6 @@
 #include <algorithm>
 #include <limits>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace zeltra {
 
 namespace {
@@ -22,15 +20,6 @@ namespace {
 constexpr qint64 kMaxUnreadReplyBytes = 256 * 1024;
 // Bytes taken from a socket at a time: one whole line, its line end, and a byte to notice more.
 constexpr qint64 kReadChunk = static_cast<qint64>(kMaxEditorLineBytes) + 3;
-
-bool PeerIsThisUser(qintptr descriptor) {
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) !=
-        0)
-        return false;
-    return credentials.uid == ::getuid();
-}
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "app/instance_handoff.h"
 
 #include "app/command_line.h"
+#include "app/private_socket.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QStringDecoder>
@@ -13,8 +13,6 @@
 #include <fstream>
 #include <memory>
 #include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -34,16 +32,6 @@ bool IsHandle(const std::string& text) {
         if (c < '0' || c > '9')
             return false;
     return true;
-}
-
-// Whether the process at the other end of a connected local socket runs as this user.
-bool PeerIsThisUser(qintptr descriptor) {
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) !=
-        0)
-        return false;
-    return credentials.uid == ::getuid();
 }
 
 // Serializes the claim of the socket between starts of the same user; the kernel drops the
@@ -105,15 +93,8 @@ Parse ParseMessage(const QByteArray& data, std::string& handle, QByteArray& body
 } // namespace
 
 QString InstanceSocketName(const QString& program) {
-    QString folder = QDir::tempPath();
-    // The runtime folder is private to the user; use it only when it really is.
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat info {};
-    if (!runtime.isEmpty() && runtime.startsWith('/') && ::stat(runtime.constData(), &info) == 0 &&
-        S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0)
-        folder = QFile::decodeName(runtime);
-    return folder + QLatin1Char('/') + program + QLatin1Char('-') + QString::number(::getuid()) +
-           QStringLiteral(".instance");
+    return PrivateSocketFolder() + QLatin1Char('/') + program + QLatin1Char('-') +
+           QString::number(::getuid()) + QStringLiteral(".instance");
 }
 
 bool WriteHandoffFile(const std::filesystem::path& file, const std::string& handle) {
