@@ -18,18 +18,6 @@ namespace {
 
 using test::EngineRig;
 
-void PlayDemo(EngineRig& rig) {
-    rig.options.Sleep = 0;
-    rig.options.DontWait = true;
-    rig.options.PlaySound = true;
-    rig.options.PlayKeySound = true;
-    rig.options.DEMOMode = true;
-    for (WavSlot& slot : rig.chart.Wav)
-        slot.Buffer = std::make_shared<ChartSound>();
-    rig.SeekAt(0, 0);
-    PlayLoop(rig.session);
-}
-
 std::vector<double> DueTimesOf(const EngineRig& rig, int32_t channel) {
     std::vector<double> due;
     for (const RecordingSound::Start& start : rig.sound.starts)
@@ -46,7 +34,7 @@ TEST(DueTimes, WhatAStopHoldsIsDueWhenTheStopBegan) {
         EngineRig rig(step);
         rig.Load("#BPM 120\r\n#STOP01 192\r\n#00109:01\r\n#00111:01\r\n#00101:02\r\n"
                  "#00112:0003\r\n");
-        PlayDemo(rig);
+        rig.PlayDemo();
         EXPECT_EQ(DueTimesOf(rig, 11), (std::vector<double>{2000, 2000}));
         EXPECT_EQ(DueTimesOf(rig, 1), (std::vector<double>{2000}));
         EXPECT_EQ(DueTimesOf(rig, 12), (std::vector<double>{5000, 5000}));
@@ -65,7 +53,7 @@ TEST(DueTimes, AReplayedPressIsDueAtItsPositionsTime) {
         press.Channel = 13;
         press.Value = 5;
     }
-    PlayDemo(rig);
+    rig.PlayDemo();
     const std::vector<double> due = DueTimesOf(rig, 13);
     ASSERT_EQ(due.size(), 2u);
     EXPECT_DOUBLE_EQ(due[0], 2000.0);

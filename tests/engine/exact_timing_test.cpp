@@ -31,17 +31,7 @@ struct Deviation {
 // A demo play from position 0 at `speed`, one pass of `stepMs` at a time. Every background
 // sound and note starts (a note twice: key sound and demo play), in list order.
 Deviation PlayAndMeasure(EngineRig& rig, float speed) {
-    rig.options.Sleep = 0;
-    rig.options.DontWait = true;
-    rig.options.PlaySound = true;
-    rig.options.PlayKeySound = true;
-    rig.options.UserPlay = true;
-    rig.options.DEMOMode = true;
-    rig.options.RealHiSpeed = speed;
-    for (WavSlot& slot : rig.chart.Wav)
-        slot.Buffer = std::make_shared<ChartSound>();
-    rig.SeekAt(0, 0);
-    PlayLoop(rig.session);
+    rig.PlayDemo(speed);
 
     const Chart& chart = rig.chart;
     const TempoMap map(chart.Objects.data(), chart.ObjectCount(), chart.header.Bpm, chart.Timing);

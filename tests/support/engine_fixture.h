@@ -5,6 +5,7 @@
 #include "chart/log_service.h"
 #include "engine/headless_ports.h"
 #include "engine/play_clock.h"
+#include "engine/play_loop.h"
 #include "engine/play_session.h"
 #include "engine/step_frame.h"
 #include "tests/support/chart_fixture.h"
@@ -13,6 +14,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +65,22 @@ struct EngineRig {
         for (const char* name : wavs)
             loaded.dir.Write(name, "x");
         ASSERT_EQ(loaded.LoadText(text), 1) << "the fixture chart did not load";
+    }
+
+    // A demo play of the whole chart from tick 0 at `speed`, every slot sounding (a slot
+    // without its file too), nothing waited for at the end.
+    void PlayDemo(float speed = 1.0f) {
+        options.Sleep = 0;
+        options.DontWait = true;
+        options.PlaySound = true;
+        options.PlayKeySound = true;
+        options.UserPlay = true;
+        options.DEMOMode = true;
+        options.RealHiSpeed = speed;
+        for (WavSlot& slot : chart.Wav)
+            slot.Buffer = std::make_shared<ChartSound>();
+        SeekAt(0, 0);
+        PlayLoop(session);
     }
 
     // Seeks by position at tick `tick`; the clock then runs from there.
