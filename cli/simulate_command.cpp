@@ -48,7 +48,7 @@ public:
 
 // When a start was due, in ms from the play's zero, to the microsecond.
 std::string DueText(double due, int32_t anchorTick) {
-    const double ms = std::remainder(due - anchorTick, 4294967296.0);
+    const double ms = TickDistance(due, anchorTick);
     return JsonNumber(std::round(ms * 1000.0) / 1000.0);
 }
 

@@ -2,6 +2,7 @@
 // What the play engine needs from the world around it. The window and device layers implement
 // these; tests and the headless player use manual or recording fakes.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,12 @@ public:
     virtual ~TickSource() = default;
     virtual int32_t Ticks() = 0;
 };
+
+// `to` - `from` for tick times with a fraction, across the counter's wrap: the nearest of the
+// differences that the 32-bit counter cannot tell apart.
+inline double TickDistance(double to, double from) {
+    return std::remainder(to - from, 4294967296.0);
+}
 
 class Sleeper {
 public:

@@ -65,8 +65,7 @@ public:
     };
     explicit RecordingSound(TickSource& ticks) : ticks_(ticks) { starts.reserve(1 << 16); }
     void StartSound(int slot, int32_t channel) override {
-        const int32_t now = ticks_.Ticks();
-        starts.push_back({now, slot, channel, static_cast<double>(now)});
+        StartSoundAt(slot, channel, ticks_.Ticks());
     }
     void StartSoundAt(int slot, int32_t channel, double dueTick) override {
         starts.push_back({ticks_.Ticks(), slot, channel, dueTick});

@@ -4,7 +4,6 @@
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
 
-#include <cmath>
 
 namespace zeltra {
 
@@ -17,7 +16,7 @@ double KeyDueTick(PlaySession& s, std::optional<double> eventTick) {
     const int32_t now = s.ports.ticks.Ticks();
     if (!eventTick)
         return now;
-    const double lag = std::remainder(*eventTick - now, 4294967296.0);
+    const double lag = TickDistance(*eventTick, now);
     return now + (lag > 0 && lag < 1 ? lag : ClampedLag(lag));
 }
 

@@ -17,7 +17,6 @@ static_assert(std::atomic<double>::is_always_lock_free,
 void OutputClock::Reset(int rate) {
     count_ = 0;
     first_ = 0;
-    fitted_ = false;
     nominalFramesPerMs_ = rate > 0 ? rate / 1000.0 : 44.1;
     sequence_.store(0, std::memory_order_relaxed);
 }
@@ -47,7 +46,6 @@ void OutputClock::Record(double tickMs, int64_t frame) {
         --count_;
     }
     line_ = Fit();
-    fitted_ = true;
     Publish(line_);
 }
 

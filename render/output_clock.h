@@ -65,7 +65,6 @@ private:
     int first_ = 0; // oldest record in the ring
     int count_ = 0;
     double nominalFramesPerMs_ = 44.1;
-    bool fitted_ = false;
     Line line_;
 
     // Even when no publication is in progress; 0 before the first.

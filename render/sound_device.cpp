@@ -20,8 +20,6 @@ constexpr int kMaxBufferFrames = 8192;
 // When the driver cannot tell its preferred rate.
 constexpr int kFallbackRate = 44100;
 
-constexpr double kTickWrap = 4294967296.0;
-
 // Further ahead than any chart plays: keeps the rounding below in range.
 constexpr double kMaxAheadFrames = 1e15;
 
@@ -73,7 +71,7 @@ int64_t SoundDevice::FrameForTick(double dueMs) const {
         return std::max(RoundFrames(dueMs * OutputRate() / 1000.0), now);
     // The tick counter wraps every 2^32 ms; the tick clock does not.
     const double nowMs = tickClock_();
-    const double due = nowMs + std::remainder(dueMs - nowMs, kTickWrap);
+    const double due = nowMs + TickDistance(dueMs, nowMs);
     return outputClock_.FrameFor(due, latencyFrames_, now + origin_) - origin_;
 }
 
@@ -273,23 +271,24 @@ bool SoundDevice::Usable(int slot) const {
     return open_ && slot >= 0 && slot < kSlotCount && mixer_.Sound(slot) != nullptr;
 }
 
-void SoundDevice::StartSound(int slot, int32_t channel) {
-    if (!Usable(slot))
-        return;
-    if (offline_) {
-        StartSoundAt(slot, channel, -kTickWrap); // at once
-        return;
-    }
-    StartSoundAt(slot, channel, tickClock_());
+void SoundDevice::StartSound(int slot, int32_t) {
+    // Due at the moment of the call: offline, the next frame the output mixes.
+    if (open_)
+        StartAtFrame(slot, offline_ ? OutputFrame() : FrameForTick(tickClock_()));
 }
 
 void SoundDevice::StartSoundAt(int slot, int32_t, double dueTick) {
+    if (open_)
+        StartAtFrame(slot, FrameForTick(dueTick));
+}
+
+void SoundDevice::StartAtFrame(int slot, int64_t frame) {
     if (!Usable(slot))
         return;
     mixer_.Stop(slot);
     mixer_.SetPosition(slot, 0);
-    lastStartFrame_ = FrameForTick(dueTick);
-    mixer_.PlayAt(slot, lastStartFrame_ + origin_);
+    lastStartFrame_ = frame;
+    mixer_.PlayAt(slot, frame + origin_);
 }
 
 void SoundDevice::SetFrameSleep(int32_t ms) {
@@ -298,8 +297,7 @@ void SoundDevice::SetFrameSleep(int32_t ms) {
 }
 
 void SoundDevice::UpdateLatency(bool announce) {
-    if (!open_ && !announce)
-        return;
+    // No output device open (or none at all): no latency to speak of.
     if (offline_ || bufferFrames_ == 0)
         return;
     const int rate = OutputRate();

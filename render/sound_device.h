@@ -142,6 +142,8 @@ private:
     static void AudioCallback(void* self, uint8_t* stream, int len);
     void CloseOutput();
     void EmptySlot(int slot);
+    // Restarts the slot's sound from output frame `frame` on.
+    void StartAtFrame(int slot, int64_t frame);
     // One buffer, the frame sleep and the margin; logged when `announce` or when it changes.
     void UpdateLatency(bool announce);
     bool Usable(int slot) const;
