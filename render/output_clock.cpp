@@ -14,6 +14,12 @@ static_assert(std::atomic<double>::is_always_lock_free,
 
 } // namespace
 
+int64_t RoundFrames(double frames) {
+    if (!(frames == frames))
+        return 0;
+    return std::llround(std::clamp(frames, -kMaxAheadFrames, kMaxAheadFrames));
+}
+
 void OutputClock::Reset(int rate) {
     count_ = 0;
     first_ = 0;
@@ -26,7 +32,7 @@ void OutputClock::Record(double tickMs, int64_t frame) {
     if (count_ > 0) {
         const Sample& latest = samples_[static_cast<size_t>((first_ + count_ - 1) % kCapacity)];
         const double blockMs = static_cast<double>(frame - latest.frame) / nominalFramesPerMs_;
-        const double offLine = tickMs - (line_.tickMs + (frame - line_.frame) / line_.framesPerMs);
+        const double offLine = tickMs - line_.TickAt(static_cast<double>(frame));
         if (frame <= latest.frame || std::abs(offLine) > kResyncMs + 3 * blockMs) {
             count_ = 0;
         } else if (offLine >= 0 && tickMs - latest.tickMs < kWindowMs / kCapacity) {
@@ -118,8 +124,7 @@ int64_t OutputClock::FrameFor(double dueMs, int64_t latencyFrames, int64_t nowFr
     const double frame = line.FrameAt(dueMs);
     if (!(frame == frame))
         return nowFrame;
-    const int64_t rounded = std::llround(std::clamp(frame, -kMaxAheadFrames, kMaxAheadFrames));
-    return std::max(rounded + latencyFrames, nowFrame);
+    return std::max(RoundFrames(frame) + latencyFrames, nowFrame);
 }
 
 } // namespace zeltra

@@ -19,6 +19,9 @@
 
 namespace zeltra {
 
+// A count of frames to the nearest whole one; 0 for no number, and kept within range.
+int64_t RoundFrames(double frames);
+
 class OutputClock {
 public:
     // Tick time `tickMs` sounds output frame `frame`; `framesPerMs` further frames per ms.
@@ -27,6 +30,7 @@ public:
         double frame = 0;
         double framesPerMs = 0;
         double FrameAt(double ms) const { return frame + (ms - tickMs) * framesPerMs; }
+        double TickAt(double atFrame) const { return tickMs + (atFrame - frame) / framesPerMs; }
     };
 
     // Only while no callback runs: forgets every record; `rate` is the nominal output rate.

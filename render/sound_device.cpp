@@ -20,19 +20,10 @@ constexpr int kMaxBufferFrames = 8192;
 // When the driver cannot tell its preferred rate.
 constexpr int kFallbackRate = 44100;
 
-// Further ahead than any chart plays: keeps the rounding below in range.
-constexpr double kMaxAheadFrames = 1e15;
-
 double SteadyMs() {
     return std::chrono::duration<double, std::milli>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-int64_t RoundFrames(double frames) {
-    if (!(frames == frames))
-        return 0;
-    return std::llround(std::clamp(frames, -kMaxAheadFrames, kMaxAheadFrames));
 }
 
 int PreferredRate() {
@@ -79,7 +70,7 @@ std::optional<double> SoundDevice::TickOfFrame(int64_t frame) const {
     OutputClock::Line line;
     if (!open_ || offline_ || !outputClock_.Current(line) || !(line.framesPerMs > 0))
         return std::nullopt;
-    return line.tickMs + (static_cast<double>(frame + origin_) - line.frame) / line.framesPerMs;
+    return line.TickAt(static_cast<double>(frame + origin_));
 }
 
 SoundDevice::~SoundDevice() {
