@@ -17,7 +17,7 @@ runtime=$(mktemp -d)
 XDG_RUNTIME_DIR=$runtime SDL_AUDIODRIVER=dummy ZELTRA_UI_LANGUAGE=en "$copy/app/zeltra" "$build/resources/demo/demo.bme" &
 player=$!
 for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$player" --name Zeltrix 2>/dev/null | head -1) || true
+    window=$(xdotool search --all --onlyvisible --pid "$player" --name Zeltrix 2>/dev/null | head -1) || true
     [ -n "$window" ] && break
     sleep 0.1
 done

@@ -104,10 +104,11 @@ public:
         exited_ = waitpid(pid_, &status, WNOHANG) == pid_;
         return exited_;
     }
-    // The main window, once it is mapped.
+    // The main window, once it is mapped. `--all`: its process and its name both, since the
+    // play list window of the same process is mapped first.
     std::string Window() {
         for (int i = 0; i < 200 && window_.empty(); ++i) {
-            window_ = Output("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+            window_ = Output("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
                              " --name 'Zeltrix'");
             if (const size_t line = window_.find('\n'); line != std::string::npos)
                 window_.resize(line);
