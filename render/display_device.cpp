@@ -4,8 +4,30 @@
 #include "render/sound_grid.h"
 
 #include <QImageReader>
+#include <QPainter>
 
 namespace zeltra {
+
+namespace {
+
+// The BGA is composed in a square: a picture that does not fit it would be cut or, wider than
+// it, dropped whole. Such a picture is scaled down once, here, keeping its shape, and centred
+// in a black square of the square's size; a smaller one keeps its own pixels and size.
+QImage FitBgaSquare(const QImage& picture, const SurfaceRect& square) {
+    const QSize area(square.Width(), square.Height());
+    if (picture.width() <= area.width() && picture.height() <= area.height())
+        return picture;
+    const QImage scaled = picture.convertToFormat(QImage::Format_RGB32)
+                              .scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage fitted(area, QImage::Format_RGB32);
+    fitted.fill(Qt::black);
+    QPainter painter(&fitted);
+    painter.drawImage((area.width() - scaled.width()) / 2, (area.height() - scaled.height()) / 2,
+                      scaled);
+    return fitted;
+}
+
+} // namespace
 
 void DisplayDevice::InitDirectDraw() {
     log_.WriteLog("initializing directdraw...");
@@ -81,7 +103,7 @@ LoadedPicture DisplayDevice::LoadPicture(const std::string& path, bool direct) {
         image = QImage(QString::fromStdString(path));
     if (image.isNull())
         return {};
-    auto surface = std::make_shared<Surface>(image);
+    auto surface = std::make_shared<Surface>(FitBgaSquare(image, state.BgaSrcRect));
     surface->SetColorKey(true);
     return {surface, surface->width(), surface->height()};
 }

@@ -55,7 +55,8 @@ public:
     void SetDrawingAreaSize(int width, int height);
 
     // A chart picture: ".bmp" names are decoded as BMP, others by what their bytes are.
-    // An empty Surface when the file cannot be decoded (or there is no device).
+    // A picture larger than BgaSrcRect comes scaled down to fit it, centred in a square of its
+    // size. An empty Surface when the file cannot be decoded (or there is no device).
     LoadedPicture LoadPicture(const std::string& path, bool direct);
 
     // Shows ViewRect of BackSurface through the presenter.

@@ -2,8 +2,11 @@
 
 #include "engine/headless_ports.h"
 #include "render/gdi_colour.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <array>
 #include <memory>
@@ -602,6 +605,69 @@ TEST_F(OverlayRig, ComposeLeavesTheScalingOutWhenAPictureIsMissing) {
     ComposeBga(f);
     EXPECT_EQ(Extent(*display.BgaCanvas, kLayer), (SurfaceRect{96, 0, 160, 64}));
     EXPECT_TRUE(Extent(*display.BgaCanvas, kMarker).IsEmpty());
+}
+
+// Pictures as a chart's files hold them: one column red, the next blue.
+std::string WriteStripes(const test::TempDir& dir, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            image.setPixel(x, y, x % 2 ? qRgb(0, 0, 200) : qRgb(200, 0, 0));
+    const std::string path =
+        (dir.path() / (std::to_string(width) + "x" + std::to_string(height) + ".png")).string();
+    EXPECT_TRUE(image.save(QString::fromStdString(path)));
+    return path;
+}
+
+// What the BGA drew over the cleared frame: neither the frame's paper nor the canvas's black.
+SurfaceRect DrawnExtent(const Surface& surface) {
+    SurfaceRect r{surface.width(), surface.height(), 0, 0};
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            if (const int32_t p = surface.Pixel(x, y); p != kPaper && p != 0)
+                r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
+                     std::max(r.Bottom, y + 1)};
+    return r.IsEmpty() ? SurfaceRect{} : r;
+}
+
+TEST_F(OverlayRig, PicturesLargerThanTheSquareAreFittedIntoItWhenLoaded) {
+    PlaceBga({100, 20, 256, 256}); // the canvas is the square itself
+    test::TempDir dir;
+    const struct {
+        int width, height;
+        SurfaceRect shown; // in the frame
+    } cases[] = {
+        {1000, 1000, {100, 20, 356, 276}},
+        {1000, 400, {100, 20 + 77, 356, 20 + 77 + 102}}, // 256 x 102, centred
+        {300, 1000, {100 + 90, 20, 100 + 90 + 76, 276}}, // 76 x 256, centred
+        {100, 50, {100 + 78, 20, 100 + 178, 70}},        // its own size, at the top as ever
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const LoadedPicture loaded =
+            display.LoadPicture(WriteStripes(dir, c.width, c.height), false);
+        ASSERT_NE(loaded.Surface, nullptr);
+        SetPicture(1, std::static_pointer_cast<Surface>(loaded.Surface));
+        session.clock.BgaBase = 1;
+        session.flags.BgaChanged = true;
+        ClearFrame();
+        DrawBga(f);
+        EXPECT_EQ(DrawnExtent(back()), c.shown);
+        const int midX = (c.shown.Left + c.shown.Right) / 2;
+        const int midY = (c.shown.Top + c.shown.Bottom) / 2;
+        const int32_t mid = back().Pixel(midX, midY);
+        if (c.width <= 256) {
+            // Not resampled: every column keeps its colour.
+            for (int x = c.shown.Left; x < c.shown.Right; ++x)
+                ASSERT_EQ(back().Pixel(x, midY),
+                          (x - c.shown.Left) % 2 ? Rgb(0, 0, 200) : Rgb(200, 0, 0))
+                    << x;
+        } else {
+            // Smoothly scaled: the columns blend rather than drop out.
+            EXPECT_GT(mid & 0xFF, 40) << mid;
+            EXPECT_GT((mid >> 16) & 0xFF, 40) << mid;
+        }
+    }
 }
 
 // ---- Sound usage: slot 0x12 is the cell of column 2, row 1, at (32, 16).
