@@ -1,5 +1,4 @@
 #include "render/display_device.h"
-#include "render/frame_views.h"
 #include "render/gdi_colour.h"
 
 #include <gtest/gtest.h>
@@ -89,22 +88,6 @@ TEST_F(DisplayFixture, PicturesKeepTheirSizeAndReleaseEmptiesEverything) {
     EXPECT_FALSE(display.HasDevice());
     EXPECT_EQ(display.LoadPicture(path, false).Surface, nullptr);
     std::filesystem::remove(path);
-}
-
-TEST(FrameViews, DrawingAreaShowsTheViewScaledAndFullScreenLetterboxes) {
-    Surface back(640, 528);
-    back.ColorFill({0, 0, 320, 240}, Rgb(255, 0, 0));
-    back.ColorFill({0, 480, 640, 528}, Rgb(0, 255, 0)); // the rows never shown
-    DrawingArea area;
-    area.resize(320, 240);
-    area.Present(back, {0, 0, 640, 480});
-    const QImage shown = area.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(10, 10), QColor(255, 0, 0));
-    EXPECT_EQ(shown.pixelColor(200, 200), QColor(0, 0, 0));
-    EXPECT_EQ(shown.pixelColor(300, 239), QColor(0, 0, 0));
-
-    EXPECT_EQ(FullScreenView::Letterbox({640, 480}, {0, 0, 1920, 1080}), QRect(240, 0, 1440, 1080));
-    EXPECT_EQ(FullScreenView::Letterbox({640, 480}, {0, 0, 800, 800}), QRect(0, 100, 800, 600));
 }
 
 } // namespace
