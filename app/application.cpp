@@ -258,14 +258,20 @@ void Application::DrawingAreaResized(int width, int height) {
 }
 
 void Application::SetFullScreen(bool on) {
+    // A "FUL" record of a Rect file read in the middle of a switch asks for another one.
+    if (switchingDisplay_)
+        return;
+    switchingDisplay_ = true;
     DisplayDevice& display = devices.display;
     MainWindow& w = *mainWindow;
     display.state.FullScreen = on;
     display.state.ModeSwitching = true;
-    bool reload = false;
+    // The pictures of a loaded chart go with the old display.
+    bool loaded = false;
     for (const BmpSlot& slot : chart->Bmp)
-        reload = reload || slot.Surface != nullptr;
-    if (reload)
+        loaded = loaded || slot.Surface != nullptr;
+    const bool replay = loaded && session->flags.Playing;
+    if (replay)
         session->flags.StopRequest = true;
     if (on) {
         savedPlacement_ = w.geometry();
@@ -297,8 +303,14 @@ void Application::SetFullScreen(bool on) {
         display.InitDirectDraw();
         display.CreateSurfaces();
     }
-    if (reload)
+    if (replay) {
         controller->ReloadClicked();
+    } else if (loaded) {
+        // Stopped stays stopped: the pictures and the skin come back without a play.
+        display.ReloadChartPictures();
+        ReadRectFile();
+    }
+    switchingDisplay_ = false;
 }
 
 void Application::InitDevices() {

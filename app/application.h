@@ -119,6 +119,7 @@ private:
     QRect savedPlacement_;
     bool savedSmaller_ = false;
     bool savedAutoHide_ = false;
+    bool switchingDisplay_ = false;
 };
 
 } // namespace zeltra

@@ -5,8 +5,10 @@ namespace zeltra {
 void DeviceChartResources::RecreateSurfaces() {
     // A new load starts from empty slots.
     sound_.ClearSlots();
-    if (display_)
+    if (display_) {
+        display_->ForgetChartPictures();
         display_->CreateSurfaces();
+    }
 }
 
 LoadedSound DeviceChartResources::LoadSound(int slot, const std::string& path, float realHiSpeed) {
@@ -18,8 +20,7 @@ LoadedSound DeviceChartResources::LoadSound(int slot, const std::string& path, f
 }
 
 LoadedPicture DeviceChartResources::LoadPicture(int slot, const std::string& path, bool direct) {
-    (void)slot;
-    return display_ ? display_->LoadPicture(path, direct) : LoadedPicture{};
+    return display_ ? display_->LoadChartPicture(slot, path, direct) : LoadedPicture{};
 }
 
 void DeviceChartResources::FinishLoading() {

@@ -108,6 +108,23 @@ LoadedPicture DisplayDevice::LoadPicture(const std::string& path, bool direct) {
     return {surface, surface->width(), surface->height()};
 }
 
+LoadedPicture DisplayDevice::LoadChartPicture(int slot, const std::string& path, bool direct) {
+    chartPictures_.push_back({slot, path, direct});
+    return LoadPicture(path, direct);
+}
+
+void DisplayDevice::ReloadChartPictures() {
+    for (const ChartPictureFile& file : chartPictures_) {
+        if (file.slot < 0 || file.slot >= kSlotCount)
+            continue;
+        LoadedPicture picture = LoadPicture(file.path, file.direct);
+        BmpSlot& target = chart_.Bmp[static_cast<size_t>(file.slot)];
+        target.Surface = std::move(picture.Surface);
+        if (target.Surface)
+            target.SourceRect = {0, 0, picture.Width, picture.Height};
+    }
+}
+
 void DisplayDevice::Present() {
     if (presenter_ && BackSurface)
         presenter_->Present(*BackSurface, state.ViewRect);

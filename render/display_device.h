@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zeltra {
 
@@ -58,6 +59,12 @@ public:
     // A picture larger than BgaSrcRect comes scaled down to fit it, centred in a square of its
     // size. An empty Surface when the file cannot be decoded (or there is no device).
     LoadedPicture LoadPicture(const std::string& path, bool direct);
+    // A chart's picture for `slot`, remembered so that a new display can load it again.
+    LoadedPicture LoadChartPicture(int slot, const std::string& path, bool direct);
+    // A new chart load begins: the last chart's pictures are not loaded again.
+    void ForgetChartPictures() { chartPictures_.clear(); }
+    // After the display was made again: the remembered pictures into the chart's slots.
+    void ReloadChartPictures();
 
     // Shows ViewRect of BackSurface through the presenter.
     void Present();
@@ -85,6 +92,12 @@ private:
     Chart& chart_;
     FramePresenter* presenter_ = nullptr;
     bool device_ = false;
+    struct ChartPictureFile {
+        int slot;
+        std::string path;
+        bool direct;
+    };
+    std::vector<ChartPictureFile> chartPictures_;
     int drawingWidth_ = 640;
     int drawingHeight_ = 480;
 };

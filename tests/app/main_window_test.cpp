@@ -7,12 +7,15 @@
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace zeltra {
@@ -24,6 +27,23 @@ void Settle(int ms = 30) {
     while (std::chrono::steady_clock::now() < end)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// Lets events run until `done` holds; false when `ms` pass first.
+bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Counts the plays that start.
+struct PlayStarts final : LogSink {
+    void AppendLine(const std::string& line) override { count += line == "  playloop start"; }
+    int count = 0;
+};
 
 struct WindowRig : ::testing::Test {
     WindowRig() {
@@ -141,6 +161,93 @@ TEST_F(WindowRig, FullScreenShowsTheWholeFrameAndComesBackToTheWindow) {
     EXPECT_TRUE(w().picture1->optWSize[0]->isChecked());
     EXPECT_EQ(state.DispWidth, w().picDraw->width());
     EXPECT_EQ(app.devices.display.Presenter(), w().picDraw);
+}
+
+// A chart with a picture that plays for 32 seconds.
+struct PictureChartRig : WindowRig {
+    PictureChartRig() {
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        EXPECT_TRUE(picture.save(QString::fromStdString((dir.path() / "p.png").string())));
+        chart = dir.Write("song.bms", "#BPM 60\r\n#BMP01 p.png\r\n#00104:01\r\n#00111:01\r\n"
+                                      "#00811:01\r\n");
+        app.log.AddSink(&plays);
+    }
+    ~PictureChartRig() override { app.log.RemoveSink(&plays); }
+    bool PicturesLoaded() const { return app.chart->Bmp[1].Surface != nullptr; }
+    // Runs `step` every 10 ms, also inside the play loop, as a key or a click would.
+    void Every10Ms(std::function<void()> step) {
+        QObject::connect(&ticker, &QTimer::timeout, std::move(step));
+        ticker.start(10);
+    }
+
+    std::string chart;
+    PlayStarts plays;
+    QTimer ticker;
+};
+
+TEST_F(PictureChartRig, FullScreenWhileStoppedGetsThePicturesBackAndStaysStopped) {
+    Every10Ms([this] {
+        if (app.session->flags.Playing)
+            app.controller->StopClicked();
+    });
+    app.controller->RequestPlay(chart);
+    ASSERT_TRUE(WaitFor([this] { return plays.count == 1 && !app.session->flags.Playing; }));
+    ticker.stop();
+    ASSERT_TRUE(PicturesLoaded());
+    const DisplayDevice& display = app.devices.display;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        app.SetFullScreen(on);
+        EXPECT_EQ(display.state.FullScreen, on);
+        EXPECT_FALSE(app.timPlay->IsEnabled()) << "no play is asked for";
+        EXPECT_FALSE(app.session->flags.Playing);
+        EXPECT_TRUE(PicturesLoaded()) << "loaded again on the new display";
+        // The skin too, and the lane background at the new frame size.
+        EXPECT_NE(display.SkinSurface, nullptr);
+        ASSERT_NE(display.VLineSurface, nullptr);
+        EXPECT_EQ(display.VLineSurface->width(), display.state.DispWidth);
+        EXPECT_EQ(display.VLineSurface->height(), display.state.DispHeight);
+    }
+    EXPECT_EQ(plays.count, 1);
+}
+
+TEST_F(PictureChartRig, ARectFileThatAsksForFullScreenPlaysTheChartWithItsPictures) {
+    // Read again at every load, it switches in the middle of the load, and then again while the
+    // switch reads it.
+    app.options.Rect = dir.Write("ful.zxr", "#FUL\r\n");
+    bool pictured = false;
+    Every10Ms([this, &pictured] {
+        if (!app.session->flags.Playing)
+            return;
+        pictured = PicturesLoaded();
+        app.controller->StopClicked();
+    });
+    app.controller->RequestPlay(chart);
+    ASSERT_TRUE(WaitFor([this] { return plays.count == 1 && !app.session->flags.Playing; }));
+    EXPECT_TRUE(app.devices.display.state.FullScreen);
+    EXPECT_TRUE(pictured);
+    EXPECT_FALSE(app.timPlay->IsEnabled());
+}
+
+TEST_F(PictureChartRig, FullScreenDuringAPlayReloadsTheChartAndPlaysOn) {
+    // Each switch comes in the middle of a play; the play after it has the pictures again.
+    int switches = 0;
+    Every10Ms([this, &switches] {
+        if (!app.session->flags.Playing || plays.count != switches + 1)
+            return;
+        EXPECT_TRUE(PicturesLoaded()) << "play " << plays.count;
+        if (switches < 2)
+            app.SetFullScreen(switches == 0);
+        else
+            app.controller->StopClicked();
+        ++switches;
+    });
+    app.controller->RequestPlay(chart);
+    ASSERT_TRUE(WaitFor([&] { return switches == 3 && !app.session->flags.Playing; }))
+        << switches << " switches, " << plays.count << " plays";
+    EXPECT_EQ(plays.count, 3);
+    EXPECT_FALSE(app.devices.display.state.FullScreen);
 }
 
 TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
