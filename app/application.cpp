@@ -93,13 +93,15 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
         std::make_unique<PlaySession>(*chart, options,
                                       EnginePorts{log, ticks, sleeper, events, playTimer,
                                                   devices.sound, drawer, *playWindow, scoreLog});
-    recordControls = std::make_unique<RecordControls>(*mainWindow, options, *session, *chart);
+    recordControls = std::make_unique<RecordControls>(
+        *mainWindow, options, *session, *chart,
+        std::make_unique<QtRecordFileUi>(mainWindow.get(), dialogs));
     frameContext = std::make_unique<FrameContext>(
         FrameContext{*session, devices.display, layout, devices.sound, message, random});
     renderer = std::make_unique<FrameRenderer>(*frameContext);
     drawer.target = renderer.get();
 
-    controllerView = std::make_unique<WindowControllerView>(*mainWindow, *chart);
+    controllerView = std::make_unique<WindowControllerView>(*mainWindow, *chart, dialogs);
     timPlay = std::make_unique<QtRequestTimer>([this] { controller->TimerTick(); });
     playList = std::make_unique<PlayListModel>(
         PlayListPorts{log, [this](const std::string& path) { controller->RequestPlay(path); },
@@ -117,6 +119,7 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
                                                           mainWindow->pages, *commandFiles);
     playListWindow = std::make_unique<PlayListWindow>(*playList, log, mainWindow.get(),
                                                       (DataFolder() / "default.zxl").string());
+    playListWindow->dialogs = dialogs;
     playListWindow->onUserClosed = [this] { mainWindow->cmdBox->chkPlaylist->setChecked(false); };
 
     keys = DefaultKeyTable();

@@ -47,6 +47,8 @@ public:
 
     // The parts, for the composition's own adapters and for tests.
     Log log;
+    // What every file dialog is opened with: the interface language.
+    DialogContext dialogs{UserUiLanguage()};
     std::unique_ptr<Chart> chart = std::make_unique<Chart>();
     PlayOptions options;
     WindowState windowState;

@@ -1,6 +1,5 @@
 #include "app/play_list_window.h"
 
-#include "app/file_dialogs.h"
 #include "chart/header_fields.h"
 #include "playlist/file_search.h"
 
@@ -28,7 +27,6 @@ namespace zeltra {
 
 namespace {
 
-constexpr const char* kListFilter = "リストファイル(*.zxl)|*.zxl|すべてのファイル|*.*";
 constexpr const char* kChartFilter = "BMS/BME Files(*.bms;*.bme)|*.bms;*.bme|All Files|*.*";
 
 // Each line is "artist - title", a TAB and the time: the time stands in a column that leaves
@@ -376,14 +374,18 @@ void PlayListWindow::dropEvent(QDropEvent* event) {
 }
 
 void PlayListWindow::OpenList() {
-    model_.ListFileName = OpenFileDialog(this, kListFilter, CurrentFolder());
+    const UiLanguage language = dialogs.language;
+    model_.ListFileName =
+        OpenFileDialog(this, DialogText(kListFileFilter, language), CurrentFolder(), language);
     if (!model_.ListFileName.empty())
         model_.ListLoad(model_.ListFileName, false);
 }
 
 void PlayListWindow::SaveList(bool askName) {
     if (askName || model_.ListFileName.empty()) {
-        model_.ListFileName = SaveFileDialog(this, kListFilter, CurrentFolder());
+        const UiLanguage language = dialogs.language;
+        model_.ListFileName =
+            SaveFileDialog(this, DialogText(kListFileFilter, language), CurrentFolder(), language);
         if (model_.ListFileName.empty())
             return;
         model_.ListFileName = WithListExtension(model_.ListFileName);
@@ -392,13 +394,14 @@ void PlayListWindow::SaveList(bool askName) {
 }
 
 void PlayListWindow::AddFiles() {
-    const auto files = OpenFilesDialog(this, kChartFilter, CurrentFolder());
+    const auto files = OpenFilesDialog(this, kChartFilter, CurrentFolder(), dialogs.language);
     if (files && !files->empty() && !files->front().empty())
         model_.ListAddMany(*files);
 }
 
 void PlayListWindow::AddFolderChosen() {
-    const std::string folder = BrowseFolderDialog(this, "追加するフォルダを選択");
+    const std::string folder = BrowseFolderDialog(
+        this, DialogText(kAddFolderDialogTitle, dialogs.language), dialogs.language);
     if (!folder.empty())
         AddFolder(folder);
 }

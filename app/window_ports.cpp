@@ -1,7 +1,5 @@
 #include "app/window_ports.h"
 
-#include "app/file_dialogs.h"
-
 #include <QDir>
 
 namespace zeltra {
@@ -60,8 +58,8 @@ void WindowControllerView::FocusDebugBox() {
 }
 
 std::string WindowControllerView::ChooseChartFile() {
-    return OpenFileDialog(&w_, "BMS,BMEファイル|*.bms;*.bme|すべてのファイル|*.*",
-                          QDir::currentPath().toStdString());
+    return OpenFileDialog(&w_, DialogText(kChartFileFilter, dialogs_.language),
+                          QDir::currentPath().toStdString(), dialogs_.language);
 }
 
 void WindowControllerView::UpdateSongInfo() {

@@ -1,8 +1,10 @@
 #include "app/play_list_window.h"
 
 #include "playlist/list_file.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/temp_dir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -184,6 +186,37 @@ TEST(PlayListWindow, CloseBoxHidesAndKeepsTheList) {
     EXPECT_FALSE(std::filesystem::exists(defaultList));
     window.Unload();
     EXPECT_EQ(ReadListFile(defaultList).entries.size(), 1u);
+}
+
+TEST(PlayListWindow, DialogTextsFollowTheInterfaceLanguage) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    struct Case {
+        UiLanguage language;
+        QString folderTitle, openTitle, listFilter;
+    };
+    for (const Case& c : {Case{UiLanguage::English, "Select a folder to add", "Open",
+                               "List Files(*.zxl) (*.zxl *.ZXL)"},
+                          Case{UiLanguage::Japanese, "追加するフォルダを選択", "開く",
+                               "リストファイル(*.zxl) (*.zxl *.ZXL)"}}) {
+        WindowFixture f;
+        f.window.dialogs.language = c.language;
+        QString folderTitle, openTitle;
+        QStringList filters;
+        test::WhenDialogShows([&](QFileDialog& d) {
+            folderTitle = d.windowTitle();
+            d.reject();
+        });
+        f.window.mAddItem[1]->trigger();
+        test::WhenDialogShows([&](QFileDialog& d) {
+            openTitle = d.windowTitle();
+            filters = d.nameFilters();
+            d.reject();
+        });
+        f.window.mListItem[1]->trigger();
+        EXPECT_EQ(folderTitle, c.folderTitle);
+        EXPECT_EQ(openTitle, c.openTitle);
+        EXPECT_EQ(filters.value(0), c.listFilter);
+    }
 }
 
 TEST(PlayListWindow, SaveNamesWithoutADotGetTheListExtension) {
