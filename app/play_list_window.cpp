@@ -27,7 +27,8 @@ namespace zeltra {
 
 namespace {
 
-constexpr const char* kChartFilter = "BMS/BME Files(*.bms;*.bme)|*.bms;*.bme|All Files|*.*";
+constexpr const char* kChartFilter =
+    "BMS/BME/BML Files(*.bms;*.bme;*.bml)|*.bms;*.bme;*.bml|All Files|*.*";
 
 // Each line is "artist - title", a TAB and the time: the time stands in a column that leaves
 // the width of "00:00" plus 20 pixels at the right edge.

@@ -97,8 +97,8 @@ constexpr std::array kStrings = std::to_array<ResString>({
     {1501, "Save As", "名前を付けて保存"},
     {1502, "Select Folder", "フォルダの選択"},
     {1503, "Select a folder to add", "追加するフォルダを選択"},
-    {1504, "BMS,BME Files|*.bms;*.bme|All Files|*.*",
-     "BMS,BMEファイル|*.bms;*.bme|すべてのファイル|*.*"},
+    {1504, "BMS,BME,BML Files|*.bms;*.bme;*.bml|All Files|*.*",
+     "BMS,BME,BMLファイル|*.bms;*.bme;*.bml|すべてのファイル|*.*"},
     {1505, "List Files(*.zxl)|*.zxl|All Files|*.*",
      "リストファイル(*.zxl)|*.zxl|すべてのファイル|*.*"},
 });

@@ -1,5 +1,5 @@
 #pragma once
-// Finding charts under a folder: wildcard patterns such as "*.bms;*.bme" that match without
+// Finding charts under a folder: wildcard patterns such as "*.bms;*.bme;*.bml" that match without
 // regard to case, as on the file systems charts are written on.
 
 #include <string>
@@ -8,8 +8,8 @@
 
 namespace zeltra {
 
-// The patterns a play list adds from a folder.
-inline constexpr std::string_view kChartPatterns = "*.bms;*.bme";
+// The patterns of chart files, wherever charts are searched for: ".bml" is the same format too.
+inline constexpr std::string_view kChartPatterns = "*.bms;*.bme;*.bml";
 
 // "*" any run of characters, "?" one character, ASCII letters in any case. "*.*" matches every
 // name, with a dot or not.

@@ -109,8 +109,8 @@ TEST_F(WindowRig, TheOpenDialogSpeaksTheInterfaceLanguage) {
         QString title, chartFilter, allFilter;
     };
     for (const Case& c :
-         {Case{UiLanguage::English, "Open", "BMS,BME Files", "All Files (*)"},
-          Case{UiLanguage::Japanese, "開く", "BMS,BMEファイル", "すべてのファイル (*)"}}) {
+         {Case{UiLanguage::English, "Open", "BMS,BME,BML Files", "All Files (*)"},
+          Case{UiLanguage::Japanese, "開く", "BMS,BME,BMLファイル", "すべてのファイル (*)"}}) {
         app.dialogs.language = c.language;
         QString title;
         QStringList filters;
@@ -121,8 +121,8 @@ TEST_F(WindowRig, TheOpenDialogSpeaksTheInterfaceLanguage) {
         });
         EXPECT_EQ(app.controllerView->ChooseChartFile(), "");
         EXPECT_EQ(title, c.title);
-        EXPECT_EQ(filters,
-                  QStringList({c.chartFilter + " (*.bms *.bme *.BMS *.BME)", c.allFilter}));
+        EXPECT_EQ(filters, QStringList({c.chartFilter + " (*.bms *.bme *.bml *.BMS *.BME *.BML)",
+                                        c.allFilter}));
     }
 }
 

@@ -139,11 +139,12 @@ TEST(PlayListWindow, DropsAddFilesAndFoldersOrLoadOnlyAList) {
     WindowFixture f;
     f.dir.Write("folder/x.bms", Chart("x"));
     f.dir.Write("folder/sub/y.BME", Chart("y"));
+    f.dir.Write("folder/sub/z.bml", Chart("z"));
     const std::string file = f.dir.Write("readme.txt", "#TITLE t\r\n");
     const std::string folder = (f.dir.path() / "folder").string();
     f.window.HandleDrop({file, folder});
     f.model.FinishAdds();
-    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"t", "x", "y"}));
+    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"t", "x", "y", "z"}));
     EXPECT_EQ(f.sink.lines.front(), "Err[not exist] :folder");
 
     const std::string list = (f.dir.path() / "l.zxl").string();
@@ -201,7 +202,12 @@ TEST(PlayListWindow, DialogTextsFollowTheInterfaceLanguage) {
         WindowFixture f;
         f.window.dialogs.language = c.language;
         QString folderTitle, openTitle;
-        QStringList filters;
+        QStringList filters, chartFilters;
+        test::WhenDialogShows([&](QFileDialog& d) {
+            chartFilters = d.nameFilters();
+            d.reject();
+        });
+        f.window.mAddItem[0]->trigger();
         test::WhenDialogShows([&](QFileDialog& d) {
             folderTitle = d.windowTitle();
             d.reject();
@@ -216,6 +222,8 @@ TEST(PlayListWindow, DialogTextsFollowTheInterfaceLanguage) {
         EXPECT_EQ(folderTitle, c.folderTitle);
         EXPECT_EQ(openTitle, c.openTitle);
         EXPECT_EQ(filters.value(0), c.listFilter);
+        EXPECT_EQ(chartFilters.value(0), "BMS/BME/BML Files(*.bms;*.bme;*.bml) (*.bms *.bme *.bml "
+                                         "*.BMS *.BME *.BML)");
     }
 }
 

@@ -23,16 +23,17 @@ TEST(FileSearch, WildcardsIgnoreCase) {
 TEST(FileSearch, OwnFilesPatternByPatternThenSubFoldersDepthFirst) {
     test::TempDir dir;
     for (const char* name :
-         {"top/b.bme", "top/a.BMS", "top/z.bms", "top/notes.txt", "top/sub2/c.bms",
+         {"top/b.bme", "top/a.BMS", "top/z.bms", "top/m.Bml", "top/notes.txt", "top/sub2/c.bms",
           "top/sub1/deep/d.bme", "top/sub1/e.bms", "top/.hidden/f.bms", "top/folder.bms/g.bme"})
         dir.Write(name, "#TITLE x\r\n");
     std::vector<std::string> FoundFiles;
     const std::string top = (dir.path() / "top").string();
     SearchFilesRecursive(top, kChartPatterns, FoundFiles);
     const std::string t = top + "/";
-    EXPECT_EQ(FoundFiles, (std::vector<std::string>{t + "a.BMS", t + "z.bms", t + "b.bme",
-                                                    t + "folder.bms/g.bme", t + "sub1/e.bms",
-                                                    t + "sub1/deep/d.bme", t + "sub2/c.bms"}));
+    EXPECT_EQ(FoundFiles,
+              (std::vector<std::string>{t + "a.BMS", t + "z.bms", t + "b.bme", t + "m.Bml",
+                                        t + "folder.bms/g.bme", t + "sub1/e.bms",
+                                        t + "sub1/deep/d.bme", t + "sub2/c.bms"}));
 
     FoundFiles.clear();
     SearchFilesRecursive(top + "/missing", kChartPatterns, FoundFiles);
