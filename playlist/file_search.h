@@ -22,8 +22,9 @@ void SearchFiles(const std::string& folder, std::string_view patterns,
                  std::vector<std::string>& FoundFiles);
 
 // The folder's own matches, then those of each sub-folder not starting with "." (in name order),
-// depth first. Linked folders are not entered, so a link cycle cannot make the walk endless.
-// A folder that cannot be read contributes nothing.
+// depth first. Linked folders are followed; a folder reached a second time (through another
+// link, or a link back up the tree) is not walked again, so the walk ends and finds each file
+// once. A folder that cannot be read contributes nothing.
 void SearchFilesRecursive(std::string folder, std::string_view patterns,
                           std::vector<std::string>& FoundFiles);
 
