@@ -3,12 +3,12 @@
 #include "app/button_pictures.h"
 #include "app/data_folder.h"
 #include "app/key_config_file.h"
+#include "app/rect_files.h"
 #include "app/string_table.h"
 #include "chart/chart_loader.h"
 #include "chart/header_fields.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
-#include "playlist/file_search.h"
 #include "render/device_chart_resources.h"
 #include "render/rect_loader.h"
 
@@ -23,22 +23,11 @@ namespace zeltra {
 
 namespace {
 
-// Every Rect file under the program's folder and in the shipped resources beside it, by its bare
-// name: the places a Rect file is read from.
-QStringList RectFileNames() {
-    namespace fs = std::filesystem;
-    std::vector<std::string> found;
-    const fs::path program = ExecutableFolder();
-    SearchFilesRecursive(program.string() + "/", "*.zxr", found);
-    std::error_code ec;
-    if (const fs::path shipped = program.parent_path() / "resources"; fs::is_directory(shipped, ec))
-        SearchFilesRecursive(shipped.string() + "/", "*.zxr", found);
+// The Rect selector's list: every file in the places a Rect file is read from.
+QStringList RectItems() {
     QStringList names;
-    for (const std::string& path : found) {
-        const QString name = QString::fromStdString(fs::path(path).filename().string());
-        if (!names.contains(name))
-            names << name;
-    }
+    for (const std::string& name : RectFileNames(ShippedFolders()))
+        names << QString::fromStdString(name);
     return names;
 }
 
@@ -193,7 +182,7 @@ void Application::Start(const std::string& commandLine) {
                 ProcessCommandLine(line);
             });
     }
-    w.PreperForm(UserUiLanguage(), RectFileNames());
+    w.PreperForm(UserUiLanguage(), RectItems());
     // The play list window comes up with the main window; the settings may hide it again.
     w.cmdBox->chkPlaylist->setChecked(true);
     tray->AddIcon(ProgramIcon());
