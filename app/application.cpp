@@ -195,7 +195,8 @@ void Application::Start(const std::string& commandLine) {
     devices.display.font = w.font();
     devices.InitDirectX();
     if (!settingsFile.empty())
-        LoadSettings(SettingsTarget{w, options, windowState, playListWindow.get()}, settingsFile);
+        LoadSettings(SettingsTarget{w, options, windowState, playListWindow.get(), &lastFolder},
+                     settingsFile);
     log.WriteLog("Loading zxkeycnf.dat...");
     log.WriteLog(LoadKeyConfig(KeyFilePath(), keys) ? "load complete." : "error! sets default.");
     ResetRecordBuffer(session->record);
@@ -228,6 +229,7 @@ int Application::LoadChartFile(const std::string& path) {
     DeviceChartResources resources(&devices.display, devices.sound, [this] { ReadRectFile(); });
     ChartLoadContext context{
         *chart, log, resources, {options.NoWAV, options.NoBGA, options.RealHiSpeed}, session.get()};
+    lastFolder.ChartOpened(path);
     return LoadChart(context, path);
 }
 
@@ -364,8 +366,9 @@ void Application::Shutdown() {
         log.WriteLog("  Err: the key file could not be written.");
     log.WriteLog("complete.");
     if (!settingsFile.empty())
-        SaveSettings(SettingsTarget{*mainWindow, options, windowState, playListWindow.get()},
-                     settingsFile);
+        SaveSettings(
+            SettingsTarget{*mainWindow, options, windowState, playListWindow.get(), &lastFolder},
+            settingsFile);
     playListWindow->Unload();
     tray->RemoveIcon();
 }

@@ -47,8 +47,10 @@ public:
 
     // The parts, for the composition's own adapters and for tests.
     Log log;
-    // What every file dialog is opened with: the interface language.
-    DialogContext dialogs{UserUiLanguage()};
+    // The folder of the chart last opened, and what every file dialog is opened with: the
+    // interface language and that folder.
+    LastFolder lastFolder;
+    DialogContext dialogs{UserUiLanguage(), &lastFolder};
     std::unique_ptr<Chart> chart = std::make_unique<Chart>();
     PlayOptions options;
     WindowState windowState;

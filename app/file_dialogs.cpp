@@ -63,6 +63,10 @@ int TitleOf(FileDialogKind kind) {
 
 } // namespace
 
+std::string DialogContext::StartFolder() const {
+    return lastFolder ? lastFolder->StartFolder() : LastFolder().StartFolder();
+}
+
 std::string DialogText(int id, UiLanguage language) {
     return LoadResString(id, language).value_or(std::string());
 }
@@ -172,8 +176,9 @@ std::string SaveFileDialog(QWidget* owner, const std::string& filter,
     return Single(RunDialog(owner, FileDialogKind::Save, filter, initialFolder, language));
 }
 
-std::string BrowseFolderDialog(QWidget* owner, const std::string& title, UiLanguage language) {
-    return Single(RunDialog(owner, FileDialogKind::Folder, {}, {}, language, title));
+std::string BrowseFolderDialog(QWidget* owner, const std::string& title,
+                               const std::string& initialFolder, UiLanguage language) {
+    return Single(RunDialog(owner, FileDialogKind::Folder, {}, initialFolder, language, title));
 }
 
 } // namespace zeltra

@@ -7,6 +7,7 @@
 // pair separated by ";": "BMS,BMEファイル|*.bms;*.bme|すべてのファイル|*.*". The first pair is
 // preselected.
 
+#include "app/last_folder.h"
 #include "app/string_table.h"
 
 #include <QString>
@@ -25,6 +26,10 @@ namespace zeltra {
 struct DialogContext {
     // The language of the titles and of the texts the callers take from the string table.
     UiLanguage language = UiLanguage::English;
+    // The folder of the chart last opened; none: the dialogs start in the current directory.
+    LastFolder* lastFolder = nullptr;
+
+    std::string StartFolder() const;
 };
 
 // String `id` of the table in `language`; empty when the table has none.
@@ -43,7 +48,8 @@ std::string SaveFileDialog(QWidget* owner, const std::string& filter,
                            const std::string& initialFolder, UiLanguage language);
 // The chosen folder ending in "/"; the language's "Select Folder" is the title when `title` is
 // empty.
-std::string BrowseFolderDialog(QWidget* owner, const std::string& title, UiLanguage language);
+std::string BrowseFolderDialog(QWidget* owner, const std::string& title,
+                               const std::string& initialFolder, UiLanguage language);
 
 // The parts below are what the dialogs are made of, apart so that they can be checked without
 // showing one.

@@ -21,8 +21,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <filesystem>
-
 namespace zeltra {
 
 namespace {
@@ -68,12 +66,6 @@ public:
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-std::string CurrentFolder() {
-    std::error_code ec;
-    const auto folder = std::filesystem::current_path(ec);
-    return ec ? std::string() : folder.string();
 }
 
 } // namespace
@@ -376,8 +368,8 @@ void PlayListWindow::dropEvent(QDropEvent* event) {
 
 void PlayListWindow::OpenList() {
     const UiLanguage language = dialogs.language;
-    model_.ListFileName =
-        OpenFileDialog(this, DialogText(kListFileFilter, language), CurrentFolder(), language);
+    model_.ListFileName = OpenFileDialog(this, DialogText(kListFileFilter, language),
+                                         dialogs.StartFolder(), language);
     if (!model_.ListFileName.empty())
         model_.ListLoad(model_.ListFileName, false);
 }
@@ -385,8 +377,8 @@ void PlayListWindow::OpenList() {
 void PlayListWindow::SaveList(bool askName) {
     if (askName || model_.ListFileName.empty()) {
         const UiLanguage language = dialogs.language;
-        model_.ListFileName =
-            SaveFileDialog(this, DialogText(kListFileFilter, language), CurrentFolder(), language);
+        model_.ListFileName = SaveFileDialog(this, DialogText(kListFileFilter, language),
+                                             dialogs.StartFolder(), language);
         if (model_.ListFileName.empty())
             return;
         model_.ListFileName = WithListExtension(model_.ListFileName);
@@ -395,14 +387,18 @@ void PlayListWindow::SaveList(bool askName) {
 }
 
 void PlayListWindow::AddFiles() {
-    const auto files = OpenFilesDialog(this, kChartFilter, CurrentFolder(), dialogs.language);
-    if (files && !files->empty() && !files->front().empty())
+    const auto files = OpenFilesDialog(this, kChartFilter, dialogs.StartFolder(), dialogs.language);
+    if (files && !files->empty() && !files->front().empty()) {
+        if (dialogs.lastFolder)
+            dialogs.lastFolder->ChartOpened(files->front());
         model_.ListAddMany(*files);
+    }
 }
 
 void PlayListWindow::AddFolderChosen() {
-    const std::string folder = BrowseFolderDialog(
-        this, DialogText(kAddFolderDialogTitle, dialogs.language), dialogs.language);
+    const std::string folder =
+        BrowseFolderDialog(this, DialogText(kAddFolderDialogTitle, dialogs.language),
+                           dialogs.StartFolder(), dialogs.language);
     if (!folder.empty())
         AddFolder(folder);
 }

@@ -48,7 +48,7 @@ public:
 
     // The user closed the window with its close box: the main window clears chkPlaylist.
     std::function<void()> onUserClosed;
-    // The language of the file dialogs' texts.
+    // The language and start folder of the file dialogs.
     DialogContext dialogs;
     // Shows a message box; tests replace it to keep the run from waiting on a modal box.
     std::function<void(const std::string& text, const std::string& title, MessageIcon icon)>

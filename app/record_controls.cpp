@@ -25,12 +25,12 @@ void Enable(QWidget* control, bool on) {
 } // namespace
 
 std::string QtRecordFileUi::ChooseSave() {
-    return SaveFileDialog(owner_, std::string(kRecordFileFilter), QDir::currentPath().toStdString(),
+    return SaveFileDialog(owner_, std::string(kRecordFileFilter), dialogs_.StartFolder(),
                           dialogs_.language);
 }
 
 std::string QtRecordFileUi::ChooseOpen() {
-    return OpenFileDialog(owner_, std::string(kRecordFileFilter), QDir::currentPath().toStdString(),
+    return OpenFileDialog(owner_, std::string(kRecordFileFilter), dialogs_.StartFolder(),
                           dialogs_.language);
 }
 

@@ -18,8 +18,8 @@
 
 namespace zeltra {
 
-// The standard dialogs and message boxes, owned by `owner`; dialogs start in the current folder
-// and speak the language of `dialogs`, which outlives this.
+// The standard dialogs and message boxes, owned by `owner`; dialogs start in the folder of
+// `dialogs` and speak its language; it outlives this.
 class QtRecordFileUi final : public RecordFileUi {
 public:
     QtRecordFileUi(QWidget* owner, const DialogContext& dialogs)

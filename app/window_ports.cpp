@@ -1,7 +1,5 @@
 #include "app/window_ports.h"
 
-#include <QDir>
-
 namespace zeltra {
 
 void WindowPlayPort::SetSeekBar(int16_t value) {
@@ -59,7 +57,7 @@ void WindowControllerView::FocusDebugBox() {
 
 std::string WindowControllerView::ChooseChartFile() {
     return OpenFileDialog(&w_, DialogText(kChartFileFilter, dialogs_.language),
-                          QDir::currentPath().toStdString(), dialogs_.language);
+                          dialogs_.StartFolder(), dialogs_.language);
 }
 
 void WindowControllerView::UpdateSongInfo() {

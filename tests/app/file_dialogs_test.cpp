@@ -205,7 +205,7 @@ TEST_F(OfflineDialogs, CancelGivesNothing) {
     WhenDialogShows(cancel);
     EXPECT_EQ(SaveFileDialog(nullptr, "BMS|*.bms", Std(""), UiLanguage::English), "");
     WhenDialogShows(cancel);
-    EXPECT_EQ(BrowseFolderDialog(nullptr, "", UiLanguage::English), "");
+    EXPECT_EQ(BrowseFolderDialog(nullptr, "", Std(""), UiLanguage::English), "");
 }
 
 TEST_F(OfflineDialogs, OpenGivesTheChosenFilesFullPath) {
@@ -233,21 +233,20 @@ TEST_F(OfflineDialogs, SaveOntoAnExistingFileAsksNothing) {
 }
 
 TEST_F(OfflineDialogs, FolderBrowserShowsItsTitleAndGivesTheFolderWithASlash) {
+    // OK on a folder browser that was just opened chooses the folder it starts in.
     QString title;
     WhenDialogShows([&](QFileDialog& d) {
         title = d.windowTitle();
-        d.setDirectory(Path("sub"));
         Accept(d);
     });
-    EXPECT_EQ(BrowseFolderDialog(nullptr, "", UiLanguage::Japanese), Std("sub") + "/");
+    EXPECT_EQ(BrowseFolderDialog(nullptr, "", Std("sub"), UiLanguage::Japanese), Std("sub") + "/");
     EXPECT_EQ(title, "フォルダの選択");
 
     WhenDialogShows([&](QFileDialog& d) {
         title = d.windowTitle();
-        d.setDirectory("/");
         Accept(d);
     });
-    EXPECT_EQ(BrowseFolderDialog(nullptr, "追加するフォルダを選択", UiLanguage::English), "/");
+    EXPECT_EQ(BrowseFolderDialog(nullptr, "追加するフォルダを選択", "/", UiLanguage::English), "/");
     EXPECT_EQ(title, "追加するフォルダを選択");
 }
 

@@ -227,6 +227,30 @@ TEST(PlayListWindow, DialogTextsFollowTheInterfaceLanguage) {
     }
 }
 
+TEST(PlayListWindow, DialogsStartInTheLastFolderAndChosenChartsMoveIt) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    WindowFixture f;
+    LastFolder last;
+    f.window.dialogs.lastFolder = &last;
+    f.dir.Write("songs/a.bms", Chart("a"));
+    const std::string other = f.dir.Write("other/b.bml", Chart("b"));
+    const QString songs = QString::fromStdString((f.dir.path() / "songs").string());
+    last.SetFolder(songs.toStdString());
+    for (QAction* menu : {f.window.mAddItem[0], f.window.mAddItem[1], f.window.mListItem[1],
+                          f.window.mListItem[3]}) {
+        QString shown;
+        test::WhenDialogShows([&](QFileDialog& d) {
+            shown = d.directory().absolutePath();
+            d.reject();
+        });
+        menu->trigger();
+        EXPECT_EQ(shown, songs) << menu->text().toStdString();
+    }
+    test::WhenDialogShows([&](QFileDialog& d) { test::Choose(d, QString::fromStdString(other)); });
+    f.window.mAddItem[0]->trigger();
+    EXPECT_EQ(last.Folder(), (f.dir.path() / "other").string());
+}
+
 TEST(PlayListWindow, SaveNamesWithoutADotGetTheListExtension) {
     EXPECT_EQ(WithListExtension("/a.b/list"), "/a.b/list.zxl");
     EXPECT_EQ(WithListExtension("/a/list.dat"), "/a/list.dat");
