@@ -3,12 +3,12 @@
 #include "app/button_pictures.h"
 #include "app/data_folder.h"
 #include "app/key_config_file.h"
+#include "app/rect_files.h"
 #include "app/string_table.h"
 #include "chart/chart_loader.h"
 #include "chart/header_fields.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
-#include "playlist/file_search.h"
 #include "render/device_chart_resources.h"
 #include "render/rect_loader.h"
 
@@ -23,22 +23,11 @@ namespace zeltra {
 
 namespace {
 
-// Every Rect file under the program's folder and in the shipped resources beside it, by its bare
-// name: the places a Rect file is read from.
-QStringList RectFileNames() {
-    namespace fs = std::filesystem;
-    std::vector<std::string> found;
-    const fs::path program = ExecutableFolder();
-    SearchFilesRecursive(program.string() + "/", "*.zxr", found);
-    std::error_code ec;
-    if (const fs::path shipped = program.parent_path() / "resources"; fs::is_directory(shipped, ec))
-        SearchFilesRecursive(shipped.string() + "/", "*.zxr", found);
+// The Rect selector's list: every file in the places a Rect file is read from.
+QStringList RectItems() {
     QStringList names;
-    for (const std::string& path : found) {
-        const QString name = QString::fromStdString(fs::path(path).filename().string());
-        if (!names.contains(name))
-            names << name;
-    }
+    for (const std::string& name : RectFileNames(ShippedFolders()))
+        names << QString::fromStdString(name);
     return names;
 }
 
@@ -66,8 +55,8 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
     commands.focusDebugBox = [this] { mainWindow->picture1->txtStatus->setFocus(); };
     commands.seek = [this](int16_t value) { controller->SeekBarChanged(value); };
 
-    mainWindow = std::make_unique<MainWindow>(options, windowState, devices.display,
-                                              std::move(commands));
+    mainWindow =
+        std::make_unique<MainWindow>(options, windowState, devices.display, std::move(commands));
     fullScreen = std::make_unique<FullScreenView>(devices.display);
     PopupActions popup;
     popup.play = [this] { controller->PlayClicked(); };
@@ -89,34 +78,37 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
     // Due times of sound starts are on the engine's tick counter.
     devices.sound.SetTickClock([this] { return ticks.Milliseconds(); });
     playWindow = std::make_unique<WindowPlayPort>(*mainWindow);
-    session = std::make_unique<PlaySession>(
-        *chart, options,
-        EnginePorts{log, ticks, sleeper, events, playTimer, devices.sound, drawer, *playWindow,
-                    scoreLog});
-    recordControls = std::make_unique<RecordControls>(*mainWindow, options, *session, *chart);
+    session =
+        std::make_unique<PlaySession>(*chart, options,
+                                      EnginePorts{log, ticks, sleeper, events, playTimer,
+                                                  devices.sound, drawer, *playWindow, scoreLog});
+    recordControls = std::make_unique<RecordControls>(
+        *mainWindow, options, *session, *chart,
+        std::make_unique<QtRecordFileUi>(mainWindow.get(), dialogs));
     frameContext = std::make_unique<FrameContext>(
         FrameContext{*session, devices.display, layout, devices.sound, message, random});
     renderer = std::make_unique<FrameRenderer>(*frameContext);
     drawer.target = renderer.get();
 
-    controllerView = std::make_unique<WindowControllerView>(*mainWindow, *chart);
+    controllerView = std::make_unique<WindowControllerView>(*mainWindow, *chart, dialogs);
     timPlay = std::make_unique<QtRequestTimer>([this] { controller->TimerTick(); });
-    playList = std::make_unique<PlayListModel>(PlayListPorts{
-        log, [this](const std::string& path) { controller->RequestPlay(path); },
-        [this] { session->flags.StopRequest = true; },
-        [this]() -> const ChartSummary* { return &chart->header; }});
+    playList = std::make_unique<PlayListModel>(
+        PlayListPorts{log, [this](const std::string& path) { controller->RequestPlay(path); },
+                      [this] { session->flags.StopRequest = true; },
+                      [this]() -> const ChartSummary* { return &chart->header; }});
     link = std::make_unique<EditorLinkServer>(log);
     controller = std::make_unique<PlayController>(
         *session, ControllerPorts{*controllerView, *timPlay, *playList, *link,
                                   [this](const std::string& path) { return LoadChartFile(path); }});
-    editorCommands = std::make_unique<ApplicationEditorCommands>(
-        *controller, *session, [this] { mainWindow->close(); });
+    editorCommands = std::make_unique<ApplicationEditorCommands>(*controller, *session,
+                                                                 [this] { mainWindow->close(); });
 
     commandFiles = std::make_unique<PlayListCommands>(*playList);
     commandTarget = std::make_unique<WindowCommandTarget>(*controller, session->flags, *timPlay,
                                                           mainWindow->pages, *commandFiles);
-    playListWindow = std::make_unique<PlayListWindow>(
-        *playList, log, mainWindow.get(), (DataFolder() / "default.zxl").string());
+    playListWindow = std::make_unique<PlayListWindow>(*playList, log, mainWindow.get(),
+                                                      (DataFolder() / "default.zxl").string());
+    playListWindow->dialogs = dialogs;
     playListWindow->onUserClosed = [this] { mainWindow->cmdBox->chkPlaylist->setChecked(false); };
 
     keys = DefaultKeyTable();
@@ -183,13 +175,14 @@ void Application::Start(const std::string& commandLine) {
         // Later starts hand their command lines to this window.
         const std::string handle = WindowHandleText(w);
         WriteHandoffFile(DataFolder() / kHandoffFileName, handle);
-        handoff->Serve(w, handle, [this] { RefreshWindowRect(); },
-                       [this](const std::string& line) {
-                           session->flags.StopRequest = true;
-                           ProcessCommandLine(line);
-                       });
+        handoff->Serve(
+            w, handle, [this] { RefreshWindowRect(); },
+            [this](const std::string& line) {
+                session->flags.StopRequest = true;
+                ProcessCommandLine(line);
+            });
     }
-    w.PreperForm(UserUiLanguage(), RectFileNames());
+    w.PreperForm(UserUiLanguage(), RectItems());
     // The play list window comes up with the main window; the settings may hide it again.
     w.cmdBox->chkPlaylist->setChecked(true);
     tray->AddIcon(ProgramIcon());
@@ -202,7 +195,8 @@ void Application::Start(const std::string& commandLine) {
     devices.display.font = w.font();
     devices.InitDirectX();
     if (!settingsFile.empty())
-        LoadSettings(SettingsTarget{w, options, windowState, playListWindow.get()}, settingsFile);
+        LoadSettings(SettingsTarget{w, options, windowState, playListWindow.get(), &lastFolder},
+                     settingsFile);
     log.WriteLog("Loading zxkeycnf.dat...");
     log.WriteLog(LoadKeyConfig(KeyFilePath(), keys) ? "load complete." : "error! sets default.");
     ResetRecordBuffer(session->record);
@@ -235,6 +229,7 @@ int Application::LoadChartFile(const std::string& path) {
     DeviceChartResources resources(&devices.display, devices.sound, [this] { ReadRectFile(); });
     ChartLoadContext context{
         *chart, log, resources, {options.NoWAV, options.NoBGA, options.RealHiSpeed}, session.get()};
+    lastFolder.ChartOpened(path);
     return LoadChart(context, path);
 }
 
@@ -344,7 +339,8 @@ void Application::Dropped(const QStringList& files) {
     for (const QString& file : files)
         paths.push_back(file.toStdString());
     const std::string& first = paths.front();
-    const std::string extension = UpperAscii(first.size() >= 4 ? first.substr(first.size() - 4) : first);
+    const std::string extension =
+        UpperAscii(first.size() >= 4 ? first.substr(first.size() - 4) : first);
     if (extension == ".ZXD") {
         recordControls->LoadRecordFile(first);
         return;
@@ -382,8 +378,9 @@ void Application::Shutdown() {
         log.WriteLog("  Err: the key file could not be written.");
     log.WriteLog("complete.");
     if (!settingsFile.empty())
-        SaveSettings(SettingsTarget{*mainWindow, options, windowState, playListWindow.get()},
-                     settingsFile);
+        SaveSettings(
+            SettingsTarget{*mainWindow, options, windowState, playListWindow.get(), &lastFolder},
+            settingsFile);
     playListWindow->Unload();
     tray->RemoveIcon();
 }

@@ -4,17 +4,17 @@
 
 #include "app/command_target.h"
 #include "app/editor_link.h"
-#include "app/play_list_commands.h"
-#include "app/play_list_window.h"
-#include "app/playfield_mouse.h"
 #include "app/instance_handoff.h"
 #include "app/key_config_dialog.h"
 #include "app/keyboard.h"
 #include "app/main_window.h"
+#include "app/play_list_commands.h"
+#include "app/play_list_window.h"
+#include "app/playfield_mouse.h"
 #include "app/qt_ports.h"
 #include "app/record_controls.h"
-#include "app/settings.h"
 #include "app/score_log_file.h"
+#include "app/settings.h"
 #include "app/tray_menu.h"
 #include "app/window_ports.h"
 #include "app/window_state.h"
@@ -47,6 +47,10 @@ public:
 
     // The parts, for the composition's own adapters and for tests.
     Log log;
+    // The folder of the chart last opened, and what every file dialog is opened with: the
+    // interface language and that folder.
+    LastFolder lastFolder;
+    DialogContext dialogs{UserUiLanguage(), &lastFolder};
     std::unique_ptr<Chart> chart = std::make_unique<Chart>();
     PlayOptions options;
     WindowState windowState;

@@ -20,14 +20,18 @@ char UpperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool EndsWithZpl(const std::string& token) {
-    constexpr std::string_view kList = ".ZPL";
-    if (token.size() < kList.size())
+bool EndsWithUpper(const std::string& token, std::string_view ending) {
+    if (token.size() < ending.size())
         return false;
-    for (size_t i = 0; i < kList.size(); ++i)
-        if (UpperAscii(token[token.size() - kList.size() + i]) != kList[i])
+    for (size_t i = 0; i < ending.size(); ++i)
+        if (UpperAscii(token[token.size() - ending.size() + i]) != ending[i])
             return false;
     return true;
+}
+
+// ".zxl" is what the play list window writes; ".zpl" is still taken for older lists.
+bool IsListFile(const std::string& token) {
+    return EndsWithUpper(token, ".ZPL") || EndsWithUpper(token, ".ZXL");
 }
 
 // The switch a token writes, or false when it names a file.
@@ -97,7 +101,7 @@ CommandLine ParseCommandLine(std::string_view text) {
         CommandAction action{CommandKind::Play};
         if (ParseSwitch(token, action)) {
             result.actions.push_back(std::move(action));
-        } else if (EndsWithZpl(token)) {
+        } else if (IsListFile(token)) {
             result.actions.push_back({CommandKind::ListLoad, false, token});
         } else {
             if (!added)

@@ -1,7 +1,7 @@
 #pragma once
 // ProcessCommandLine: a command line (the program's own, or one handed over by a later
-// instance) turned into actions. Switches set options or ask for play and stop, ".ZPL" files
-// replace the play list, any other token names a file for a new list that then plays.
+// instance) turned into actions. Switches set options or ask for play and stop, ".ZXL" and ".ZPL"
+// files replace the play list, any other token names a file for a new list that then plays.
 
 #include <cstddef>
 #include <filesystem>
@@ -22,7 +22,7 @@ enum class CommandKind {
     SetBga,           // -B / -B-: the BGA box ticked or clear
     SetWav,           // -W / -W-: the WAV box ticked or clear
     SetQuitAfterPlay, // -Q / -Q-
-    ListLoad,         // a ".ZPL" file
+    ListLoad,         // a ".ZXL" or ".ZPL" file, in any case
     ListClear,        // before the first other file
     ListAdd,          // any other file, existing or not
     ListPlay,         // after the last token, when a file was added: play from entry 0

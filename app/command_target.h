@@ -16,7 +16,7 @@ namespace zeltra {
 class CommandLineList {
 public:
     virtual ~CommandLineList() = default;
-    // Loads a ".ZPL" list file, errors not ignored; does not play it.
+    // Loads a ".ZXL" or ".ZPL" list file, errors not ignored; does not play it.
     virtual void ListLoad(const std::string& file) = 0;
     virtual void ListClear() = 0;
     virtual void ListAdd(const std::string& file) = 0;

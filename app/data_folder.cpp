@@ -30,15 +30,22 @@ fs::path DataFolder() {
     return folder;
 }
 
-fs::path ShippedPath(const std::string& name) {
+std::vector<fs::path> ShippedFolders() {
     const fs::path folder = ExecutableFolder();
-    for (const fs::path& candidate :
-         {folder / name, folder / "resources" / name, folder.parent_path() / "resources" / name}) {
+    return {folder, folder / "resources", folder.parent_path() / "resources"};
+}
+
+fs::path FindShipped(const std::string& name, const std::vector<fs::path>& folders) {
+    for (const fs::path& folder : folders) {
         std::error_code ec;
-        if (fs::exists(candidate, ec))
+        if (const fs::path candidate = folder / name; fs::exists(candidate, ec))
             return candidate;
     }
-    return folder / name;
+    return folders.empty() ? fs::path(name) : folders.front() / name;
+}
+
+fs::path ShippedPath(const std::string& name) {
+    return FindShipped(name, ShippedFolders());
 }
 
 } // namespace zeltra

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zeltra {
 
@@ -14,8 +15,16 @@ std::filesystem::path ExecutableFolder();
 // ~/.config/zeltrix), created when missing.
 std::filesystem::path DataFolder();
 
-// A shipped file: beside the executable, in its "resources" folder, or in the build tree's
-// resources folder next to it. The first candidate when none exists.
+// Where shipped files are looked for, in order: beside the executable, in its "resources"
+// folder, and in the build tree's resources folder next to it.
+std::vector<std::filesystem::path> ShippedFolders();
+
+// `name` (which may hold sub-folders) in the first of `folders` that has it; in the first folder
+// when none has it.
+std::filesystem::path FindShipped(const std::string& name,
+                                  const std::vector<std::filesystem::path>& folders);
+
+// A shipped file: FindShipped in ShippedFolders.
 std::filesystem::path ShippedPath(const std::string& name);
 
 } // namespace zeltra

@@ -36,12 +36,11 @@ std::string ToUtf8(const QString& text) {
     return text.toStdString();
 }
 
-std::optional<std::vector<std::string>> RunDialog(QWidget* owner, FileDialogKind kind,
-                                                  const std::string& filter,
-                                                  const std::string& initialFolder,
-                                                  const QString& title = {}) {
-    QFileDialog dialog(owner, title);
-    PrepareFileDialog(dialog, kind, filter, initialFolder);
+std::optional<std::vector<std::string>>
+RunDialog(QWidget* owner, FileDialogKind kind, const std::string& filter,
+          const std::string& initialFolder, UiLanguage language, const std::string& title = {}) {
+    QFileDialog dialog(owner);
+    PrepareFileDialog(dialog, kind, filter, initialFolder, language, title);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return DialogResult(kind, dialog.selectedFiles());
@@ -51,7 +50,26 @@ std::string Single(const std::optional<std::vector<std::string>>& result) {
     return result && !result->empty() ? result->front() : std::string();
 }
 
+int TitleOf(FileDialogKind kind) {
+    switch (kind) {
+    case FileDialogKind::Save:
+        return kSaveDialogTitle;
+    case FileDialogKind::Folder:
+        return kFolderDialogTitle;
+    default:
+        return kOpenDialogTitle;
+    }
+}
+
 } // namespace
+
+std::string DialogContext::StartFolder() const {
+    return lastFolder ? lastFolder->StartFolder() : LastFolder().StartFolder();
+}
+
+std::string DialogText(int id, UiLanguage language) {
+    return LoadResString(id, language).value_or(std::string());
+}
 
 QString QtFilterFrom(const std::string& pipeFilter) {
     const QStringList items = SplitKeepingEmpty(FromUtf8(pipeFilter), '|');
@@ -67,7 +85,10 @@ QString QtFilterFrom(const std::string& pipeFilter) {
 }
 
 void PrepareFileDialog(QFileDialog& dialog, FileDialogKind kind, const std::string& filter,
-                       const std::string& initialFolder) {
+                       const std::string& initialFolder, UiLanguage language,
+                       const std::string& title) {
+    // Qt titles its own dialog in Qt's language, which need not be the interface's.
+    dialog.setWindowTitle(FromUtf8(title.empty() ? DialogText(TitleOf(kind), language) : title));
     // Qt's dialog has no read-only check box, so there is none to hide or show. The details
     // are hidden because the upper-case patterns would only clutter the list of filters.
     QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
@@ -140,23 +161,24 @@ std::optional<std::vector<std::string>> DialogResult(FileDialogKind kind,
 }
 
 std::string OpenFileDialog(QWidget* owner, const std::string& filter,
-                           const std::string& initialFolder) {
-    return Single(RunDialog(owner, FileDialogKind::Open, filter, initialFolder));
+                           const std::string& initialFolder, UiLanguage language) {
+    return Single(RunDialog(owner, FileDialogKind::Open, filter, initialFolder, language));
 }
 
 std::optional<std::vector<std::string>> OpenFilesDialog(QWidget* owner, const std::string& filter,
-                                                        const std::string& initialFolder) {
-    return RunDialog(owner, FileDialogKind::OpenMany, filter, initialFolder);
+                                                        const std::string& initialFolder,
+                                                        UiLanguage language) {
+    return RunDialog(owner, FileDialogKind::OpenMany, filter, initialFolder, language);
 }
 
 std::string SaveFileDialog(QWidget* owner, const std::string& filter,
-                           const std::string& initialFolder) {
-    return Single(RunDialog(owner, FileDialogKind::Save, filter, initialFolder));
+                           const std::string& initialFolder, UiLanguage language) {
+    return Single(RunDialog(owner, FileDialogKind::Save, filter, initialFolder, language));
 }
 
-std::string BrowseFolderDialog(QWidget* owner, const std::string& title) {
-    const QString caption = title.empty() ? QStringLiteral("フォルダの選択") : FromUtf8(title);
-    return Single(RunDialog(owner, FileDialogKind::Folder, {}, {}, caption));
+std::string BrowseFolderDialog(QWidget* owner, const std::string& title,
+                               const std::string& initialFolder, UiLanguage language) {
+    return Single(RunDialog(owner, FileDialogKind::Folder, {}, initialFolder, language, title));
 }
 
 } // namespace zeltra

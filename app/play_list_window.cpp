@@ -1,6 +1,5 @@
 #include "app/play_list_window.h"
 
-#include "app/file_dialogs.h"
 #include "chart/header_fields.h"
 #include "playlist/file_search.h"
 
@@ -22,14 +21,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <filesystem>
-
 namespace zeltra {
 
 namespace {
 
-constexpr const char* kListFilter = "リストファイル(*.zxl)|*.zxl|すべてのファイル|*.*";
-constexpr const char* kChartFilter = "BMS/BME Files(*.bms;*.bme)|*.bms;*.bme|All Files|*.*";
+constexpr const char* kChartFilter =
+    "BMS/BME/BML Files(*.bms;*.bme;*.bml)|*.bms;*.bme;*.bml|All Files|*.*";
 
 // Each line is "artist - title", a TAB and the time: the time stands in a column that leaves
 // the width of "00:00" plus 20 pixels at the right edge.
@@ -69,12 +66,6 @@ public:
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-std::string CurrentFolder() {
-    std::error_code ec;
-    const auto folder = std::filesystem::current_path(ec);
-    return ec ? std::string() : folder.string();
 }
 
 } // namespace
@@ -376,14 +367,18 @@ void PlayListWindow::dropEvent(QDropEvent* event) {
 }
 
 void PlayListWindow::OpenList() {
-    model_.ListFileName = OpenFileDialog(this, kListFilter, CurrentFolder());
+    const UiLanguage language = dialogs.language;
+    model_.ListFileName = OpenFileDialog(this, DialogText(kListFileFilter, language),
+                                         dialogs.StartFolder(), language);
     if (!model_.ListFileName.empty())
         model_.ListLoad(model_.ListFileName, false);
 }
 
 void PlayListWindow::SaveList(bool askName) {
     if (askName || model_.ListFileName.empty()) {
-        model_.ListFileName = SaveFileDialog(this, kListFilter, CurrentFolder());
+        const UiLanguage language = dialogs.language;
+        model_.ListFileName = SaveFileDialog(this, DialogText(kListFileFilter, language),
+                                             dialogs.StartFolder(), language);
         if (model_.ListFileName.empty())
             return;
         model_.ListFileName = WithListExtension(model_.ListFileName);
@@ -392,13 +387,18 @@ void PlayListWindow::SaveList(bool askName) {
 }
 
 void PlayListWindow::AddFiles() {
-    const auto files = OpenFilesDialog(this, kChartFilter, CurrentFolder());
-    if (files && !files->empty() && !files->front().empty())
+    const auto files = OpenFilesDialog(this, kChartFilter, dialogs.StartFolder(), dialogs.language);
+    if (files && !files->empty() && !files->front().empty()) {
+        if (dialogs.lastFolder)
+            dialogs.lastFolder->ChartOpened(files->front());
         model_.ListAddMany(*files);
+    }
 }
 
 void PlayListWindow::AddFolderChosen() {
-    const std::string folder = BrowseFolderDialog(this, "追加するフォルダを選択");
+    const std::string folder =
+        BrowseFolderDialog(this, DialogText(kAddFolderDialogTitle, dialogs.language),
+                           dialogs.StartFolder(), dialogs.language);
     if (!folder.empty())
         AddFolder(folder);
 }

@@ -6,6 +6,7 @@
 // UI thread only. A folder add reads its headers on worker threads; a timer here brings the
 // results into the list, so the window keeps drawing and the progress bar moves meanwhile.
 
+#include "app/file_dialogs.h"
 #include "chart/log_service.h"
 #include "playlist/play_list_model.h"
 
@@ -47,6 +48,8 @@ public:
 
     // The user closed the window with its close box: the main window clears chkPlaylist.
     std::function<void()> onUserClosed;
+    // The language and start folder of the file dialogs.
+    DialogContext dialogs;
     // Shows a message box; tests replace it to keep the run from waiting on a modal box.
     std::function<void(const std::string& text, const std::string& title, MessageIcon icon)>
         showMessage;

@@ -1,7 +1,5 @@
 #include "app/record_controls.h"
 
-#include "app/file_dialogs.h"
-
 #include <QDir>
 #include <QMessageBox>
 
@@ -27,13 +25,13 @@ void Enable(QWidget* control, bool on) {
 } // namespace
 
 std::string QtRecordFileUi::ChooseSave() {
-    return SaveFileDialog(owner_, std::string(kRecordFileFilter),
-                          QDir::currentPath().toStdString());
+    return SaveFileDialog(owner_, std::string(kRecordFileFilter), dialogs_.StartFolder(),
+                          dialogs_.language);
 }
 
 std::string QtRecordFileUi::ChooseOpen() {
-    return OpenFileDialog(owner_, std::string(kRecordFileFilter),
-                          QDir::currentPath().toStdString());
+    return OpenFileDialog(owner_, std::string(kRecordFileFilter), dialogs_.StartFolder(),
+                          dialogs_.language);
 }
 
 bool QtRecordFileUi::AskReplace(const std::string& path) {
@@ -50,8 +48,7 @@ void QtRecordFileUi::ShowMessage(const std::string& text, const std::string& tit
 
 RecordControls::RecordControls(MainWindow& window, PlayOptions& options, PlaySession& session,
                                const Chart& chart, std::unique_ptr<RecordFileUi> ui)
-    : w_(window), options_(options), session_(session), chart_(chart),
-      ui_(ui ? std::move(ui) : std::make_unique<QtRecordFileUi>(&window)) {}
+    : w_(window), options_(options), session_(session), chart_(chart), ui_(std::move(ui)) {}
 
 void RecordControls::Plug(CommandBarActions& actions,
                           const std::unique_ptr<RecordControls>& controls) {

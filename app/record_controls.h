@@ -8,6 +8,7 @@
 // the two buttons); replay (the record box cleared, by hand or by the end of the play: PlayRec
 // and ShowRec on, UserRec, UserPlay and PlayKeySound off, everything enabled).
 
+#include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "engine/play_session.h"
 #include "record/record_file.h"
@@ -17,10 +18,12 @@
 
 namespace zeltra {
 
-// The standard dialogs and message boxes, owned by `owner`; dialogs start in the current folder.
+// The standard dialogs and message boxes, owned by `owner`; dialogs start in the folder of
+// `dialogs` and speak its language; it outlives this.
 class QtRecordFileUi final : public RecordFileUi {
 public:
-    explicit QtRecordFileUi(QWidget* owner) : owner_(owner) {}
+    QtRecordFileUi(QWidget* owner, const DialogContext& dialogs)
+        : owner_(owner), dialogs_(dialogs) {}
     std::string ChooseSave() override;
     std::string ChooseOpen() override;
     bool AskReplace(const std::string& path) override;
@@ -28,13 +31,14 @@ public:
 
 private:
     QWidget* owner_;
+    const DialogContext& dialogs_;
 };
 
 class RecordControls final {
 public:
-    // Without `ui` the record file talks to the user through Qt dialogs owned by `window`.
+    // The record file talks to the user through `ui` (QtRecordFileUi in the program).
     RecordControls(MainWindow& window, PlayOptions& options, PlaySession& session,
-                   const Chart& chart, std::unique_ptr<RecordFileUi> ui = nullptr);
+                   const Chart& chart, std::unique_ptr<RecordFileUi> ui);
 
     // The four handlers go into `actions`. The window needs its actions before these controls
     // can exist, so they reach them through `controls` and do nothing while it is empty.

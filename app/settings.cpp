@@ -91,6 +91,8 @@ void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
     if (target.playList)
         ApplyWindow(*target.playList, values.PlayList);
     SetCheckValue(title.chkAutoHidden, values.WndAutoHide);
+    if (target.lastFolder && !values.LastFolder.empty())
+        target.lastFolder->SetFolder(values.LastFolder);
 
     // The display boxes' handler waits, so these pushes change no field; the handlers of the
     // command bar's boxes do run, and the later pushes read what they left.
@@ -144,6 +146,8 @@ SettingsValues CurrentSettings(const SettingsTarget& target) {
             ? std::optional<int16_t>(0)
             : (title.optWSize[1]->isChecked() ? std::optional<int16_t>(1) : std::nullopt);
     values.WndAutoHide = CheckValue(title.chkAutoHidden);
+    if (target.lastFolder)
+        values.LastFolder = target.lastFolder->Folder();
     return values;
 }
 

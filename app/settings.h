@@ -8,6 +8,7 @@
 // (display, note-modifier and DEMO boxes) wait, and the display boxes are read back once at the
 // end.
 
+#include "app/last_folder.h"
 #include "app/main_window.h"
 #include "app/settings_values.h"
 #include "app/window_state.h"
@@ -25,6 +26,8 @@ struct SettingsTarget {
     WindowState& state;
     // The play list window; without one, its section of the file stays as it is.
     QWidget* playList = nullptr;
+    // Where the file dialogs start; without one, its key stays as it is.
+    LastFolder* lastFolder = nullptr;
 };
 
 // "zeltrix.ini" in the program's data folder.

@@ -164,6 +164,7 @@ SettingsValues ReadSettings(const IniFile& ini) {
         values.WndMode = static_cast<int16_t>(*mode);
     values.PlayList = ReadWindow(ini, kPlayList);
     Take(ReadWhole(setting("WndAutoHide", "0"), 0, 2), values.WndAutoHide);
+    values.LastFolder = setting("LastFolder");
     return values;
 }
 
@@ -187,6 +188,11 @@ void WriteSettings(const SettingsValues& values, IniFile& ini) {
     if (values.WndMode)
         ini.SetString(kSetting, "WndMode", std::to_string(*values.WndMode));
     ini.SetString(kSetting, "WndAutoHide", std::to_string(values.WndAutoHide));
+    // A path is the file system's bytes, stored as they are. One the file cannot hold whole
+    // would read back as another folder, so the one stored before stays instead.
+    if (!values.LastFolder.empty() && values.LastFolder.size() <= kIniValueLimit &&
+        values.LastFolder.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos)
+        ini.SetString(kSetting, "LastFolder", values.LastFolder);
 }
 
 } // namespace zeltra

@@ -44,6 +44,8 @@ struct SettingsValues {
     std::optional<int16_t> WndMode = 0;
     // The auto-hide box: 0 clear, 1 ticked, 2 grey.
     int WndAutoHide = 0;
+    // "LastFolder": where the file dialogs start; empty: the key is absent.
+    std::string LastFolder;
 };
 
 // The pause per pass of the play loop that the file may ask for: a longer one would freeze the

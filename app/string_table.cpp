@@ -92,6 +92,15 @@ constexpr std::array kStrings = std::to_array<ResString>({
     {1188, "Real-HIGH SPEED", "音まで高速化（謎"},
     {1190, "Normal", "通常サイズ"},
     {1191, "Smaller", "小さめサイズ"},
+    // File dialogs: titles, and the filters whose descriptions are translated.
+    {1500, "Open", "開く"},
+    {1501, "Save As", "名前を付けて保存"},
+    {1502, "Select Folder", "フォルダの選択"},
+    {1503, "Select a folder to add", "追加するフォルダを選択"},
+    {1504, "BMS,BME,BML Files|*.bms;*.bme;*.bml|All Files|*.*",
+     "BMS,BME,BMLファイル|*.bms;*.bme;*.bml|すべてのファイル|*.*"},
+    {1505, "List Files(*.zxl)|*.zxl|All Files|*.*",
+     "リストファイル(*.zxl)|*.zxl|すべてのファイル|*.*"},
 });
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),

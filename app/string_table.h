@@ -1,5 +1,6 @@
 #pragma once
-// The main window's captions and tool tips in English and Japanese. A control with tag n takes
+// The main window's captions and tool tips, and the file dialogs' texts, in English and Japanese.
+// A control with tag n takes
 // caption string 1000 + n and tool-tip string 1100 + n; a control whose string is missing keeps
 // its design text.
 
@@ -13,6 +14,14 @@ enum class UiLanguage { English, Japanese };
 
 inline constexpr int kCaptionBase = 1000;
 inline constexpr int kToolTipBase = 1100;
+
+// The file dialogs' texts.
+inline constexpr int kOpenDialogTitle = 1500;
+inline constexpr int kSaveDialogTitle = 1501;
+inline constexpr int kFolderDialogTitle = 1502;
+inline constexpr int kAddFolderDialogTitle = 1503;
+inline constexpr int kChartFileFilter = 1504;
+inline constexpr int kListFileFilter = 1505;
 
 // The locale settings the language is chosen from, as the environment gives them (empty when
 // unset).

@@ -1,9 +1,5 @@
 #include "app/window_ports.h"
 
-#include "app/file_dialogs.h"
-
-#include <QDir>
-
 namespace zeltra {
 
 void WindowPlayPort::SetSeekBar(int16_t value) {
@@ -19,8 +15,8 @@ void WindowPlayPort::SetStatusLine(const std::string& text) {
 }
 
 void WindowPlayPort::SetRecordControlsEnabled(bool enabled) {
-    for (QWidget* control : {w_.cmdBox->chkUserRecord, w_.cmdBox->cmdRecSave,
-                             w_.cmdBox->cmdRecLoad})
+    for (QWidget* control :
+         {w_.cmdBox->chkUserRecord, w_.cmdBox->cmdRecSave, w_.cmdBox->cmdRecLoad})
         control->setEnabled(enabled);
 }
 
@@ -30,8 +26,7 @@ void WindowPlayPort::EndRecording() {
 
 void WindowControllerView::SetTransportEnabled(TransportButton button, bool enabled) {
     CommandBar& bar = *w_.cmdBox;
-    QToolButton* const buttons[] = {bar.cmdPlay, bar.cmdStop, bar.cmdReload, bar.cmdFF,
-                                    bar.cmdRew};
+    QToolButton* const buttons[] = {bar.cmdPlay, bar.cmdStop, bar.cmdReload, bar.cmdFF, bar.cmdRew};
     buttons[static_cast<int>(button)]->setEnabled(enabled);
 }
 
@@ -61,8 +56,8 @@ void WindowControllerView::FocusDebugBox() {
 }
 
 std::string WindowControllerView::ChooseChartFile() {
-    return OpenFileDialog(&w_, "BMS,BMEファイル|*.bms;*.bme|すべてのファイル|*.*",
-                          QDir::currentPath().toStdString());
+    return OpenFileDialog(&w_, DialogText(kChartFileFilter, dialogs_.language),
+                          dialogs_.StartFolder(), dialogs_.language);
 }
 
 void WindowControllerView::UpdateSongInfo() {

@@ -2,6 +2,7 @@
 // The engine's window ports on the main window: what a play, the controller and the log do to
 // its controls.
 
+#include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "app/tray_menu.h"
 #include "chart/chart.h"
@@ -45,7 +46,8 @@ private:
 
 class WindowControllerView final : public ControllerView {
 public:
-    WindowControllerView(MainWindow& window, const Chart& chart) : w_(window), chart_(chart) {}
+    WindowControllerView(MainWindow& window, const Chart& chart, const DialogContext& dialogs)
+        : w_(window), chart_(chart), dialogs_(dialogs) {}
     void SetTransportEnabled(TransportButton button, bool enabled) override;
     void SetPlayPicture(int element) override;
     void SetSeekRange(int16_t maximum, int16_t largeChange) override;
@@ -61,6 +63,7 @@ public:
 private:
     MainWindow& w_;
     const Chart& chart_;
+    const DialogContext& dialogs_;
 };
 
 // The debug box, the status line, the caption, the tray tip and the pop-up's first item.

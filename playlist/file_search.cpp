@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace zeltra {
 
@@ -25,8 +29,9 @@ FolderListing ListFolder(const std::string& folder) {
          !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         std::error_code typeEc;
+        // A linked folder counts as a folder: libraries on other disks are linked in.
         if (it->is_directory(typeEc)) {
-            if (!it->is_symlink(typeEc) && !name.empty() && name[0] != '.')
+            if (!name.empty() && name[0] != '.')
                 listing.folders.push_back(std::move(name));
         } else {
             listing.files.push_back(std::move(name));
@@ -58,12 +63,18 @@ void AppendMatches(const std::string& folder, const std::vector<std::string>& fi
                 FoundFiles.push_back(folder + name);
 }
 
+// A folder by its device and inode: the same folder whatever link leads to it.
+using FolderId = std::pair<dev_t, ino_t>;
+
 void Walk(const std::string& folder, std::string_view patterns,
-          std::vector<std::string>& FoundFiles) {
+          std::vector<std::string>& FoundFiles, std::set<FolderId>& visited) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !visited.insert({info.st_dev, info.st_ino}).second)
+        return;
     const FolderListing listing = ListFolder(folder);
     AppendMatches(folder, listing.files, patterns, FoundFiles);
     for (const std::string& name : listing.folders)
-        Walk(folder + name + "/", patterns, FoundFiles);
+        Walk(folder + name + "/", patterns, FoundFiles, visited);
 }
 
 } // namespace
@@ -102,7 +113,8 @@ void SearchFilesRecursive(std::string folder, std::string_view patterns,
                           std::vector<std::string>& FoundFiles) {
     if (folder.empty() || folder.back() != '/')
         folder += '/';
-    Walk(folder, patterns, FoundFiles);
+    std::set<FolderId> visited;
+    Walk(folder, patterns, FoundFiles, visited);
 }
 
 } // namespace zeltra

@@ -1,5 +1,5 @@
 #pragma once
-// Finding charts under a folder: wildcard patterns such as "*.bms;*.bme" that match without
+// Finding charts under a folder: wildcard patterns such as "*.bms;*.bme;*.bml" that match without
 // regard to case, as on the file systems charts are written on.
 
 #include <string>
@@ -8,8 +8,8 @@
 
 namespace zeltra {
 
-// The patterns a play list adds from a folder.
-inline constexpr std::string_view kChartPatterns = "*.bms;*.bme";
+// The patterns of chart files, wherever charts are searched for: ".bml" is the same format too.
+inline constexpr std::string_view kChartPatterns = "*.bms;*.bme;*.bml";
 
 // "*" any run of characters, "?" one character, ASCII letters in any case. "*.*" matches every
 // name, with a dot or not.
@@ -22,8 +22,9 @@ void SearchFiles(const std::string& folder, std::string_view patterns,
                  std::vector<std::string>& FoundFiles);
 
 // The folder's own matches, then those of each sub-folder not starting with "." (in name order),
-// depth first. Linked folders are not entered, so a link cycle cannot make the walk endless.
-// A folder that cannot be read contributes nothing.
+// depth first. Linked folders are followed; a folder reached a second time (through another
+// link, or a link back up the tree) is not walked again, so the walk ends and finds each file
+// once. A folder that cannot be read contributes nothing.
 void SearchFilesRecursive(std::string folder, std::string_view patterns,
                           std::vector<std::string>& FoundFiles);
 

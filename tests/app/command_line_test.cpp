@@ -112,6 +112,14 @@ TEST(CommandLineFiles, ListsAndChartsInTokenOrder) {
         EXPECT_EQ(ParseCommandLine(c.text).actions, c.actions) << c.text;
 }
 
+TEST(CommandLineFiles, BothListExtensionsLoadAListInAnyCase) {
+    for (const char* list : {"l.zpl", "l.ZXL", "/songs/l.zxl", "l.zXl"})
+        EXPECT_EQ(ParseCommandLine(list).actions, (Actions{File(K::ListLoad, list)})) << list;
+    // Only the name's end counts: "zxl" without its dot is a chart.
+    EXPECT_EQ(ParseCommandLine("zxl").actions,
+              (Actions{Switch(K::ListClear), File(K::ListAdd, "zxl"), Switch(K::ListPlay)}));
+}
+
 class RecordingTarget final : public CommandTarget {
 public:
     std::vector<std::string> calls;

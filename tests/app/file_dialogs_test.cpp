@@ -1,16 +1,15 @@
 #include "app/file_dialogs.h"
 
+#include "tests/support/dialog_driver.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,7 +88,8 @@ class PreparedDialog : public DialogFolder, public ::testing::WithParamInterface
 TEST_P(PreparedDialog, HasTheModeOptionsFiltersAndFolderOfItsKind) {
     const PrepareCase& c = GetParam();
     QFileDialog dialog;
-    PrepareFileDialog(dialog, c.kind, "Zeltrix Play Data|*.zxd|All Files|*.*", Std("sub"));
+    PrepareFileDialog(dialog, c.kind, "Zeltrix Play Data|*.zxd|All Files|*.*", Std("sub"),
+                      UiLanguage::English);
     EXPECT_EQ(dialog.acceptMode(), c.acceptMode);
     EXPECT_EQ(dialog.fileMode(), c.fileMode);
     EXPECT_EQ(!dialog.testOption(QFileDialog::DontConfirmOverwrite), c.confirmsOverwrite);
@@ -111,6 +111,33 @@ INSTANTIATE_TEST_SUITE_P(
                                   QFileDialog::AnyFile, false, false},
                       PrepareCase{FileDialogKind::Folder, QFileDialog::AcceptOpen,
                                   QFileDialog::Directory, true, true}));
+
+TEST(DialogTitles, FollowTheInterfaceLanguageUnlessTheCallerNamesOne) {
+    struct Case {
+        FileDialogKind kind;
+        UiLanguage language;
+        std::string title;
+        QString expected;
+    };
+    const auto en = UiLanguage::English;
+    const auto ja = UiLanguage::Japanese;
+    const Case cases[] = {
+        {FileDialogKind::Open, en, "", "Open"},
+        {FileDialogKind::OpenMany, en, "", "Open"},
+        {FileDialogKind::Save, en, "", "Save As"},
+        {FileDialogKind::Folder, en, "", "Select Folder"},
+        {FileDialogKind::Open, ja, "", "開く"},
+        {FileDialogKind::OpenMany, ja, "", "開く"},
+        {FileDialogKind::Save, ja, "", "名前を付けて保存"},
+        {FileDialogKind::Folder, ja, "", "フォルダの選択"},
+        {FileDialogKind::Folder, en, "Pick one", "Pick one"},
+    };
+    for (const Case& c : cases) {
+        QFileDialog dialog;
+        PrepareFileDialog(dialog, c.kind, "", "", c.language, c.title);
+        EXPECT_EQ(dialog.windowTitle(), c.expected) << c.expected.toStdString();
+    }
+}
 
 struct ResultCase {
     const char* name;
@@ -163,93 +190,63 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"folder_that_is_a_file", K::Folder, {"a.bms"}, kCancelled}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
 
-// Runs `act` on the file dialog as soon as it is on screen. A message box the dialog raises
-// instead of closing (a question, a "not found") is a failure and is closed, so that nothing
-// waits for an answer.
-void WhenDialogShows(std::function<void(QFileDialog&)> act) {
-    QTimer::singleShot(0, [act] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            QTimer::singleShot(0, [] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                        ADD_FAILURE() << "the dialog asked: " << box->text().toStdString();
-                        box->reject();
-                    }
-            });
-            act(*dialog);
-            return;
-        }
-        WhenDialogShows(act);
-    });
-}
-
-// As the OK button does: QFileDialog hides its accept, QDialog's reaches it.
-void Accept(QFileDialog& dialog) {
-    static_cast<QDialog&>(dialog).accept();
-}
-
-// Types `text` into the name box and presses OK; a dialog that stays open is cancelled.
-void Choose(QFileDialog& dialog, const QString& text) {
-    dialog.selectFile(text);
-    Accept(dialog);
-    if (dialog.isVisible())
-        dialog.reject();
-}
+using test::Accept;
+using test::Choose;
+using test::WhenDialogShows;
 
 using OfflineDialogs = DialogFolder;
 
 TEST_F(OfflineDialogs, CancelGivesNothing) {
     auto cancel = [](QFileDialog& d) { d.reject(); };
     WhenDialogShows(cancel);
-    EXPECT_EQ(OpenFileDialog(nullptr, "BMS|*.bms", Std("")), "");
+    EXPECT_EQ(OpenFileDialog(nullptr, "BMS|*.bms", Std(""), UiLanguage::English), "");
     WhenDialogShows(cancel);
-    EXPECT_EQ(OpenFilesDialog(nullptr, "BMS|*.bms", Std("")), std::nullopt);
+    EXPECT_EQ(OpenFilesDialog(nullptr, "BMS|*.bms", Std(""), UiLanguage::English), std::nullopt);
     WhenDialogShows(cancel);
-    EXPECT_EQ(SaveFileDialog(nullptr, "BMS|*.bms", Std("")), "");
+    EXPECT_EQ(SaveFileDialog(nullptr, "BMS|*.bms", Std(""), UiLanguage::English), "");
     WhenDialogShows(cancel);
-    EXPECT_EQ(BrowseFolderDialog(nullptr, ""), "");
+    EXPECT_EQ(BrowseFolderDialog(nullptr, "", Std(""), UiLanguage::English), "");
 }
 
 TEST_F(OfflineDialogs, OpenGivesTheChosenFilesFullPath) {
     WhenDialogShows([&](QFileDialog& d) { Choose(d, Path("b.bms")); });
-    EXPECT_EQ(OpenFileDialog(nullptr, "BMS,BMEファイル|*.bms;*.bme|すべてのファイル|*.*", Std("")),
+    EXPECT_EQ(OpenFileDialog(nullptr, "BMS,BMEファイル|*.bms;*.bme|すべてのファイル|*.*", Std(""),
+                             UiLanguage::Japanese),
               Std("b.bms"));
 }
 
 TEST_F(OfflineDialogs, OpenManyGivesOneOrThreeFullPaths) {
     const std::string filter = "BMS/BME Files(*.bms;*.bme)|*.bms;*.bme|All Files|*.*";
     WhenDialogShows([](QFileDialog& d) { Choose(d, "a.bms"); });
-    EXPECT_EQ(OpenFilesDialog(nullptr, filter, Std("")), std::vector<std::string>{Std("a.bms")});
+    EXPECT_EQ(OpenFilesDialog(nullptr, filter, Std(""), UiLanguage::English),
+              std::vector<std::string>{Std("a.bms")});
     WhenDialogShows([](QFileDialog& d) { Choose(d, "\"c.bms\" \"a.bms\" \"b.bms\""); });
-    EXPECT_EQ(OpenFilesDialog(nullptr, filter, Std("")),
+    EXPECT_EQ(OpenFilesDialog(nullptr, filter, Std(""), UiLanguage::English),
               (std::vector<std::string>{Std("c.bms"), Std("a.bms"), Std("b.bms")}));
 }
 
 TEST_F(OfflineDialogs, SaveOntoAnExistingFileAsksNothing) {
     WhenDialogShows([&](QFileDialog& d) { Choose(d, Path("list.zxl")); });
-    EXPECT_EQ(SaveFileDialog(nullptr, "リストファイル(*.zxl)|*.zxl|すべてのファイル|*.*", Std("")),
+    EXPECT_EQ(SaveFileDialog(nullptr, "リストファイル(*.zxl)|*.zxl|すべてのファイル|*.*", Std(""),
+                             UiLanguage::Japanese),
               Std("list.zxl"));
 }
 
 TEST_F(OfflineDialogs, FolderBrowserShowsItsTitleAndGivesTheFolderWithASlash) {
+    // OK on a folder browser that was just opened chooses the folder it starts in.
     QString title;
     WhenDialogShows([&](QFileDialog& d) {
         title = d.windowTitle();
-        d.setDirectory(Path("sub"));
         Accept(d);
     });
-    EXPECT_EQ(BrowseFolderDialog(nullptr, ""), Std("sub") + "/");
+    EXPECT_EQ(BrowseFolderDialog(nullptr, "", Std("sub"), UiLanguage::Japanese), Std("sub") + "/");
     EXPECT_EQ(title, "フォルダの選択");
 
     WhenDialogShows([&](QFileDialog& d) {
         title = d.windowTitle();
-        d.setDirectory("/");
         Accept(d);
     });
-    EXPECT_EQ(BrowseFolderDialog(nullptr, "追加するフォルダを選択"), "/");
+    EXPECT_EQ(BrowseFolderDialog(nullptr, "追加するフォルダを選択", "/", UiLanguage::English), "/");
     EXPECT_EQ(title, "追加するフォルダを選択");
 }
 

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/tray_menu.h"
 
+#include "tests/support/dialog_driver.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -119,6 +120,30 @@ TEST_F(WindowRig, TransportButtonsFollowAFailedAndASuccessfulLoad) {
     EXPECT_EQ(bar.hscSeek->maximum(), 192);
     EXPECT_EQ(bar.hscSeek->value(), 0) << "the end of a play rewinds it";
     EXPECT_EQ(app.tray->Popup().actions().front()->text(), QStringLiteral("[Pop] Song / Me"));
+}
+
+TEST_F(WindowRig, TheOpenDialogSpeaksTheInterfaceLanguage) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    struct Case {
+        UiLanguage language;
+        QString title, chartFilter, allFilter;
+    };
+    for (const Case& c :
+         {Case{UiLanguage::English, "Open", "BMS,BME,BML Files", "All Files (*)"},
+          Case{UiLanguage::Japanese, "開く", "BMS,BME,BMLファイル", "すべてのファイル (*)"}}) {
+        app.dialogs.language = c.language;
+        QString title;
+        QStringList filters;
+        test::WhenDialogShows([&](QFileDialog& d) {
+            title = d.windowTitle();
+            filters = d.nameFilters();
+            d.reject();
+        });
+        EXPECT_EQ(app.controllerView->ChooseChartFile(), "");
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(filters, QStringList({c.chartFilter + " (*.bms *.bme *.bml *.BMS *.BME *.BML)",
+                                        c.allFilter}));
+    }
 }
 
 TEST_F(WindowRig, TheDebugBoxAppendsAtTheEndWhateverIsSelected) {

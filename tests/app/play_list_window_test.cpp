@@ -1,8 +1,10 @@
 #include "app/play_list_window.h"
 
 #include "playlist/list_file.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/temp_dir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -137,11 +139,12 @@ TEST(PlayListWindow, DropsAddFilesAndFoldersOrLoadOnlyAList) {
     WindowFixture f;
     f.dir.Write("folder/x.bms", Chart("x"));
     f.dir.Write("folder/sub/y.BME", Chart("y"));
+    f.dir.Write("folder/sub/z.bml", Chart("z"));
     const std::string file = f.dir.Write("readme.txt", "#TITLE t\r\n");
     const std::string folder = (f.dir.path() / "folder").string();
     f.window.HandleDrop({file, folder});
     f.model.FinishAdds();
-    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"t", "x", "y"}));
+    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"t", "x", "y", "z"}));
     EXPECT_EQ(f.sink.lines.front(), "Err[not exist] :folder");
 
     const std::string list = (f.dir.path() / "l.zxl").string();
@@ -184,6 +187,68 @@ TEST(PlayListWindow, CloseBoxHidesAndKeepsTheList) {
     EXPECT_FALSE(std::filesystem::exists(defaultList));
     window.Unload();
     EXPECT_EQ(ReadListFile(defaultList).entries.size(), 1u);
+}
+
+TEST(PlayListWindow, DialogTextsFollowTheInterfaceLanguage) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    struct Case {
+        UiLanguage language;
+        QString folderTitle, openTitle, listFilter;
+    };
+    for (const Case& c : {Case{UiLanguage::English, "Select a folder to add", "Open",
+                               "List Files(*.zxl) (*.zxl *.ZXL)"},
+                          Case{UiLanguage::Japanese, "追加するフォルダを選択", "開く",
+                               "リストファイル(*.zxl) (*.zxl *.ZXL)"}}) {
+        WindowFixture f;
+        f.window.dialogs.language = c.language;
+        QString folderTitle, openTitle;
+        QStringList filters, chartFilters;
+        test::WhenDialogShows([&](QFileDialog& d) {
+            chartFilters = d.nameFilters();
+            d.reject();
+        });
+        f.window.mAddItem[0]->trigger();
+        test::WhenDialogShows([&](QFileDialog& d) {
+            folderTitle = d.windowTitle();
+            d.reject();
+        });
+        f.window.mAddItem[1]->trigger();
+        test::WhenDialogShows([&](QFileDialog& d) {
+            openTitle = d.windowTitle();
+            filters = d.nameFilters();
+            d.reject();
+        });
+        f.window.mListItem[1]->trigger();
+        EXPECT_EQ(folderTitle, c.folderTitle);
+        EXPECT_EQ(openTitle, c.openTitle);
+        EXPECT_EQ(filters.value(0), c.listFilter);
+        EXPECT_EQ(chartFilters.value(0), "BMS/BME/BML Files(*.bms;*.bme;*.bml) (*.bms *.bme *.bml "
+                                         "*.BMS *.BME *.BML)");
+    }
+}
+
+TEST(PlayListWindow, DialogsStartInTheLastFolderAndChosenChartsMoveIt) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    WindowFixture f;
+    LastFolder last;
+    f.window.dialogs.lastFolder = &last;
+    f.dir.Write("songs/a.bms", Chart("a"));
+    const std::string other = f.dir.Write("other/b.bml", Chart("b"));
+    const QString songs = QString::fromStdString((f.dir.path() / "songs").string());
+    last.SetFolder(songs.toStdString());
+    for (QAction* menu : {f.window.mAddItem[0], f.window.mAddItem[1], f.window.mListItem[1],
+                          f.window.mListItem[3]}) {
+        QString shown;
+        test::WhenDialogShows([&](QFileDialog& d) {
+            shown = d.directory().absolutePath();
+            d.reject();
+        });
+        menu->trigger();
+        EXPECT_EQ(shown, songs) << menu->text().toStdString();
+    }
+    test::WhenDialogShows([&](QFileDialog& d) { test::Choose(d, QString::fromStdString(other)); });
+    f.window.mAddItem[0]->trigger();
+    EXPECT_EQ(last.Folder(), (f.dir.path() / "other").string());
 }
 
 TEST(PlayListWindow, SaveNamesWithoutADotGetTheListExtension) {

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/settings.h"
 
+#include "tests/support/dialog_driver.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
@@ -105,6 +106,9 @@ TEST(SettingsValues, EachKeyConvertsOrFallsBackToItsDefault) {
         {"MainForm", "WindowState", "2", "2"},
         {"MainForm", "WindowState", "3", kAbsent},
         {"PlayList", "WindowState", "1", "1"},
+        // A path holds the file system's bytes as they are.
+        {"Setting", "LastFolder", "/songs/\xE6\x9B\xB2", "/songs/\xE6\x9B\xB2"},
+        {"Setting", "LastFolder", "", kAbsent},
     };
     const IniFile defaults = Written(SettingsValues{});
     for (const auto& c : cases) {
@@ -123,6 +127,14 @@ TEST(SettingsValues, EachKeyConvertsOrFallsBackToItsDefault) {
     }
     const IniFile name("[Setting]\nRect=\x8B\xC8.zxr\n");
     EXPECT_EQ(ReadSettings(name).Options.Rect, "曲.zxr");
+}
+
+TEST(SettingsValues, ALastFolderTheFileCannotHoldWholeIsNotWritten) {
+    SettingsValues values;
+    values.LastFolder = "/" + std::string(kIniValueLimit - 1, 'a');
+    EXPECT_EQ(Written(values).GetString("Setting", "LastFolder", kAbsent), values.LastFolder);
+    values.LastFolder += "b";
+    EXPECT_EQ(Written(values).GetString("Setting", "LastFolder", kAbsent), kAbsent);
 }
 
 TEST(SettingsValues, WindowsTakeTheirRectangleOnlyWhenAllFourConvert) {
@@ -264,6 +276,31 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
     EXPECT_TRUE(app.windowState.AutoHide);
     EXPECT_EQ(w().geometry(), QRect(100, 200, 600, 400));
     EXPECT_EQ(playList.geometry(), QRect(700, 100, 300, 350));
+}
+
+TEST_F(SettingsRig, DialogsStartBesideTheLastChartOpenedAlsoInTheNextRun) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    target.lastFolder = &app.lastFolder;
+    const std::string folder = (dir.path() / "songs").string();
+    app.controller->RequestPlay(dir.Write("songs/a.bms", "#TITLE A\r\n#BPM 120\r\n"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (app.lastFolder.Folder().empty() && std::chrono::steady_clock::now() < deadline)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    QString shown;
+    test::WhenDialogShows([&](QFileDialog& d) {
+        shown = d.directory().absolutePath();
+        d.reject();
+    });
+    app.controllerView->ChooseChartFile();
+    EXPECT_EQ(shown.toStdString(), folder);
+
+    EXPECT_EQ(Save().GetString("Setting", "LastFolder", kAbsent), folder);
+    // The next run starts its dialogs there too.
+    LastFolder next;
+    const auto file = dir.path() / ("out-" + std::to_string(files - 1) + ".ini");
+    LoadSettings(SettingsTarget{w(), app.options, app.windowState, nullptr, &next}, file);
+    EXPECT_EQ(next.StartFolder(), folder);
 }
 
 TEST_F(SettingsRig, CombosSnapUpToTheirEntriesAndKeepValuesBeyondThem) {

@@ -91,6 +91,7 @@ TEST(Cli, ScanPrintsOneSummaryPerChartInListOrder) {
     const std::string b = dir.Write("top/b.bme", "#TITLE B\r\n");
     const std::string a = dir.Write("top/a.BMS", "#TITLE A\r\n");
     const std::string c = dir.Write("top/sub/c.bms", "#TITLE C\r\n");
+    const std::string d = dir.Write("top/d.BML", "#TITLE D\r\n");
     dir.Write("top/note.txt", "#TITLE N\r\n");
     const CliRun run = RunCli("scan " + Quote((dir.path() / "top").string()));
     ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -98,8 +99,8 @@ TEST(Cli, ScanPrintsOneSummaryPerChartInListOrder) {
     for (size_t at = run.out.find("\"ChartPath\":\""); at != std::string::npos;
          at = run.out.find("\"ChartPath\":\"", at + 1))
         order.push_back(run.out.substr(at + 13, run.out.find('"', at + 13) - at - 13));
-    EXPECT_EQ(order, (std::vector<std::string>{a, b, c}));
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
+    EXPECT_EQ(order, (std::vector<std::string>{a, b, d, c}));
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
     EXPECT_EQ(RunCli("scan " + Quote(a)).exitCode, 1);
 }
 
@@ -156,9 +157,8 @@ TEST(Cli, SimulateReportsWhenEachSoundStarts) {
     ASSERT_EQ(demo.exitCode, 0) << demo.out;
     for (const std::string part :
          {"{\"sounds\":[[2000,1,1,2000],[4000,2,11,4000],[4000,2,11,4000]]",
-          "\"tempo\":[[4000,240]]",
-          "\"judgements\":[[4000,11,4]]", "\"FGreat\":1,", "\"JPts\":18,", "\"Pts\":200000}",
-          "\"log\":[\"PlayLoop --------\",", "\"PlayLoop complete\"]}"})
+          "\"tempo\":[[4000,240]]", "\"judgements\":[[4000,11,4]]", "\"FGreat\":1,", "\"JPts\":18,",
+          "\"Pts\":200000}", "\"log\":[\"PlayLoop --------\",", "\"PlayLoop complete\"]}"})
         EXPECT_NE(demo.out.find(part), std::string::npos) << part << "\n" << demo.out;
 
     const CliRun user = RunCli("simulate " + Quote(chart) + " --user --speed 2 --step-ms 2");
