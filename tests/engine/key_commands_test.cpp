@@ -14,7 +14,9 @@ namespace {
 class FakeKeyWindow final : public KeyCommandWindow {
 public:
     bool FullScreen() override { return fullScreen; }
-    void SetFullScreen(bool on) override { calls.push_back(on ? "fullscreen on" : "fullscreen off"); }
+    void SetFullScreen(bool on) override {
+        calls.push_back(on ? "fullscreen on" : "fullscreen off");
+    }
     void StepSettingsPage(int step) override { calls.push_back("page " + std::to_string(step)); }
     void Previous() override { calls.push_back("previous"); }
     void Play() override { calls.push_back("play"); }
@@ -67,12 +69,14 @@ struct KeyRig : test::EngineRig {
     KeyRig() {
         keys.fill(0);
         keys['Z'] = 11;
-        keys['S'] = 11; // two keys, one lane
-        keys[vk::F2] = 12;   // bound, yet a command
-        keys['1'] = 13;      // bound, yet a command
+        keys['S'] = 11;    // two keys, one lane
+        keys[vk::F2] = 12; // bound, yet a command
+        keys['1'] = 13;    // bound, yet a command
         keys[vk::Enter] = 26;
     }
-    void Down(int key, int modifiers = 0) { KeyDown(context, key, modifiers); }
+    bool Down(int key, int modifiers = 0) {
+        return KeyDown(context, {.key = key, .modifiers = modifiers});
+    }
     void Up(int key) { KeyUp(context, key); }
 
     KeyTable keys{};
@@ -81,17 +85,18 @@ struct KeyRig : test::EngineRig {
     KeyCommandContext context{session, keys, window, keyboard};
 };
 
-TEST(KeyCommands, TheFirstMatchingRowActs) {
+TEST(KeyCommands, TheFirstMatchingRowActsAndTakesTheKey) {
     const struct {
         int key;
         int modifiers;
         std::vector<std::string> calls;
+        bool taken = true;
     } cases[] = {
         {vk::Enter, kAlt, {"fullscreen on"}},
         {vk::Enter, kAlt | kShift, {}}, // not the full-screen command: a play key (lane 26)
         {vk::Tab, kCtrl, {"page 1"}},
         {vk::Tab, kCtrl | kShift, {"page -1"}},
-        {vk::Tab, 0, {}},
+        {vk::Tab, 0, {}, false}, // neither a command nor bound: the focused control's
         {vk::F1, kShift, {"previous"}},
         {vk::F2, 0, {"play"}},
         {vk::F3, kAlt, {"stop"}},
@@ -101,10 +106,13 @@ TEST(KeyCommands, TheFirstMatchingRowActs) {
         {vk::F7, kShift, {"userplay"}},
         {vk::F7, kCtrl | kShift, {"userplay"}},
         {vk::F9, 0, {"open"}},
+        {'3', 0, {}},
+        {'Z', 0, {}},
+        {'7', 0, {}, false},
     };
     for (const auto& c : cases) {
         KeyRig rig;
-        rig.Down(c.key, c.modifiers);
+        EXPECT_EQ(rig.Down(c.key, c.modifiers), c.taken) << c.key << " with " << c.modifiers;
         EXPECT_EQ(rig.window.calls, c.calls) << c.key << " with " << c.modifiers;
     }
 }
