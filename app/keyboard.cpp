@@ -142,18 +142,18 @@ bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
     const QWidget* focus = QApplication::focusWidget();
     if (focus ? watched != focus : !static_cast<QWidget*>(watched)->isWindow())
         return false;
-    // Holding a key is one press.
-    if (key->isAutoRepeat())
-        return false;
     const int code = VirtualKeyOf(*key);
     if (code == 0)
         return false;
     if (type == QEvent::KeyRelease) {
-        KeyUp(commands_, code);
+        // The keyboard's repeat comes as a release and a press: the key is still down.
+        if (!key->isAutoRepeat())
+            KeyUp(commands_, code);
         return false;
     }
     lastArrival_ = std::chrono::steady_clock::now();
-    KeyDownEvent down{.key = code, .modifiers = ModifierState(*key)};
+    KeyDownEvent down{
+        .key = code, .modifiers = ModifierState(*key), .autoRepeat = key->isAutoRepeat()};
     // An event without a stamp (one the program made) is timed when it is handled.
     if (nowMs_) {
         const double now = nowMs_();

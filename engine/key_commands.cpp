@@ -41,11 +41,13 @@ void ShowListText(KeyCommandContext& c, KeyList list) {
     c.window.ShowMessage(ListCaption(list) + c.window.ListText(list) + " (1:Down/2:Up)");
 }
 
+// Holding a play key is one press, whatever the keyboard repeats.
 bool PlayKey(KeyCommandContext& c, const KeyDownEvent& event) {
     const int16_t lane = LaneOfKey(c.keys, event.key);
     if (lane == 0)
         return false;
-    PressLane(c.session, lane, event.eventTick);
+    if (!event.autoRepeat)
+        PressLane(c.session, lane, event.eventTick);
     return true;
 }
 

@@ -84,6 +84,8 @@ struct KeyCommandContext {
 struct KeyDownEvent {
     int key = 0;
     int modifiers = 0;
+    // The keyboard repeating a held key: a command acts again, a play key does not.
+    bool autoRepeat = false;
     // When the key went down, on the tick counter (see PressLane).
     std::optional<double> eventTick = std::nullopt;
 };

@@ -1,6 +1,6 @@
-// Keys as the window receives them: before the controls and instead of them, once per press,
-// translated to their virtual-key numbers, and never left held when the window loses the
-// keyboard.
+// Keys as the window receives them: before the controls and instead of them, once per press
+// (commands again on auto-repeat), translated to their virtual-key numbers, and never left held
+// when the window loses the keyboard.
 
 #include "app/application.h"
 
@@ -44,6 +44,16 @@ struct KeyboardRig : ::testing::Test {
     }
     // A key as the window system types it: on the window, which hands it to the focus.
     void Type(Qt::Key key) { QTest::keyClick(app.mainWindow->windowHandle(), key); }
+    // Held: the first press, `repeats` auto-repeated release and press pairs, the release.
+    void Hold(Qt::Key key, int repeats) {
+        QWidget* draw = app.mainWindow->picDraw;
+        Send(draw, QEvent::KeyPress, key);
+        for (int i = 0; i < repeats; ++i) {
+            Send(draw, QEvent::KeyRelease, key, {}, true);
+            Send(draw, QEvent::KeyPress, key, {}, true);
+        }
+        Send(draw, QEvent::KeyRelease, key);
+    }
 
     Application app;
 };
@@ -145,6 +155,33 @@ TEST_F(KeyboardRig, KeysTheWindowTakesNeverReachTheFocusedBox) {
         EXPECT_EQ(size->currentText().toStdString(), c.text) << c.key;
     }
     EXPECT_EQ(app.message.MessageText, "Real HiSpeed: 1.0x (1:Down/2:Up)");
+}
+
+TEST_F(KeyboardRig, HeldCommandKeysRepeatAndHeldPlayKeysPressOnce) {
+    app.options.UserRec = true;
+    QComboBox* sleep = app.mainWindow->page0->cmbSleep();
+    const struct {
+        Qt::Key key;
+        int repeats;
+        int sleepSteps; // entries the sleep list moves down
+        int presses;    // recorded play-key presses
+    } cases[] = {
+        {Qt::Key_2, 0, 1, 0},  // one step down the sleep list
+        {Qt::Key_2, 3, 4, 0},  // and one more for every repeat
+        {Qt::Key_1, 2, -3, 0}, // up the list the same way
+        {Qt::Key_Z, 0, 0, 1},  // lane 11
+        {Qt::Key_Z, 3, 0, 1},  // held: one press
+        {Qt::Key_Q, 3, 0, 0},  // bound to nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << ", " << c.repeats << " repeats");
+        sleep->setCurrentIndex(5);
+        const int32_t recorded = app.session->record.RecordCount;
+        Hold(c.key, c.repeats);
+        EXPECT_EQ(sleep->currentIndex(), 5 + c.sleepSteps);
+        EXPECT_EQ(app.session->record.RecordCount - recorded, c.presses);
+        EXPECT_FALSE(LaneDown(11));
+    }
 }
 
 } // namespace

@@ -77,6 +77,8 @@ struct KeyRig : test::EngineRig {
     bool Down(int key, int modifiers = 0) {
         return KeyDown(context, {.key = key, .modifiers = modifiers});
     }
+    // The keyboard repeating a held key.
+    bool Repeat(int key) { return KeyDown(context, {.key = key, .autoRepeat = true}); }
     void Up(int key) { KeyUp(context, key); }
 
     KeyTable keys{};
@@ -167,12 +169,36 @@ TEST(KeyCommands, BoxesAndRectShowTheirNewState) {
                                         "Rect: beside.zxr", "UserPlay: On"}));
 }
 
+TEST(KeyCommands, AutoRepeatActsAgainOnCommandsAndIsNoNewPressOfAPlayKey) {
+    const struct {
+        int key;
+        size_t calls;
+        size_t messages;
+        size_t sounds;
+    } cases[] = {
+        {vk::F2, 3, 0, 0},    // a command, although bound
+        {'5', 0, 3, 0},       // BGA on, off, on
+        {'Z', 0, 0, 1},       // a play key
+        {vk::Enter, 0, 0, 1}, // a play key that is a command with Alt
+    };
+    for (const auto& c : cases) {
+        KeyRig rig;
+        rig.Load("#WAV01 a.wav\r\n#00111:01\r\n", {"a.wav"});
+        rig.session.lanes.LaneKeySound.fill(1);
+        EXPECT_TRUE(rig.Down(c.key));
+        EXPECT_TRUE(rig.Repeat(c.key)) << "taken, so that no control types it";
+        rig.Repeat(c.key);
+        EXPECT_EQ(rig.window.calls.size(), c.calls) << c.key;
+        EXPECT_EQ(rig.window.messages.size(), c.messages) << c.key;
+        EXPECT_EQ(rig.sound.starts.size(), c.sounds) << c.key;
+    }
+}
+
 TEST(KeyCommands, HeldAndSameLaneKeysPressOnceUntilOneComesUp) {
     KeyRig rig;
     rig.Load("#WAV01 a.wav\r\n#00111:01\r\n", {"a.wav"});
     rig.session.lanes.LaneKeySound.fill(1);
     rig.Down('Z');
-    rig.Down('Z'); // auto-repeat
     rig.Down('S'); // the same lane's other key
     EXPECT_EQ(rig.sound.starts.size(), 1u);
     rig.Up('S');
@@ -181,6 +207,8 @@ TEST(KeyCommands, HeldAndSameLaneKeysPressOnceUntilOneComesUp) {
     EXPECT_TRUE(rig.keyboard.Held('Z'));
     ReleaseAllKeys(rig.context);
     EXPECT_FALSE(rig.keyboard.Held('Z'));
+    rig.Repeat('Z');
+    EXPECT_EQ(rig.sound.starts.size(), 2u) << "a key still held after the window lost the keys";
     rig.Down('Z');
     EXPECT_EQ(rig.sound.starts.size(), 3u) << "nothing stays held after the window lost the keys";
 }
