@@ -227,7 +227,8 @@ void KeyConfigDialog::FillList() {
         QString text = QString::number(kKeyLanes[i]) + QLatin1Char('\t');
         for (size_t code = 0; code < working_.size(); ++code)
             if (working_[code] == kKeyLanes[i])
-                text += QStringLiteral("[%1]").arg(code);
+                text +=
+                    QLatin1Char('[') + VirtualKeyName(static_cast<int>(code)) + QLatin1Char(']');
         lstKey->item(static_cast<int>(i))->setText(text);
     }
 }

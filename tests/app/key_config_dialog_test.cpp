@@ -24,10 +24,10 @@ static void PrintTo(const QString& text, std::ostream* out) {
 namespace zeltra {
 namespace {
 
-const QStringList kDefaultEntries = {"11\t[90]",  "12\t[83]",     "13\t[88]", "14\t[68]",
-                                     "15\t[67]",  "16\t[16][32]", "18\t[70]", "19\t[86]",
-                                     "21\t[78]",  "22\t[74]",     "23\t[77]", "24\t[75]",
-                                     "25\t[188]", "26\t[13]",     "28\t[76]", "29\t[190]"};
+const QStringList kDefaultEntries = {
+    "11\t[Z]",     "12\t[S]",     "13\t[X]", "14\t[D]",     "15\t[C]", "16\t[Shift][Space]",
+    "18\t[F]",     "19\t[V]",     "21\t[N]", "22\t[J]",     "23\t[M]", "24\t[K]",
+    "25\t[Comma]", "26\t[Enter]", "28\t[L]", "29\t[Period]"};
 
 int PositionOf(int lane) {
     for (size_t i = 0; i < kKeyLanes.size(); ++i)
@@ -96,7 +96,7 @@ TEST_F(KeyConfigDialogTest, APressedKeyBindsToTheCurrentLaneWhereverTheFocusIs) 
     dialog.SetDefault(12);
     Press(dialog.lstKey, Qt::Key_Z);
     EXPECT_EQ(Entry(11), QStringLiteral("11\t"));
-    EXPECT_EQ(Entry(12), QStringLiteral("12\t[83][90]"));
+    EXPECT_EQ(Entry(12), QStringLiteral("12\t[S][Z]"));
     EXPECT_EQ(dialog.focusWidget(), dialog.picFocus);
     EXPECT_EQ(live, DefaultKeyTable()); // only the copy changes
 
@@ -122,9 +122,22 @@ TEST_F(KeyConfigDialogTest, APressedKeyBindsToTheCurrentLaneWhereverTheFocusIs) 
     }
     EXPECT_TRUE(dialog.isVisible());
     ExpectCurrent(12);
-    EXPECT_EQ(Entry(12), QStringLiteral("12\t[9][13][27][32][40][83][90][97][188]"));
+    EXPECT_EQ(Entry(12), QStringLiteral("12\t[Tab][Enter][Esc][Space][Down][S][Z][Num 1][Comma]"));
     EXPECT_EQ(Entry(25), QStringLiteral("25\t"));
     EXPECT_EQ(live, DefaultKeyTable());
+}
+
+TEST_F(KeyConfigDialogTest, TheListNamesTheKeysItsNumbersStandFor) {
+    const std::pair<int, const char*> keys[] = {
+        {90, "Z"},   {188, "Comma"}, {13, "Enter"}, {16, "Shift"},   {32, "Space"},
+        {112, "F1"}, {38, "Up"},     {96, "Num 0"}, {190, "Period"}, {200, "Key 200"},
+    };
+    for (const auto& [code, name] : keys) {
+        dialog.cmdClear->click();
+        dialog.KeyDown(code);
+        EXPECT_EQ(Entry(11), QStringLiteral("11\t[%1]").arg(QLatin1String(name)));
+        EXPECT_EQ(dialog.WorkingCopy()[static_cast<size_t>(code)], 11) << "numbers stay numbers";
+    }
 }
 
 TEST_F(KeyConfigDialogTest, OneAndTwoStepThroughTheLanes) {
@@ -156,7 +169,7 @@ TEST_F(KeyConfigDialogTest, DefaultsAndClearRefillTheCopyAndStayOpen) {
     for (int i = 0; i < dialog.lstKey->count(); ++i)
         EXPECT_EQ(dialog.lstKey->item(i)->text(), QString::number(kKeyLanes[i]) + '\t');
     Press(dialog.lstKey, Qt::Key_Q);
-    EXPECT_EQ(Entry(11), QStringLiteral("11\t[81]"));
+    EXPECT_EQ(Entry(11), QStringLiteral("11\t[Q]"));
 
     dialog.cmdDefault->click();
     EXPECT_EQ(dialog.WorkingCopy(), DefaultKeyTable());
