@@ -1,5 +1,6 @@
 #include "app/key_config_dialog.h"
 #include "app/key_config_file.h"
+#include "render/rect_layout.h"
 
 #include "tests/support/temp_dir.h"
 
@@ -12,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <string>
 #include <vector>
 
 // Readable failures for texts.
@@ -84,12 +89,42 @@ TEST_F(KeyConfigDialogTest, OpensOnTheLiveTableWithLane11Current) {
 
 TEST_F(KeyConfigDialogTest, ShapesSitWhereTheirTwipsSay) {
     const std::pair<int, QRect> shapes[] = {
-        {0, {16, 120, 24, 32}},   {1, {32, 80, 24, 32}},    {5, {144, 88, 56, 56}},
-        {7, {112, 120, 24, 32}},  {8, {16, 224, 24, 32}},   {9, {32, 184, 24, 32}},
+        {0, {80, 120, 24, 32}},   {1, {96, 80, 24, 32}},    {5, {16, 88, 56, 56}},
+        {7, {176, 120, 24, 32}},  {8, {16, 224, 24, 32}},   {9, {32, 184, 24, 32}},
         {13, {144, 192, 56, 56}}, {15, {112, 224, 24, 32}},
     };
     for (const auto& [position, rect] : shapes)
         EXPECT_EQ(KeyConfigDialog::ShapeRect(position), rect) << position;
+}
+
+TEST_F(KeyConfigDialogTest, EachSidesKeysStandInThePlayfieldsOrder) {
+    for (const char* rectFile : {"default.zxr", "beside.zxr"}) {
+        std::ifstream in(std::filesystem::path(ZELTRA_SOURCE_DIR) / "resources" / rectFile,
+                         std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(text.empty()) << rectFile;
+        RectLayout layout;
+        ApplyRectRecords(text, layout, {});
+        for (int side : {1, 2}) {
+            // The side's lanes left to right, on the playfield and in the picture.
+            std::vector<int> playfield;
+            for (int lane : kKeyLanes)
+                if (lane / 10 == side)
+                    playfield.push_back(lane);
+            const auto x = [&](int lane) { return layout.LaneLayout[static_cast<size_t>(lane)].X; };
+            if (std::all_of(playfield.begin(), playfield.end(),
+                            [&](int lane) { return x(lane) == x(playfield[0]); }))
+                continue; // a side the file leaves out
+            std::vector<int> picture = playfield;
+            std::stable_sort(playfield.begin(), playfield.end(),
+                             [&](int a, int b) { return x(a) < x(b); });
+            std::stable_sort(picture.begin(), picture.end(), [](int a, int b) {
+                return KeyConfigDialog::ShapeRect(PositionOf(a)).left() <
+                       KeyConfigDialog::ShapeRect(PositionOf(b)).left();
+            });
+            EXPECT_EQ(picture, playfield) << rectFile << " side " << side;
+        }
+    }
 }
 
 TEST_F(KeyConfigDialogTest, APressedKeyBindsToTheCurrentLaneWhereverTheFocusIs) {
@@ -229,10 +264,10 @@ TEST_F(KeyConfigDialogTest, ClicksOnTheListAndOnTheShapesSelectLanes) {
     for (size_t i = 0; i < kKeyLanes.size(); ++i)
         clicks.push_back(
             {QRectF(KeyConfigDialog::ShapeRect(static_cast<int>(i))).center(), kKeyLanes[i]});
-    clicks.push_back({{16, 130}, 0});  // on lane 11's left edge: not strictly inside
-    clicks.push_back({{17, 130}, 11}); // just inside it
-    clicks.push_back({{146, 90}, 0});  // the turntable's corner, outside its circle
-    clicks.push_back({{150, 116}, 16});
+    clicks.push_back({{80, 130}, 0});  // on lane 11's left edge: not strictly inside
+    clicks.push_back({{81, 130}, 11}); // just inside it
+    clicks.push_back({{18, 90}, 0});   // the turntable's corner, outside its circle
+    clicks.push_back({{20, 116}, 16});
     clicks.push_back({{100, 170}, 0}); // between the sides
     clicks.push_back({{300, 20}, 0});
     for (const ClickCase& c : clicks) {
