@@ -19,8 +19,6 @@ namespace zeltra {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-// Player 2's keys sit this far below player 1's.
-constexpr int kPlayer2Offset = 1560;
 
 struct KeyShape {
     int left;
@@ -35,23 +33,30 @@ constexpr QRgb kWhite = 0xffffffu;
 constexpr QRgb kBlue = 0x0000ffu;
 constexpr QRgb kRed = 0xff0000u;
 
-// Player 1's shapes in twips, by list position (lanes 11 to 16, 18, 19).
-constexpr std::array kPlayer1Shapes = std::to_array<KeyShape>({
-    {240, 1800, 360, 480, false, kWhite},
-    {480, 1200, 360, 480, false, kBlue},
-    {720, 1800, 360, 480, false, kWhite},
-    {960, 1200, 360, 480, false, kBlue},
-    {1200, 1800, 360, 480, false, kWhite},
-    {2160, 1320, 840, 840, true, kRed},
-    {1440, 1200, 360, 480, false, kBlue},
-    {1680, 1800, 360, 480, false, kWhite},
+// The shapes in twips, by list position. Each turntable sits where the playfield draws it: left
+// of player 1's keys, right of player 2's; player 2's row is 1560 lower.
+constexpr std::array kShapes = std::to_array<KeyShape>({
+    {1200, 1800, 360, 480, false, kWhite}, // 11
+    {1440, 1200, 360, 480, false, kBlue},  // 12
+    {1680, 1800, 360, 480, false, kWhite}, // 13
+    {1920, 1200, 360, 480, false, kBlue},  // 14
+    {2160, 1800, 360, 480, false, kWhite}, // 15
+    {240, 1320, 840, 840, true, kRed},     // 16
+    {2400, 1200, 360, 480, false, kBlue},  // 18
+    {2640, 1800, 360, 480, false, kWhite}, // 19
+    {240, 3360, 360, 480, false, kWhite},  // 21
+    {480, 2760, 360, 480, false, kBlue},   // 22
+    {720, 3360, 360, 480, false, kWhite},  // 23
+    {960, 2760, 360, 480, false, kBlue},   // 24
+    {1200, 3360, 360, 480, false, kWhite}, // 25
+    {2160, 2880, 840, 840, true, kRed},    // 26
+    {1440, 2760, 360, 480, false, kBlue},  // 28
+    {1680, 3360, 360, 480, false, kWhite}, // 29
 });
+static_assert(kShapes.size() == kKeyLanes.size());
 
-KeyShape ShapeAt(int listPosition) {
-    KeyShape shape = kPlayer1Shapes[static_cast<size_t>(listPosition % 8)];
-    if (listPosition >= 8)
-        shape.top += kPlayer2Offset;
-    return shape;
+const KeyShape& ShapeAt(int listPosition) {
+    return kShapes[static_cast<size_t>(listPosition)];
 }
 
 bool StrictlyContains(const KeyShape& shape, double x, double y) {
@@ -65,7 +70,7 @@ bool StrictlyContains(const KeyShape& shape, double x, double y) {
            y < shape.top + shape.height;
 }
 
-// The order 1 and 2 step through: each side's keys left to right, then its turntable.
+// The order 1 and 2 step through: each side's keys 1 to 7, then its turntable.
 constexpr std::array<int, 16> kLaneCycle = {11, 12, 13, 14, 15, 18, 19, 16,
                                             21, 22, 23, 24, 25, 28, 29, 26};
 constexpr int kPreviousLaneKey = 49; // the digit 1
@@ -227,7 +232,8 @@ void KeyConfigDialog::FillList() {
         QString text = QString::number(kKeyLanes[i]) + QLatin1Char('\t');
         for (size_t code = 0; code < working_.size(); ++code)
             if (working_[code] == kKeyLanes[i])
-                text += QStringLiteral("[%1]").arg(code);
+                text +=
+                    QLatin1Char('[') + VirtualKeyName(static_cast<int>(code)) + QLatin1Char(']');
         lstKey->item(static_cast<int>(i))->setText(text);
     }
 }

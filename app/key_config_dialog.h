@@ -1,7 +1,7 @@
 #pragma once
 // frmKeyCnf: the key configuration dialog. It edits a working copy of the key table: a picture
-// of the lanes' keys with a frame on the current lane, and a list of the key codes each lane
-// has. Every key pressed in the dialog is taken by the dialog itself: 1 and 2 step through the
+// of the lanes' keys with a frame on the current lane, and a list of the keys each lane has, by
+// name. Every key pressed in the dialog is taken by the dialog itself: 1 and 2 step through the
 // lanes, any other key binds to the current lane. Only the confirm button hands the copy back.
 
 #include "app/string_table.h"

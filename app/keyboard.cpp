@@ -103,9 +103,9 @@ std::string WindowKeyCommands::ListText(KeyList list) {
 
 bool WindowKeyCommands::ToggleBox(KeyBox box) {
     MainWindow& w = *app_.mainWindow;
-    QCheckBox* target = box == KeyBox::DEMO         ? w.cmdBox->chkDEMO
-                        : box == KeyBox::ShowBGA    ? w.pages.chkSet[3]
-                                                    : w.pages.chkSet[8];
+    QCheckBox* target = box == KeyBox::DEMO      ? w.cmdBox->chkDEMO
+                        : box == KeyBox::ShowBGA ? w.pages.chkSet[3]
+                                                 : w.pages.chkSet[8];
     // Set like a click, also on a box that is greyed out for the moment.
     target->setCheckState(target->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     return target->checkState() == Qt::Checked;
@@ -142,27 +142,29 @@ bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
     const QWidget* focus = QApplication::focusWidget();
     if (focus ? watched != focus : !static_cast<QWidget*>(watched)->isWindow())
         return false;
-    // Holding a key is one press.
-    if (key->isAutoRepeat())
-        return false;
     const int code = VirtualKeyOf(*key);
     if (code == 0)
         return false;
     if (type == QEvent::KeyRelease) {
-        KeyUp(commands_, code);
+        // The keyboard's repeat comes as a release and a press: the key is still down.
+        if (!key->isAutoRepeat())
+            KeyUp(commands_, code);
         return false;
     }
     lastArrival_ = std::chrono::steady_clock::now();
-    const int modifiers = ModifierState(*key);
+    KeyDownEvent down{
+        .key = code, .modifiers = ModifierState(*key), .autoRepeat = key->isAutoRepeat()};
     // An event without a stamp (one the program made) is timed when it is handled.
-    std::optional<double> pressed;
     if (nowMs_) {
         const double now = nowMs_();
-        pressed = eventTimes_.TickOf(key->timestamp(), now).value_or(now);
+        down.eventTick = eventTimes_.TickOf(key->timestamp(), now).value_or(now);
     }
-    KeyDown(commands_, code, modifiers, pressed);
-    // These two would otherwise also move the focus or trigger a default button.
-    return (code == vk::Tab && (modifiers & kCtrl)) || (code == vk::Enter && modifiers == kAlt);
+    if (!KeyDown(commands_, down))
+        return false;
+    // A taken key stops here: the focused control would type it, and a command that moved the
+    // focus (Open, behind its modal dialog) would otherwise meet it again on the way up.
+    key->accept();
+    return true;
 }
 
 } // namespace zeltra

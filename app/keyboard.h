@@ -1,7 +1,7 @@
 #pragma once
 // The main window's keyboard: every key reaches the key commands before any control sees it,
-// translated to its virtual-key number; auto-repeat is no new press, and keys still down when
-// the window loses the keyboard come up.
+// translated to its virtual-key number; auto-repeat repeats a command but is no new press of a
+// play key, and keys still down when the window loses the keyboard come up.
 
 #include "app/event_time_map.h"
 #include "engine/key_commands.h"

@@ -111,6 +111,43 @@ constexpr std::array kCodes = std::to_array<KeyCode>({
     {Qt::Key_QuoteDbl, 222},
 });
 
+struct KeyName {
+    int code;
+    const char* name;
+};
+
+// Names of the numbers outside the letter, digit, keypad digit and function-key runs. The
+// left and right modifier keys never come from this window system, but a key file may hold them.
+constexpr std::array kNames = std::to_array<KeyName>({
+    {8, "Backspace"},    {9, "Tab"},
+    {12, "Clear"},       {13, "Enter"},
+    {16, "Shift"},       {17, "Ctrl"},
+    {18, "Alt"},         {19, "Pause"},
+    {20, "Caps Lock"},   {27, "Esc"},
+    {28, "Henkan"},      {29, "Muhenkan"},
+    {32, "Space"},       {33, "Page Up"},
+    {34, "Page Down"},   {35, "End"},
+    {36, "Home"},        {37, "Left"},
+    {38, "Up"},          {39, "Right"},
+    {40, "Down"},        {44, "Print Screen"},
+    {45, "Insert"},      {46, "Delete"},
+    {47, "Help"},        {91, "Super"},
+    {92, "Right Super"}, {93, "Menu"},
+    {106, "Num *"},      {107, "Num +"},
+    {108, "Num ,"},      {109, "Num -"},
+    {110, "Num ."},      {111, "Num /"},
+    {144, "Num Lock"},   {145, "Scroll Lock"},
+    {160, "Left Shift"}, {161, "Right Shift"},
+    {162, "Left Ctrl"},  {163, "Right Ctrl"},
+    {164, "Left Alt"},   {165, "Right Alt"},
+    {186, "Semicolon"},  {187, "Equals"},
+    {188, "Comma"},      {189, "Minus"},
+    {190, "Period"},     {191, "Slash"},
+    {192, "Backquote"},  {219, "Left Bracket"},
+    {220, "Backslash"},  {221, "Right Bracket"},
+    {222, "Apostrophe"},
+});
+
 template <size_t R, size_t C>
 int Lookup(const std::array<KeyRange, R>& ranges, const std::array<KeyCode, C>& codes, int key) {
     for (const KeyRange& range : ranges)
@@ -134,6 +171,19 @@ int VirtualKeyOf(Qt::Key key, bool keypad) {
 int VirtualKeyOf(const QKeyEvent& event) {
     return VirtualKeyOf(static_cast<Qt::Key>(event.key()),
                         event.modifiers().testFlag(Qt::KeypadModifier));
+}
+
+QString VirtualKeyName(int code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return QString(QChar(code));
+    if (code >= 96 && code <= 105)
+        return QStringLiteral("Num %1").arg(code - 96);
+    if (code >= 112 && code <= 135)
+        return QStringLiteral("F%1").arg(code - 111);
+    for (const KeyName& entry : kNames)
+        if (entry.code == code)
+            return QString::fromLatin1(entry.name);
+    return QStringLiteral("Key %1").arg(code);
 }
 
 } // namespace zeltra

@@ -2,6 +2,7 @@
 // Qt keys as Windows virtual-key numbers, the numbering the key table and its file use, so that
 // a key file written on any system keeps its meaning.
 
+#include <QString>
 #include <Qt>
 
 class QKeyEvent;
@@ -16,5 +17,9 @@ namespace zeltra {
 int VirtualKeyOf(Qt::Key key, bool keypad);
 
 int VirtualKeyOf(const QKeyEvent& event);
+
+// The name of the key with virtual-key number `code`, for people: "Z", "Comma", "Enter", "F1",
+// "Num 0". A number that no key here gives is shown as "Key " and the number.
+QString VirtualKeyName(int code);
 
 } // namespace zeltra

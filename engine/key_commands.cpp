@@ -41,84 +41,89 @@ void ShowListText(KeyCommandContext& c, KeyList list) {
     c.window.ShowMessage(ListCaption(list) + c.window.ListText(list) + " (1:Down/2:Up)");
 }
 
-void PlayKey(KeyCommandContext& c, int key, std::optional<double> eventTick) {
-    const int16_t lane = LaneOfKey(c.keys, key);
-    if (lane != 0)
-        PressLane(c.session, lane, eventTick);
+// Holding a play key is one press, whatever the keyboard repeats.
+bool PlayKey(KeyCommandContext& c, const KeyDownEvent& event) {
+    const int16_t lane = LaneOfKey(c.keys, event.key);
+    if (lane == 0)
+        return false;
+    if (!event.autoRepeat)
+        PressLane(c.session, lane, event.eventTick);
+    return true;
 }
 
 } // namespace
 
-void KeyDown(KeyCommandContext& c, int key, int modifiers, std::optional<double> eventTick) {
+bool KeyDown(KeyCommandContext& c, const KeyDownEvent& event) {
+    const int key = event.key;
+    const int modifiers = event.modifiers;
     if (key >= 0 && key < 256)
         c.keyboard.KeyState[static_cast<size_t>(key)] = true;
     KeyCommandWindow& w = c.window;
     if (key == vk::Enter && modifiers == kAlt) {
         w.SetFullScreen(!w.FullScreen());
-        return;
+        return true;
     }
     if (key == vk::Tab && modifiers == kCtrl) {
         w.StepSettingsPage(1);
-        return;
+        return true;
     }
     if (key == vk::Tab && modifiers == (kCtrl | kShift)) {
         w.StepSettingsPage(-1);
-        return;
+        return true;
     }
     switch (key) {
     case vk::F1:
         w.Previous();
-        return;
+        return true;
     case vk::F2:
         w.Play();
-        return;
+        return true;
     case vk::F3:
         w.Stop();
-        return;
+        return true;
     case vk::F4:
         w.Next();
-        return;
+        return true;
     case vk::F5:
         w.Reload();
-        return;
+        return true;
     case vk::F7:
         if (modifiers == kCtrl) {
             w.ToggleUserRecord();
         } else if (const auto on = w.ToggleUserPlay()) {
             w.ShowMessage("UserPlay: " + OnOff(*on));
         }
-        return;
+        return true;
     case vk::F9:
         w.Open();
-        return;
+        return true;
     case vk::Digit(1):
         StepDigitList(c, -1);
-        return;
+        return true;
     case vk::Digit(2):
         StepDigitList(c, 1);
-        return;
+        return true;
     case vk::Digit(3):
         ShowListText(c, KeyList::Speed);
-        return;
+        return true;
     case vk::Digit(4):
         ShowListText(c, KeyList::HiSpeed);
-        return;
+        return true;
     case vk::Digit(5):
         w.ShowMessage("BGA: " + OnOff(w.ToggleBox(KeyBox::ShowBGA)));
-        return;
+        return true;
     case vk::Digit(6):
         w.ShowMessage("BG-VLine: " + OnOff(w.ToggleBox(KeyBox::ShowVLine)));
-        return;
+        return true;
     case vk::F8:
         w.ShowMessage("DEMO: " + OnOff(w.ToggleBox(KeyBox::DEMO)));
-        return;
+        return true;
     case vk::Digit(8):
         if (const auto rect = w.NextRect())
             w.ShowMessage("Rect: " + *rect);
-        return;
+        return true;
     default:
-        PlayKey(c, key, eventTick);
-        return;
+        return PlayKey(c, event);
     }
 }
 

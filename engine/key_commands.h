@@ -80,9 +80,19 @@ struct KeyCommandContext {
     KeyboardState& keyboard;
 };
 
-// `eventTick`: when the key went down, on the tick counter (see PressLane).
-void KeyDown(KeyCommandContext& c, int key, int modifiers,
-             std::optional<double> eventTick = std::nullopt);
+// One key-down as the window reports it.
+struct KeyDownEvent {
+    int key = 0;
+    int modifiers = 0;
+    // The keyboard repeating a held key: a command acts again, a play key does not.
+    bool autoRepeat = false;
+    // When the key went down, on the tick counter (see PressLane).
+    std::optional<double> eventTick = std::nullopt;
+};
+
+// Whether the key was taken, as a command or as a lane's play key; a taken key goes no further
+// (a focused box must not type it too).
+bool KeyDown(KeyCommandContext& c, const KeyDownEvent& event);
 void KeyUp(KeyCommandContext& c, int key);
 // The window lost the keyboard: every key still down comes up, so none stays held.
 void ReleaseAllKeys(KeyCommandContext& c);

@@ -1,5 +1,6 @@
 #include "app/key_config_dialog.h"
 #include "app/key_config_file.h"
+#include "render/rect_layout.h"
 
 #include "tests/support/temp_dir.h"
 
@@ -12,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <string>
 #include <vector>
 
 // Readable failures for texts.
@@ -24,10 +29,10 @@ static void PrintTo(const QString& text, std::ostream* out) {
 namespace zeltra {
 namespace {
 
-const QStringList kDefaultEntries = {"11\t[90]",  "12\t[83]",     "13\t[88]", "14\t[68]",
-                                     "15\t[67]",  "16\t[16][32]", "18\t[70]", "19\t[86]",
-                                     "21\t[78]",  "22\t[74]",     "23\t[77]", "24\t[75]",
-                                     "25\t[188]", "26\t[13]",     "28\t[76]", "29\t[190]"};
+const QStringList kDefaultEntries = {
+    "11\t[Z]",     "12\t[S]",     "13\t[X]", "14\t[D]",     "15\t[C]", "16\t[Shift][Space]",
+    "18\t[F]",     "19\t[V]",     "21\t[N]", "22\t[J]",     "23\t[M]", "24\t[K]",
+    "25\t[Comma]", "26\t[Enter]", "28\t[L]", "29\t[Period]"};
 
 int PositionOf(int lane) {
     for (size_t i = 0; i < kKeyLanes.size(); ++i)
@@ -84,19 +89,49 @@ TEST_F(KeyConfigDialogTest, OpensOnTheLiveTableWithLane11Current) {
 
 TEST_F(KeyConfigDialogTest, ShapesSitWhereTheirTwipsSay) {
     const std::pair<int, QRect> shapes[] = {
-        {0, {16, 120, 24, 32}},   {1, {32, 80, 24, 32}},    {5, {144, 88, 56, 56}},
-        {7, {112, 120, 24, 32}},  {8, {16, 224, 24, 32}},   {9, {32, 184, 24, 32}},
+        {0, {80, 120, 24, 32}},   {1, {96, 80, 24, 32}},    {5, {16, 88, 56, 56}},
+        {7, {176, 120, 24, 32}},  {8, {16, 224, 24, 32}},   {9, {32, 184, 24, 32}},
         {13, {144, 192, 56, 56}}, {15, {112, 224, 24, 32}},
     };
     for (const auto& [position, rect] : shapes)
         EXPECT_EQ(KeyConfigDialog::ShapeRect(position), rect) << position;
 }
 
+TEST_F(KeyConfigDialogTest, EachSidesKeysStandInThePlayfieldsOrder) {
+    for (const char* rectFile : {"default.zxr", "beside.zxr"}) {
+        std::ifstream in(std::filesystem::path(ZELTRA_SOURCE_DIR) / "resources" / rectFile,
+                         std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(text.empty()) << rectFile;
+        RectLayout layout;
+        ApplyRectRecords(text, layout, {});
+        for (int side : {1, 2}) {
+            // The side's lanes left to right, on the playfield and in the picture.
+            std::vector<int> playfield;
+            for (int lane : kKeyLanes)
+                if (lane / 10 == side)
+                    playfield.push_back(lane);
+            const auto x = [&](int lane) { return layout.LaneLayout[static_cast<size_t>(lane)].X; };
+            if (std::all_of(playfield.begin(), playfield.end(),
+                            [&](int lane) { return x(lane) == x(playfield[0]); }))
+                continue; // a side the file leaves out
+            std::vector<int> picture = playfield;
+            std::stable_sort(playfield.begin(), playfield.end(),
+                             [&](int a, int b) { return x(a) < x(b); });
+            std::stable_sort(picture.begin(), picture.end(), [](int a, int b) {
+                return KeyConfigDialog::ShapeRect(PositionOf(a)).left() <
+                       KeyConfigDialog::ShapeRect(PositionOf(b)).left();
+            });
+            EXPECT_EQ(picture, playfield) << rectFile << " side " << side;
+        }
+    }
+}
+
 TEST_F(KeyConfigDialogTest, APressedKeyBindsToTheCurrentLaneWhereverTheFocusIs) {
     dialog.SetDefault(12);
     Press(dialog.lstKey, Qt::Key_Z);
     EXPECT_EQ(Entry(11), QStringLiteral("11\t"));
-    EXPECT_EQ(Entry(12), QStringLiteral("12\t[83][90]"));
+    EXPECT_EQ(Entry(12), QStringLiteral("12\t[S][Z]"));
     EXPECT_EQ(dialog.focusWidget(), dialog.picFocus);
     EXPECT_EQ(live, DefaultKeyTable()); // only the copy changes
 
@@ -122,9 +157,22 @@ TEST_F(KeyConfigDialogTest, APressedKeyBindsToTheCurrentLaneWhereverTheFocusIs) 
     }
     EXPECT_TRUE(dialog.isVisible());
     ExpectCurrent(12);
-    EXPECT_EQ(Entry(12), QStringLiteral("12\t[9][13][27][32][40][83][90][97][188]"));
+    EXPECT_EQ(Entry(12), QStringLiteral("12\t[Tab][Enter][Esc][Space][Down][S][Z][Num 1][Comma]"));
     EXPECT_EQ(Entry(25), QStringLiteral("25\t"));
     EXPECT_EQ(live, DefaultKeyTable());
+}
+
+TEST_F(KeyConfigDialogTest, TheListNamesTheKeysItsNumbersStandFor) {
+    const std::pair<int, const char*> keys[] = {
+        {90, "Z"},   {188, "Comma"}, {13, "Enter"}, {16, "Shift"},   {32, "Space"},
+        {112, "F1"}, {38, "Up"},     {96, "Num 0"}, {190, "Period"}, {200, "Key 200"},
+    };
+    for (const auto& [code, name] : keys) {
+        dialog.cmdClear->click();
+        dialog.KeyDown(code);
+        EXPECT_EQ(Entry(11), QStringLiteral("11\t[%1]").arg(QLatin1String(name)));
+        EXPECT_EQ(dialog.WorkingCopy()[static_cast<size_t>(code)], 11) << "numbers stay numbers";
+    }
 }
 
 TEST_F(KeyConfigDialogTest, OneAndTwoStepThroughTheLanes) {
@@ -156,7 +204,7 @@ TEST_F(KeyConfigDialogTest, DefaultsAndClearRefillTheCopyAndStayOpen) {
     for (int i = 0; i < dialog.lstKey->count(); ++i)
         EXPECT_EQ(dialog.lstKey->item(i)->text(), QString::number(kKeyLanes[i]) + '\t');
     Press(dialog.lstKey, Qt::Key_Q);
-    EXPECT_EQ(Entry(11), QStringLiteral("11\t[81]"));
+    EXPECT_EQ(Entry(11), QStringLiteral("11\t[Q]"));
 
     dialog.cmdDefault->click();
     EXPECT_EQ(dialog.WorkingCopy(), DefaultKeyTable());
@@ -216,10 +264,10 @@ TEST_F(KeyConfigDialogTest, ClicksOnTheListAndOnTheShapesSelectLanes) {
     for (size_t i = 0; i < kKeyLanes.size(); ++i)
         clicks.push_back(
             {QRectF(KeyConfigDialog::ShapeRect(static_cast<int>(i))).center(), kKeyLanes[i]});
-    clicks.push_back({{16, 130}, 0});  // on lane 11's left edge: not strictly inside
-    clicks.push_back({{17, 130}, 11}); // just inside it
-    clicks.push_back({{146, 90}, 0});  // the turntable's corner, outside its circle
-    clicks.push_back({{150, 116}, 16});
+    clicks.push_back({{80, 130}, 0});  // on lane 11's left edge: not strictly inside
+    clicks.push_back({{81, 130}, 11}); // just inside it
+    clicks.push_back({{18, 90}, 0});   // the turntable's corner, outside its circle
+    clicks.push_back({{20, 116}, 16});
     clicks.push_back({{100, 170}, 0}); // between the sides
     clicks.push_back({{300, 20}, 0});
     for (const ClickCase& c : clicks) {

@@ -1,11 +1,16 @@
-// Keys as the window receives them: before the controls, once per press, translated to their
-// virtual-key numbers, and never left held when the window loses the keyboard.
+// Keys as the window receives them: before the controls and instead of them, once per press
+// (commands again on auto-repeat), translated to their virtual-key numbers, and never left held
+// when the window loses the keyboard.
 
 #include "app/application.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,8 +35,40 @@ struct KeyboardRig : ::testing::Test {
         Send(to, QEvent::KeyRelease, key, modifiers);
     }
     bool LaneDown(int lane) { return app.session->lanes.LaneDown[LaneIndex(lane)]; }
+    // The window active with `widget` focused, so that keys typed on the window reach it.
+    void Focus(QWidget* widget) {
+        app.mainWindow->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow.get()));
+        widget->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), widget) << widget->objectName().toStdString();
+    }
+    // A key as the window system types it: on the window, which hands it to the focus.
+    void Type(Qt::Key key) { QTest::keyClick(app.mainWindow->windowHandle(), key); }
+    // Held: the first press, `repeats` auto-repeated release and press pairs, the release.
+    void Hold(Qt::Key key, int repeats) {
+        QWidget* draw = app.mainWindow->picDraw;
+        Send(draw, QEvent::KeyPress, key);
+        for (int i = 0; i < repeats; ++i) {
+            Send(draw, QEvent::KeyRelease, key, {}, true);
+            Send(draw, QEvent::KeyPress, key, {}, true);
+        }
+        Send(draw, QEvent::KeyRelease, key);
+    }
 
     Application app;
+};
+
+// Counts the file dialogs that open and closes each one as soon as it shows.
+struct DialogCounter final : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* dialog = qobject_cast<QFileDialog*>(watched);
+            dialog && event->type() == QEvent::Show) {
+            ++opened;
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        }
+        return false;
+    }
+    int opened = 0;
 };
 
 TEST_F(KeyboardRig, PlayKeysHoldTheirLaneOnceAndComeUpWhenTheWindowLosesTheKeys) {
@@ -80,6 +117,71 @@ TEST_F(KeyboardRig, CommandsReachTheWindowBeforeItsControls) {
     Press(w.picDraw, Qt::Key_5);
     EXPECT_FALSE(app.options.ShowBGA);
     EXPECT_EQ(app.message.MessageText, "BGA: Off");
+}
+
+TEST_F(KeyboardRig, F9OpensOneDialogWhereverTheFocusIs) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    MainWindow& w = *app.mainWindow;
+    DialogCounter dialogs;
+    qApp->installEventFilter(&dialogs);
+    // The debug box first: opening moves the focus there, and the dialog takes it away.
+    for (QWidget* focus : std::initializer_list<QWidget*>{w.picture1->txtStatus, w.picDraw,
+                                                          w.page0->cmbSize(), w.cmdBox->cmdOpen}) {
+        Focus(focus);
+        dialogs.opened = 0;
+        Type(Qt::Key_F9);
+        EXPECT_EQ(dialogs.opened, 1) << focus->objectName().toStdString();
+    }
+    dialogs.opened = 0;
+    w.cmdBox->cmdOpen->click();
+    EXPECT_EQ(dialogs.opened, 1) << "the open button";
+}
+
+TEST_F(KeyboardRig, KeysTheWindowTakesNeverReachTheFocusedBox) {
+    QComboBox* size = app.mainWindow->page0->cmbSize();
+    const struct {
+        Qt::Key key;
+        const char* text; // the box's text after the key
+    } cases[] = {
+        {Qt::Key_3, "2x"},      // a command
+        {Qt::Key_Period, "2x"}, // a play key (lane 29)
+        {Qt::Key_7, "2x7"},     // neither: the box takes it
+    };
+    for (const auto& c : cases) {
+        size->setCurrentIndex(size->findText(QStringLiteral("2x")));
+        Focus(size);
+        size->lineEdit()->end(false);
+        Type(c.key);
+        EXPECT_EQ(size->currentText().toStdString(), c.text) << c.key;
+    }
+    EXPECT_EQ(app.message.MessageText, "Real HiSpeed: 1.0x (1:Down/2:Up)");
+}
+
+TEST_F(KeyboardRig, HeldCommandKeysRepeatAndHeldPlayKeysPressOnce) {
+    app.options.UserRec = true;
+    QComboBox* sleep = app.mainWindow->page0->cmbSleep();
+    const struct {
+        Qt::Key key;
+        int repeats;
+        int sleepSteps; // entries the sleep list moves down
+        int presses;    // recorded play-key presses
+    } cases[] = {
+        {Qt::Key_2, 0, 1, 0},  // one step down the sleep list
+        {Qt::Key_2, 3, 4, 0},  // and one more for every repeat
+        {Qt::Key_1, 2, -3, 0}, // up the list the same way
+        {Qt::Key_Z, 0, 0, 1},  // lane 11
+        {Qt::Key_Z, 3, 0, 1},  // held: one press
+        {Qt::Key_Q, 3, 0, 0},  // bound to nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << ", " << c.repeats << " repeats");
+        sleep->setCurrentIndex(5);
+        const int32_t recorded = app.session->record.RecordCount;
+        Hold(c.key, c.repeats);
+        EXPECT_EQ(sleep->currentIndex(), 5 + c.sleepSteps);
+        EXPECT_EQ(app.session->record.RecordCount - recorded, c.presses);
+        EXPECT_FALSE(LaneDown(11));
+    }
 }
 
 } // namespace

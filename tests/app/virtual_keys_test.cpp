@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace zeltra {
@@ -133,6 +135,31 @@ TEST(VirtualKeysTest, EveryKeyOfTheDefaultBindingsCanBePressed) {
         if (defaults[code] != 0) {
             EXPECT_TRUE(reachable.count(static_cast<int>(code))) << code;
         }
+    }
+}
+
+TEST(VirtualKeysTest, NumbersShowAsTheNamesOfTheirKeys) {
+    const std::pair<int, const char*> names[] = {
+        {90, "Z"},           {65, "A"},     {48, "0"},     {57, "9"},        {188, "Comma"},
+        {190, "Period"},     {13, "Enter"}, {16, "Shift"}, {32, "Space"},    {112, "F1"},
+        {123, "F12"},        {135, "F24"},  {38, "Up"},    {96, "Num 0"},    {105, "Num 9"},
+        {106, "Num *"},      {9, "Tab"},    {27, "Esc"},   {33, "Page Up"},  {219, "Left Bracket"},
+        {160, "Left Shift"}, {0, "Key 0"},  {7, "Key 7"},  {136, "Key 136"}, {255, "Key 255"},
+    };
+    for (const auto& [code, name] : names)
+        EXPECT_EQ(VirtualKeyName(code).toStdString(), name) << code;
+}
+
+TEST(VirtualKeysTest, EveryKeyThatGivesANumberHasAName) {
+    for (const KeyCase& c : Cases())
+        if (c.code != 0) {
+            EXPECT_FALSE(VirtualKeyName(c.code).startsWith("Key ")) << c.code;
+        }
+    // No two numbers look alike in the key list.
+    std::map<std::string, int> seen;
+    for (int code = 0; code < 256; ++code) {
+        const auto [at, added] = seen.emplace(VirtualKeyName(code).toStdString(), code);
+        EXPECT_TRUE(added) << code << " and " << at->second << " are both " << at->first;
     }
 }
 

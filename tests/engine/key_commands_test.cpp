@@ -14,7 +14,9 @@ namespace {
 class FakeKeyWindow final : public KeyCommandWindow {
 public:
     bool FullScreen() override { return fullScreen; }
-    void SetFullScreen(bool on) override { calls.push_back(on ? "fullscreen on" : "fullscreen off"); }
+    void SetFullScreen(bool on) override {
+        calls.push_back(on ? "fullscreen on" : "fullscreen off");
+    }
     void StepSettingsPage(int step) override { calls.push_back("page " + std::to_string(step)); }
     void Previous() override { calls.push_back("previous"); }
     void Play() override { calls.push_back("play"); }
@@ -67,12 +69,16 @@ struct KeyRig : test::EngineRig {
     KeyRig() {
         keys.fill(0);
         keys['Z'] = 11;
-        keys['S'] = 11; // two keys, one lane
-        keys[vk::F2] = 12;   // bound, yet a command
-        keys['1'] = 13;      // bound, yet a command
+        keys['S'] = 11;    // two keys, one lane
+        keys[vk::F2] = 12; // bound, yet a command
+        keys['1'] = 13;    // bound, yet a command
         keys[vk::Enter] = 26;
     }
-    void Down(int key, int modifiers = 0) { KeyDown(context, key, modifiers); }
+    bool Down(int key, int modifiers = 0) {
+        return KeyDown(context, {.key = key, .modifiers = modifiers});
+    }
+    // The keyboard repeating a held key.
+    bool Repeat(int key) { return KeyDown(context, {.key = key, .autoRepeat = true}); }
     void Up(int key) { KeyUp(context, key); }
 
     KeyTable keys{};
@@ -81,17 +87,18 @@ struct KeyRig : test::EngineRig {
     KeyCommandContext context{session, keys, window, keyboard};
 };
 
-TEST(KeyCommands, TheFirstMatchingRowActs) {
+TEST(KeyCommands, TheFirstMatchingRowActsAndTakesTheKey) {
     const struct {
         int key;
         int modifiers;
         std::vector<std::string> calls;
+        bool taken = true;
     } cases[] = {
         {vk::Enter, kAlt, {"fullscreen on"}},
         {vk::Enter, kAlt | kShift, {}}, // not the full-screen command: a play key (lane 26)
         {vk::Tab, kCtrl, {"page 1"}},
         {vk::Tab, kCtrl | kShift, {"page -1"}},
-        {vk::Tab, 0, {}},
+        {vk::Tab, 0, {}, false}, // neither a command nor bound: the focused control's
         {vk::F1, kShift, {"previous"}},
         {vk::F2, 0, {"play"}},
         {vk::F3, kAlt, {"stop"}},
@@ -101,10 +108,13 @@ TEST(KeyCommands, TheFirstMatchingRowActs) {
         {vk::F7, kShift, {"userplay"}},
         {vk::F7, kCtrl | kShift, {"userplay"}},
         {vk::F9, 0, {"open"}},
+        {'3', 0, {}},
+        {'Z', 0, {}},
+        {'7', 0, {}, false},
     };
     for (const auto& c : cases) {
         KeyRig rig;
-        rig.Down(c.key, c.modifiers);
+        EXPECT_EQ(rig.Down(c.key, c.modifiers), c.taken) << c.key << " with " << c.modifiers;
         EXPECT_EQ(rig.window.calls, c.calls) << c.key << " with " << c.modifiers;
     }
 }
@@ -159,12 +169,36 @@ TEST(KeyCommands, BoxesAndRectShowTheirNewState) {
                                         "Rect: beside.zxr", "UserPlay: On"}));
 }
 
+TEST(KeyCommands, AutoRepeatActsAgainOnCommandsAndIsNoNewPressOfAPlayKey) {
+    const struct {
+        int key;
+        size_t calls;
+        size_t messages;
+        size_t sounds;
+    } cases[] = {
+        {vk::F2, 3, 0, 0},    // a command, although bound
+        {'5', 0, 3, 0},       // BGA on, off, on
+        {'Z', 0, 0, 1},       // a play key
+        {vk::Enter, 0, 0, 1}, // a play key that is a command with Alt
+    };
+    for (const auto& c : cases) {
+        KeyRig rig;
+        rig.Load("#WAV01 a.wav\r\n#00111:01\r\n", {"a.wav"});
+        rig.session.lanes.LaneKeySound.fill(1);
+        EXPECT_TRUE(rig.Down(c.key));
+        EXPECT_TRUE(rig.Repeat(c.key)) << "taken, so that no control types it";
+        rig.Repeat(c.key);
+        EXPECT_EQ(rig.window.calls.size(), c.calls) << c.key;
+        EXPECT_EQ(rig.window.messages.size(), c.messages) << c.key;
+        EXPECT_EQ(rig.sound.starts.size(), c.sounds) << c.key;
+    }
+}
+
 TEST(KeyCommands, HeldAndSameLaneKeysPressOnceUntilOneComesUp) {
     KeyRig rig;
     rig.Load("#WAV01 a.wav\r\n#00111:01\r\n", {"a.wav"});
     rig.session.lanes.LaneKeySound.fill(1);
     rig.Down('Z');
-    rig.Down('Z'); // auto-repeat
     rig.Down('S'); // the same lane's other key
     EXPECT_EQ(rig.sound.starts.size(), 1u);
     rig.Up('S');
@@ -173,6 +207,8 @@ TEST(KeyCommands, HeldAndSameLaneKeysPressOnceUntilOneComesUp) {
     EXPECT_TRUE(rig.keyboard.Held('Z'));
     ReleaseAllKeys(rig.context);
     EXPECT_FALSE(rig.keyboard.Held('Z'));
+    rig.Repeat('Z');
+    EXPECT_EQ(rig.sound.starts.size(), 2u) << "a key still held after the window lost the keys";
     rig.Down('Z');
     EXPECT_EQ(rig.sound.starts.size(), 3u) << "nothing stays held after the window lost the keys";
 }
