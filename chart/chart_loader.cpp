@@ -63,10 +63,9 @@ public:
         for (std::vector<ChartObject>* written : {&invisible_, &longNotes_})
             for (ChartObject& object : *written)
                 object.Position = grid_.PositionOf(object.Measure, object.Position);
-        std::stable_sort(invisible_.begin(), invisible_.end(),
-                         [](const ChartObject& a, const ChartObject& b) {
-                             return a.Position < b.Position;
-                         });
+        std::stable_sort(
+            invisible_.begin(), invisible_.end(),
+            [](const ChartObject& a, const ChartObject& b) { return a.Position < b.Position; });
         if (!longNotes_.empty())
             CountNotes(AppendLongNotePairs(std::move(longNotes_), objects), 1);
         if (tempoDropped)
@@ -164,7 +163,8 @@ private:
 
     // "#LNOBJ xx": its value read like the note values it is compared with.
     void ReadLongNoteObject(std::string_view value) {
-        const bool digit = !value.empty() && (base36_ ? Base36Digit(value[0]) : HexDigit(value[0])) >= 0;
+        const bool digit =
+            !value.empty() && (base36_ ? Base36Digit(value[0]) : HexDigit(value[0])) >= 0;
         if (digit)
             lnObj_ = SlotOf(value);
     }

@@ -180,7 +180,8 @@ bool Seek(PlaySession& s, double& target, bool byPosition) {
     clock.BgaBase = -1;
     clock.BgaLayer = -1;
 
-    const double last = chart.ObjectCount() > 0 ? chart.Objects[chart.ObjectCount() - 1].Position : 0;
+    const double last =
+        chart.ObjectCount() > 0 ? chart.Objects[chart.ObjectCount() - 1].Position : 0;
     const double limit = byPosition ? last : chart.MaxMeasure;
     if (!(target >= 0 && target <= limit)) {
         s.ports.log.WriteLog("Err: Range over");
@@ -254,7 +255,8 @@ void UpdateStatusText(PlaySession& s) {
     const Chart& chart = s.chart;
     const int32_t next = s.clock.NextObject;
     // Once every object has passed there is no object to read the measure from.
-    const int32_t measure = next >= 0 && next < chart.ObjectCount() ? chart.Objects[next].Measure : 0;
+    const int32_t measure =
+        next >= 0 && next < chart.ObjectCount() ? chart.Objects[next].Measure : 0;
     // Formatted in place: this runs inside the frame step, which must not allocate.
     char text[128];
     FormatStatusInto(text, sizeof text, s.clock.Fps, measure, chart.MaxMeasure, s.clock.ElapsedMs,

@@ -28,8 +28,7 @@ TEST(ChartSummaryReader, EstimatesTheLengthFromMeasuresAndTempo) {
         {"carriage returns only", "#BPM 120\r#00311:01\r", 6000},
         {"line feeds only", "#BPM 120\n#00311:01\n", 6000},
         {"no tempo: kept", "#00311:01\r\n", 0},
-        {"tempo 0 from a non-hex pair: ignored", "#BPM 120\r\n#00103:ZZ\r\n#00311:01\r\n",
-         6000},
+        {"tempo 0 from a non-hex pair: ignored", "#BPM 120\r\n#00103:ZZ\r\n#00311:01\r\n", 6000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Summarize(c.text).LengthMs, c.lengthMs) << c.name;

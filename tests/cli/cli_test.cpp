@@ -156,9 +156,8 @@ TEST(Cli, SimulateReportsWhenEachSoundStarts) {
     ASSERT_EQ(demo.exitCode, 0) << demo.out;
     for (const std::string part :
          {"{\"sounds\":[[2000,1,1,2000],[4000,2,11,4000],[4000,2,11,4000]]",
-          "\"tempo\":[[4000,240]]",
-          "\"judgements\":[[4000,11,4]]", "\"FGreat\":1,", "\"JPts\":18,", "\"Pts\":200000}",
-          "\"log\":[\"PlayLoop --------\",", "\"PlayLoop complete\"]}"})
+          "\"tempo\":[[4000,240]]", "\"judgements\":[[4000,11,4]]", "\"FGreat\":1,", "\"JPts\":18,",
+          "\"Pts\":200000}", "\"log\":[\"PlayLoop --------\",", "\"PlayLoop complete\"]}"})
         EXPECT_NE(demo.out.find(part), std::string::npos) << part << "\n" << demo.out;
 
     const CliRun user = RunCli("simulate " + Quote(chart) + " --user --speed 2 --step-ms 2");
