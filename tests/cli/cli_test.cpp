@@ -25,9 +25,12 @@ struct CliRun {
     std::string out;
 };
 
-CliRun RunCli(const std::string& args) {
+// A run still going after `deadlineSeconds` is killed and reads as exit code 124, so that a
+// command that never returns fails its test instead of holding the suite.
+CliRun RunCli(const std::string& args, int deadlineSeconds = 300) {
     CliRun run;
-    const std::string command = std::string(ZELTRA_CLI) + " " + args + " 2>&1";
+    const std::string command = "timeout -k 5 " + std::to_string(deadlineSeconds) + " " +
+                                std::string(ZELTRA_CLI) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
