@@ -1,6 +1,7 @@
 #include "engine/play_clock.h"
 
 #include "chart/numbers.h"
+#include "chart/starting_tempo.h"
 #include "chart/timing_definitions.h"
 
 #include <algorithm>
@@ -30,8 +31,8 @@ double PositionAt(const PlayClock& clock, double elapsedMs) {
 }
 
 // The time (ms after AnchorTick) at which the play reaches `position` while it stands before
-// the next tempo change. A clock that stands still (a chart without tempo) reached it at
-// `stillMs`.
+// the next tempo change. A clock that stands still (no chart has set its tempo yet) reached it
+// at `stillMs`.
 double ArrivalMs(const PlayClock& clock, double position, double stillMs) {
     return clock.UnitsPerMs > 0 ? (position - clock.BasePosition) / clock.UnitsPerMs : stillMs;
 }
@@ -189,7 +190,7 @@ bool Seek(PlaySession& s, double& target, bool byPosition) {
     }
 
     const double speed = s.options.RealHiSpeed;
-    SetTempo(clock, chart.header.Bpm, speed);
+    SetTempo(clock, StartingTempo(chart.header), speed);
     clock.NextKeySoundChange = 0;
     clock.NextObject = 0;
     clock.BasePosition = 0;
@@ -227,7 +228,7 @@ bool Seek(PlaySession& s, double& target, bool byPosition) {
 bool SoundInTime(const PlaySession& s, double position) {
     const PlayClock& clock = s.clock;
     const double beatMs = kLateLimitUnits * kMsPerUnitAtOneBpm /
-                          (double(s.chart.header.Bpm) * double(s.options.RealHiSpeed));
+                          (StartingTempo(s.chart.header) * double(s.options.RealHiSpeed));
     if (!(beatMs > 0) || !(clock.UnitsPerMs > 0))
         return true;
     return clock.ElapsedMs - ArrivalMs(clock, position, clock.ElapsedMs) < beatMs;

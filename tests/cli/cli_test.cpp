@@ -173,6 +173,23 @@ TEST(Cli, SimulateReportsWhenEachSoundStarts) {
     EXPECT_EQ(RunCli("simulate").exitCode, 64);
 }
 
+TEST(Cli, SimulateAndRenderReturnOnAChartWithoutAUsableBpm) {
+    test::TempDir dir;
+    for (const char* header : {"", "#BPM 0\r\n", "#BPM -5\r\n", "#BPM abc\r\n"}) {
+        SCOPED_TRACE(header);
+        const std::string chart =
+            Quote(dir.Write("c.bms", std::string(header) + "#WAV01 a.wav\r\n#00111:01\r\n"));
+        // At 130 BPM the note at 192 is due at 1846.154 ms.
+        const CliRun simulate = RunCli("simulate " + chart, 60);
+        ASSERT_EQ(simulate.exitCode, 0) << simulate.out;
+        EXPECT_NE(simulate.out.find("[1847,1,11,1846.154]"), std::string::npos) << simulate.out;
+        EXPECT_NE(simulate.out.find("\"PlayLoop complete\""), std::string::npos);
+        const std::string out = Quote((dir.path() / "out.wav").string());
+        const CliRun render = RunCli("render " + chart + " " + out, 60);
+        EXPECT_EQ(render.exitCode, 0) << render.out;
+    }
+}
+
 // A 10 ms block of constant level: its onset is easy to find in the mix.
 void WriteBlockSound(const std::string& path, int rate) {
     SF_INFO info{};

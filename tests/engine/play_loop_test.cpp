@@ -287,6 +287,27 @@ TEST(PlayLoop, PlaysFromTheSeekPositionAtTheTempoInForceThere) {
     EXPECT_NEAR(rig.clock.now, 2000, 20);
 }
 
+TEST(PlayLoop, AChartWithoutAUsableBpmPlaysToItsEndAt130) {
+    for (const char* header : {"", "#BPM 0\r\n", "#BPM -5\r\n", "#BPM abc\r\n",
+                               "#BPM 0\r\n#BPM01 -5\r\n#00108:01\r\n"}) {
+        SCOPED_TRACE(header);
+        EngineRig rig(10);
+        // Notes at 192 and 576: at 130 BPM (0.104 units per ms) the last is reached at 5538 ms.
+        rig.Load(std::string(header) + "#WAV01 a.wav\r\n#00111:01\r\n#00311:01\r\n", {"a.wav"});
+        rig.options.Sleep = 0;
+        rig.options.DontWait = true;
+        rig.options.UserPlay = true;
+        rig.options.DEMOMode = true;
+        rig.SeekAt(0, 0);
+        EXPECT_DOUBLE_EQ(rig.session.clock.Tempo, 130);
+        RunPlay(rig);
+        EXPECT_EQ(rig.session.clock.NextObject, rig.chart.ObjectCount());
+        EXPECT_GE(rig.clock.now, 5538);
+        EXPECT_LE(rig.clock.now, 5550);
+        EXPECT_EQ(rig.Player(1).FGreat, 2);
+    }
+}
+
 // One scored play with scripted key presses. 120 BPM: 0.096 units per millisecond, so
 // position p is reached at tick p / 0.096. A press at tick T is judged at the position of the
 // last step before it, one millisecond earlier.
