@@ -190,6 +190,20 @@ TEST(Cli, SimulateAndRenderReturnOnAChartWithoutAUsableBpm) {
     }
 }
 
+TEST(Cli, SimulateUserJudgesEveryNoteUpToTheLast) {
+    test::TempDir dir;
+    // Seven notes, the last three together at the chart's last position.
+    const std::string chart =
+        Quote(dir.Write("c.bms", "#BPM 120\r\n#00111:01010101\r\n#00211:0001\r\n#00212:0001\r\n"
+                                 "#00213:0001\r\n"));
+    const CliRun run = RunCli("simulate " + chart + " --user", 60);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    for (const std::string part : {"\"players\":[{\"FGreat\":0,\"Great\":0,\"Good\":0,"
+                                   "\"Bad\":0,\"Poor\":7,",
+                                   "\"1P - fGreat 0 Great 0 Good 0 Bad 0 Poor 7\""})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+}
+
 // A 10 ms block of constant level: its onset is easy to find in the mix.
 void WriteBlockSound(const std::string& path, int rate) {
     SF_INFO info{};
