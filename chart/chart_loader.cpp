@@ -11,6 +11,7 @@
 #include "chart/object_sort.h"
 #include "chart/random_branches.h"
 #include "chart/slot_base.h"
+#include "chart/starting_tempo.h"
 #include "chart/tempo_map.h"
 #include "chart/timing_definitions.h"
 
@@ -63,10 +64,9 @@ public:
         for (std::vector<ChartObject>* written : {&invisible_, &longNotes_})
             for (ChartObject& object : *written)
                 object.Position = grid_.PositionOf(object.Measure, object.Position);
-        std::stable_sort(invisible_.begin(), invisible_.end(),
-                         [](const ChartObject& a, const ChartObject& b) {
-                             return a.Position < b.Position;
-                         });
+        std::stable_sort(
+            invisible_.begin(), invisible_.end(),
+            [](const ChartObject& a, const ChartObject& b) { return a.Position < b.Position; });
         if (!longNotes_.empty())
             CountNotes(AppendLongNotePairs(std::move(longNotes_), objects), 1);
         if (tempoDropped)
@@ -164,7 +164,8 @@ private:
 
     // "#LNOBJ xx": its value read like the note values it is compared with.
     void ReadLongNoteObject(std::string_view value) {
-        const bool digit = !value.empty() && (base36_ ? Base36Digit(value[0]) : HexDigit(value[0])) >= 0;
+        const bool digit =
+            !value.empty() && (base36_ ? Base36Digit(value[0]) : HexDigit(value[0])) >= 0;
         if (digit)
             lnObj_ = SlotOf(value);
     }
@@ -259,9 +260,10 @@ void ResetChart(Chart& chart) {
 }
 
 // The time from the start to the last object at speed 1.0, through every tempo change and
-// stop; nothing when a tempo of 0 on the way leaves it undefined.
+// stop; nothing when it does not fit 32 bits.
 std::optional<int32_t> ComputeLengthMs(const Chart& chart) {
-    const TempoMap map(chart.Objects.data(), chart.ObjectCount(), chart.header.Bpm, chart.Timing);
+    const TempoMap map(chart.Objects.data(), chart.ObjectCount(), StartingTempo(chart.header),
+                       chart.Timing);
     const auto time = map.TimeAt(chart.Objects.back().Position);
     return time ? ToWhole32(*time) : std::nullopt;
 }
@@ -313,6 +315,8 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
         return 0;
     }
 
+    if (!HasPlayableBpm(chart.header))
+        log.WriteLog("  Err: no #BPM above 0, 130 used.");
     log.WriteLog("  adding separator...");
     compiler.AddSeparators();
     log.WriteLog("  sorting objects...");
@@ -361,7 +365,7 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
     const ChartSummary& h = chart.header;
     log.SetTitle("[" + h.Genre + "] " + h.Title + " / " + h.Artist);
     if (context.playState)
-        context.playState->InitPlayTempo(h.Bpm, context.options.RealHiSpeed);
+        context.playState->InitPlayTempo(StartingTempo(h), context.options.RealHiSpeed);
     return 1;
 }
 

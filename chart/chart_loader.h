@@ -24,7 +24,7 @@ public:
     virtual ~PlayStateHooks() = default;
     // The clock's base position and the recorded key-press count go back to 0.
     virtual void ResetForChartLoad() = 0;
-    // The play tempo starts at the chart's Bpm, played at `speed` (RealHiSpeed).
+    // The play tempo starts at the chart's starting tempo, played at `speed` (RealHiSpeed).
     virtual void InitPlayTempo(double chartTempo, double speed) = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "chart/numbers.h"
 #include "chart/object_sort.h"
 #include "chart/random_branches.h"
+#include "chart/starting_tempo.h"
 #include "chart/tempo_map.h"
 #include "chart/timing_definitions.h"
 
@@ -70,8 +71,8 @@ bool loadBMS(const std::string& path, ChartSummary& entry, RandomChoice random) 
         scan->objects.push_back({m, scan->grid.Start(m), 0, kChannelSeparator, 0, kFalse});
     SortObjectsByPosition(scan->objects.data(), static_cast<int32_t>(scan->objects.size()));
 
-    const TempoMap map(scan->objects.data(), static_cast<int32_t>(scan->objects.size()), entry.Bpm,
-                       scan->timing);
+    const TempoMap map(scan->objects.data(), static_cast<int32_t>(scan->objects.size()),
+                       StartingTempo(entry), scan->timing);
     if (const auto time = map.TimeAt(scan->objects.back().Position))
         if (const auto length = ToWhole32(*time))
             entry.LengthMs = *length;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace zeltra {
 
@@ -72,6 +73,20 @@ void SetComboDigits(PlayerScore& score) {
     for (int k = 0; k < shown; ++k)
         score.ComboDigits[static_cast<size_t>(k)] =
             static_cast<int16_t>(digits[n - shown + k] - '0');
+}
+
+// A pending note this far behind the play is a miss; a note is made pending only within
+// kPendingReach of the play, on either side.
+constexpr double kMissLate = 18;
+constexpr double kPendingReach = 40;
+
+// A Poor that also breaks the combo of the player numbered by the lane's side, whoever owns
+// the side.
+void JudgeMiss(PlaySession& s, int32_t index) {
+    JudgeNote(s, index, kMissDistance);
+    const int side = SideOfChannel(s.chart.Objects[index].Channel);
+    if (side == 1 || side == 2)
+        s.scores[static_cast<size_t>(side - 1)].Combo = 0;
 }
 
 } // namespace
@@ -153,13 +168,9 @@ void CheckPendingMisses(PlaySession& s) {
         int32_t& pending = s.lanes.PendingNote[LaneIndex(channel)];
         if (pending < 0 || pending >= s.chart.ObjectCount())
             continue;
-        if (pos - s.chart.Objects[pending].Position < 18)
+        if (pos - s.chart.Objects[pending].Position < kMissLate)
             continue;
-        JudgeNote(s, pending, kMissDistance);
-        // The combo of the player numbered by the lane's side, whoever owns the side.
-        const int side = SideOfChannel(channel);
-        if (side == 1 || side == 2)
-            s.scores[static_cast<size_t>(side - 1)].Combo = 0;
+        JudgeMiss(s, pending);
         pending = -1;
     }
 }
@@ -179,9 +190,28 @@ void ChoosePendingNotes(PlaySession& s, int32_t startIndex, int32_t height, floa
         if (y <= 0)
             continue;
         int32_t& pending = s.lanes.PendingNote[LaneIndex(object.Channel)];
-        if (pending == -1 && object.Judged == kFalse && std::fabs(object.Position - pos) < 40)
+        if (pending == -1 && object.Judged == kFalse &&
+            std::fabs(object.Position - pos) < kPendingReach)
             pending = k;
     }
+}
+
+void JudgeUnreachableNotes(PlaySession& s) {
+    CheckPendingMisses(s);
+    const double pos = s.clock.CurrentPosition;
+    for (int32_t k = 0; k < s.chart.ObjectCount(); ++k) {
+        const ChartObject& object = s.chart.Objects[k];
+        if (IsJudgedNoteChannel(object.Channel) && object.Judged == kFalse &&
+            pos - object.Position >= kPendingReach)
+            JudgeMiss(s, k);
+    }
+}
+
+bool AllNotesJudged(const PlaySession& s) {
+    const std::vector<ChartObject>& objects = s.chart.Objects;
+    return std::none_of(objects.begin(), objects.end(), [](const ChartObject& object) {
+        return IsJudgedNoteChannel(object.Channel) && object.Judged == kFalse;
+    });
 }
 
 } // namespace zeltra

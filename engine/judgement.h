@@ -36,4 +36,11 @@ void CheckPendingMisses(PlaySession& s);
 // the top of a frame `height` rows high.
 void ChoosePendingNotes(PlaySession& s, int32_t startIndex, int32_t height, float hiSpeed);
 
+// Once every object has passed, for a play that waits for its last judgements: the miss check,
+// then every note that no frame can make pending any more (40 units or more behind the play) is
+// a Poor as well. So the wait ends whether or not frames are drawn.
+void JudgeUnreachableNotes(PlaySession& s);
+// Whether every note that is ever judged (not channels 17 and 27) has been.
+bool AllNotesJudged(const PlaySession& s);
+
 } // namespace zeltra

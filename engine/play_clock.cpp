@@ -1,6 +1,7 @@
 #include "engine/play_clock.h"
 
 #include "chart/numbers.h"
+#include "chart/starting_tempo.h"
 #include "chart/timing_definitions.h"
 
 #include <algorithm>
@@ -30,8 +31,8 @@ double PositionAt(const PlayClock& clock, double elapsedMs) {
 }
 
 // The time (ms after AnchorTick) at which the play reaches `position` while it stands before
-// the next tempo change. A clock that stands still (a chart without tempo) reached it at
-// `stillMs`.
+// the next tempo change. A clock that stands still (no chart has set its tempo yet) reached it
+// at `stillMs`.
 double ArrivalMs(const PlayClock& clock, double position, double stillMs) {
     return clock.UnitsPerMs > 0 ? (position - clock.BasePosition) / clock.UnitsPerMs : stillMs;
 }
@@ -180,7 +181,8 @@ bool Seek(PlaySession& s, double& target, bool byPosition) {
     clock.BgaBase = -1;
     clock.BgaLayer = -1;
 
-    const double last = chart.ObjectCount() > 0 ? chart.Objects[chart.ObjectCount() - 1].Position : 0;
+    const double last =
+        chart.ObjectCount() > 0 ? chart.Objects[chart.ObjectCount() - 1].Position : 0;
     const double limit = byPosition ? last : chart.MaxMeasure;
     if (!(target >= 0 && target <= limit)) {
         s.ports.log.WriteLog("Err: Range over");
@@ -188,7 +190,7 @@ bool Seek(PlaySession& s, double& target, bool byPosition) {
     }
 
     const double speed = s.options.RealHiSpeed;
-    SetTempo(clock, chart.header.Bpm, speed);
+    SetTempo(clock, StartingTempo(chart.header), speed);
     clock.NextKeySoundChange = 0;
     clock.NextObject = 0;
     clock.BasePosition = 0;
@@ -226,7 +228,7 @@ bool Seek(PlaySession& s, double& target, bool byPosition) {
 bool SoundInTime(const PlaySession& s, double position) {
     const PlayClock& clock = s.clock;
     const double beatMs = kLateLimitUnits * kMsPerUnitAtOneBpm /
-                          (double(s.chart.header.Bpm) * double(s.options.RealHiSpeed));
+                          (StartingTempo(s.chart.header) * double(s.options.RealHiSpeed));
     if (!(beatMs > 0) || !(clock.UnitsPerMs > 0))
         return true;
     return clock.ElapsedMs - ArrivalMs(clock, position, clock.ElapsedMs) < beatMs;
@@ -254,7 +256,8 @@ void UpdateStatusText(PlaySession& s) {
     const Chart& chart = s.chart;
     const int32_t next = s.clock.NextObject;
     // Once every object has passed there is no object to read the measure from.
-    const int32_t measure = next >= 0 && next < chart.ObjectCount() ? chart.Objects[next].Measure : 0;
+    const int32_t measure =
+        next >= 0 && next < chart.ObjectCount() ? chart.Objects[next].Measure : 0;
     // Formatted in place: this runs inside the frame step, which must not allocate.
     char text[128];
     FormatStatusInto(text, sizeof text, s.clock.Fps, measure, chart.MaxMeasure, s.clock.ElapsedMs,

@@ -15,6 +15,21 @@ namespace {
 
 constexpr int32_t kTimerIntervalMs = 10;
 
+// A scored play (user play outside demo mode) goes on after the last object until every note
+// has been hit or missed, so that its counts add up to the chart's notes. Demo mode judges each
+// note as it passes; a jukebox play judges none.
+bool WaitsForJudgements(const PlaySession& s) {
+    return s.options.UserPlay && !s.options.DEMOMode;
+}
+
+bool AllObjectsPassed(const PlaySession& s) {
+    return s.clock.NextObject >= s.chart.ObjectCount();
+}
+
+bool PlayIsOver(const PlaySession& s) {
+    return AllObjectsPassed(s) && (!WaitsForJudgements(s) || AllNotesJudged(s));
+}
+
 void WriteSeekBar(PlaySession& s) {
     s.ports.window.SetSeekBar(s.seekBar.ToValue(s.clock.CurrentPosition));
 }
@@ -122,6 +137,9 @@ void PlayLoop(PlaySession& s) {
     StartOfPlay(s);
     do {
         StepFrame(s);
+        // The frame's miss check needs a drawn frame; past the end it must not wait for one.
+        if (AllObjectsPassed(s) && WaitsForJudgements(s))
+            JudgeUnreachableNotes(s);
         if (s.clock.FrameCount == 1) {
             // Written once a second, right after the frame rate was refreshed; the flag keeps
             // the seek bar's own action from seeking meanwhile.
@@ -133,7 +151,7 @@ void PlayLoop(PlaySession& s) {
         s.ports.sleeper.Sleep(s.options.Sleep);
         if (s.flags.Minimized)
             s.ports.sleeper.Sleep(5);
-    } while (s.clock.NextObject < s.chart.ObjectCount() && !s.flags.StopRequest);
+    } while (!PlayIsOver(s) && !s.flags.StopRequest);
     EndOfPlay(s);
 }
 

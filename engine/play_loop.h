@@ -5,7 +5,8 @@
 namespace zeltra {
 
 // Plays the chart from where the preceding seek left the clock until every object has passed
-// or a stop is requested, waits for the sounds, and writes the results of a scored play.
+// (and, in a scored play, every note has been judged) or a stop is requested, waits for the
+// sounds, and writes the results of a scored play.
 // Runs on the UI thread and pumps events on every pass.
 void PlayLoop(PlaySession& s);
 

@@ -211,7 +211,7 @@ TEST(LoadChart, TempoChangesShapeTheLength) {
         {"#BPM 120\r\n#00311:01\r\n", 6000},              // 576 units at 120
         {"#BPM 120\r\n#00003:96\r\n#00311:01\r\n", 4800}, // 150 from the start: 576*1250/150
         {"#BPM 120\r\n#00203:F0\r\n#00311:01\r\n", 5000}, // 240 from measure 2
-        {"#BPM 0\r\n#00311:01\r\n", 0},                   // undefined: kept
+        {"#BPM 0\r\n#00311:01\r\n", 5538},                // none: 576 units at 130
         {"#BPM 99999\r\n#00311:01\r\n", 7},               // the tempo as written
         {"#BPM 150.5\r\n#00311:01\r\n", 4784},            // not rounded: 576*1250/150.5
     };
@@ -335,11 +335,12 @@ TEST(LoadChart, ResetsAndSeedsThePlayState) {
         std::vector<float> tempos;
     } hooks;
     LoadedChart t;
-    const std::string path = t.dir.Write("c.bms", "#BPM 140\r\n#00111:01\r\n");
     ChartLoadContext context{*t.chart, t.log, t.resources, {false, false, 1.5f}, &hooks};
-    ASSERT_EQ(LoadChart(context, path), 1);
-    EXPECT_EQ(hooks.resets, 1);
-    EXPECT_EQ(hooks.tempos, std::vector<float>{210.0f});
+    ASSERT_EQ(LoadChart(context, t.dir.Write("c.bms", "#BPM 140\r\n#00111:01\r\n")), 1);
+    // Without a tempo of its own a chart starts at 130 BPM.
+    ASSERT_EQ(LoadChart(context, t.dir.Write("d.bms", "#00111:01\r\n")), 1);
+    EXPECT_EQ(hooks.resets, 2);
+    EXPECT_EQ(hooks.tempos, (std::vector<float>{210.0f, 195.0f}));
 }
 
 } // namespace

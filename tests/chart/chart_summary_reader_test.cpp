@@ -27,9 +27,8 @@ TEST(ChartSummaryReader, EstimatesTheLengthFromMeasuresAndTempo) {
         {"short measure", "#BPM 120\r\n#00102:0.75\r\n#00211:01\r\n", 3500},
         {"carriage returns only", "#BPM 120\r#00311:01\r", 6000},
         {"line feeds only", "#BPM 120\n#00311:01\n", 6000},
-        {"no tempo: kept", "#00311:01\r\n", 0},
-        {"tempo 0 from a non-hex pair: ignored", "#BPM 120\r\n#00103:ZZ\r\n#00311:01\r\n",
-         6000},
+        {"no tempo: 130", "#00311:01\r\n", 5538},
+        {"tempo 0 from a non-hex pair: ignored", "#BPM 120\r\n#00103:ZZ\r\n#00311:01\r\n", 6000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Summarize(c.text).LengthMs, c.lengthMs) << c.name;
@@ -57,12 +56,11 @@ TEST(ChartSummaryReader, KeepsFieldsWhoseLinesAreMissingOrBad) {
     ChartSummary entry;
     entry.Title = "old";
     entry.Rank = 9;
-    entry.LengthMs = 1234;
     const std::string path = dir.Write("s.bms", "#RANDOM 2\r\n#00111:01\r\n");
     ASSERT_TRUE(loadBMS(path, entry));
     EXPECT_EQ(entry.Title, "old");
     EXPECT_EQ(entry.Rank, 9);
-    EXPECT_EQ(entry.LengthMs, 1234); // no tempo: no estimate
+    EXPECT_EQ(entry.LengthMs, 1846); // 192 units at 130 BPM, the tempo of charts without one
     EXPECT_EQ(entry.ChartPath, path);
 
     ChartSummary untouched;

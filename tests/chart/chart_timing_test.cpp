@@ -121,6 +121,39 @@ TEST(ChartTiming, TheLengthFollowsEveryTempoAndStopInBothReaders) {
     }
 }
 
+// Charts that give no tempo above 0 play at 130 BPM; the header keeps what the file wrote.
+TEST(ChartTiming, AChartWithoutAUsableBpmIsTimedAt130InBothReaders) {
+    const struct {
+        const char* name;
+        const char* header;
+        float bpm;
+        bool defaulted;
+    } cases[] = {
+        {"no #BPM", "", 0, true},
+        {"#BPM 0", "#BPM 0\r\n", 0, true},
+        {"#BPM -5", "#BPM -5\r\n", -5, true},
+        {"#BPM abc", "#BPM abc\r\n", 0, true},
+        {"and a change to a tempo below 0", "#BPM01 -5\r\n#00108:01\r\n", 0, true},
+        {"#BPM 130 as written", "#BPM 130\r\n", 130, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string(c.header) + "#00111:01\r\n#00311:01\r\n";
+        LoadedChart t;
+        ASSERT_EQ(t.LoadText(text), 1);
+        EXPECT_EQ(t.chart->header.Bpm, c.bpm);
+        // 576 units at 130 BPM.
+        EXPECT_EQ(t.chart->header.LengthMs, 5538);
+        EXPECT_EQ(std::count(t.sink.lines.begin(), t.sink.lines.end(),
+                             "  Err: no #BPM above 0, 130 used."),
+                  c.defaulted ? 1 : 0);
+        ChartSummary summary;
+        ASSERT_TRUE(loadBMS(t.dir.Write("s.bms", text), summary));
+        EXPECT_EQ(summary.Bpm, c.bpm);
+        EXPECT_EQ(summary.LengthMs, 5538);
+    }
+}
+
 TEST(TempoMap, ArrivesAtAStopBeforeItHolds) {
     TimingDefinitions timing;
     timing.Stop[1] = 48;

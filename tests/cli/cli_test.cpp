@@ -25,9 +25,12 @@ struct CliRun {
     std::string out;
 };
 
-CliRun RunCli(const std::string& args) {
+// A run still going after `deadlineSeconds` is killed and reads as exit code 124, so that a
+// command that never returns fails its test instead of holding the suite.
+CliRun RunCli(const std::string& args, int deadlineSeconds = 300) {
     CliRun run;
-    const std::string command = std::string(ZELTRA_CLI) + " " + args + " 2>&1";
+    const std::string command = "timeout -k 5 " + std::to_string(deadlineSeconds) + " " +
+                                std::string(ZELTRA_CLI) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -169,6 +172,37 @@ TEST(Cli, SimulateReportsWhenEachSoundStarts) {
 
     EXPECT_EQ(RunCli("simulate " + Quote(chart) + " --step-ms 0").exitCode, 64);
     EXPECT_EQ(RunCli("simulate").exitCode, 64);
+}
+
+TEST(Cli, SimulateAndRenderReturnOnAChartWithoutAUsableBpm) {
+    test::TempDir dir;
+    for (const char* header : {"", "#BPM 0\r\n", "#BPM -5\r\n", "#BPM abc\r\n"}) {
+        SCOPED_TRACE(header);
+        const std::string chart =
+            Quote(dir.Write("c.bms", std::string(header) + "#WAV01 a.wav\r\n#00111:01\r\n"));
+        // At 130 BPM the note at 192 is due at 1846.154 ms.
+        const CliRun simulate = RunCli("simulate " + chart, 60);
+        ASSERT_EQ(simulate.exitCode, 0) << simulate.out;
+        EXPECT_NE(simulate.out.find("[1847,1,11,1846.154]"), std::string::npos) << simulate.out;
+        EXPECT_NE(simulate.out.find("\"PlayLoop complete\""), std::string::npos);
+        const std::string out = Quote((dir.path() / "out.wav").string());
+        const CliRun render = RunCli("render " + chart + " " + out, 60);
+        EXPECT_EQ(render.exitCode, 0) << render.out;
+    }
+}
+
+TEST(Cli, SimulateUserJudgesEveryNoteUpToTheLast) {
+    test::TempDir dir;
+    // Seven notes, the last three together at the chart's last position.
+    const std::string chart =
+        Quote(dir.Write("c.bms", "#BPM 120\r\n#00111:01010101\r\n#00211:0001\r\n#00212:0001\r\n"
+                                 "#00213:0001\r\n"));
+    const CliRun run = RunCli("simulate " + chart + " --user", 60);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    for (const std::string part : {"\"players\":[{\"FGreat\":0,\"Great\":0,\"Good\":0,"
+                                   "\"Bad\":0,\"Poor\":7,",
+                                   "\"1P - fGreat 0 Great 0 Good 0 Bad 0 Poor 7\""})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
 }
 
 // A 10 ms block of constant level: its onset is easy to find in the mix.

@@ -2,6 +2,7 @@
 // tempo map gives its object: the timing must not depend on the frame rate, and the due time
 // each start carries is that exact time.
 
+#include "chart/starting_tempo.h"
 #include "chart/tempo_map.h"
 #include "engine/play_loop.h"
 
@@ -34,7 +35,8 @@ Deviation PlayAndMeasure(EngineRig& rig, float speed) {
     rig.PlayDemo(speed);
 
     const Chart& chart = rig.chart;
-    const TempoMap map(chart.Objects.data(), chart.ObjectCount(), chart.header.Bpm, chart.Timing);
+    const TempoMap map(chart.Objects.data(), chart.ObjectCount(), StartingTempo(chart.header),
+                       chart.Timing);
     Deviation d;
     d.started = rig.sound.starts.size();
     size_t next = 0;

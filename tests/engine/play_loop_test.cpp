@@ -287,6 +287,27 @@ TEST(PlayLoop, PlaysFromTheSeekPositionAtTheTempoInForceThere) {
     EXPECT_NEAR(rig.clock.now, 2000, 20);
 }
 
+TEST(PlayLoop, AChartWithoutAUsableBpmPlaysToItsEndAt130) {
+    for (const char* header : {"", "#BPM 0\r\n", "#BPM -5\r\n", "#BPM abc\r\n",
+                               "#BPM 0\r\n#BPM01 -5\r\n#00108:01\r\n"}) {
+        SCOPED_TRACE(header);
+        EngineRig rig(10);
+        // Notes at 192 and 576: at 130 BPM (0.104 units per ms) the last is reached at 5538 ms.
+        rig.Load(std::string(header) + "#WAV01 a.wav\r\n#00111:01\r\n#00311:01\r\n", {"a.wav"});
+        rig.options.Sleep = 0;
+        rig.options.DontWait = true;
+        rig.options.UserPlay = true;
+        rig.options.DEMOMode = true;
+        rig.SeekAt(0, 0);
+        EXPECT_DOUBLE_EQ(rig.session.clock.Tempo, 130);
+        RunPlay(rig);
+        EXPECT_EQ(rig.session.clock.NextObject, rig.chart.ObjectCount());
+        EXPECT_GE(rig.clock.now, 5538);
+        EXPECT_LE(rig.clock.now, 5550);
+        EXPECT_EQ(rig.Player(1).FGreat, 2);
+    }
+}
+
 // One scored play with scripted key presses. 120 BPM: 0.096 units per millisecond, so
 // position p is reached at tick p / 0.096. A press at tick T is judged at the position of the
 // last step before it, one millisecond earlier.
@@ -372,6 +393,86 @@ TEST(PlayLoop, AScriptedUserPlayIsJudgedRecordedAndScored) {
                                            {1, 280, 0xFF0000, 11, 1},
                                            {1, 289, 0x00FFFF, 21, 2}}));
     EXPECT_EQ(rig.window.recordingsEnded, 1);
+}
+
+// The last measure holds notes, and the last four (three of player 1, one of player 2) share the
+// chart's last position. 120 BPM: position p is reached at tick p / 0.096.
+constexpr std::string_view kLastNotesChart = "#BPM 120\r\n#WAV01 a.wav\r\n#00111:01010101\r\n"
+                                             "#00212:0101\r\n#00213:0001\r\n#00214:0001\r\n"
+                                             "#00221:0001\r\n";
+constexpr int32_t kLastNotesTick = 5000; // position 480
+// Lane and position of every note.
+constexpr std::array<std::pair<int32_t, int32_t>, 9> kLastNotes{{{11, 192},
+                                                                 {11, 240},
+                                                                 {11, 288},
+                                                                 {11, 336},
+                                                                 {12, 384},
+                                                                 {12, 480},
+                                                                 {13, 480},
+                                                                 {14, 480},
+                                                                 {21, 480}}};
+
+struct LastNotesRig : EngineRig {
+    explicit LastNotesRig(int32_t stepMs) : EngineRig(stepMs) {
+        Load(kLastNotesChart, {"a.wav"});
+        options.Sleep = 0;
+        options.DontWait = true;
+        options.UserPlay = true;
+        options.PlayKeySound = false;
+        SeekAt(0, 0);
+    }
+};
+
+TEST(PlayLoop, AUserPlayEndsOnlyOnceEveryNoteIsJudged) {
+    const struct {
+        const char* name;
+        bool demo, minimized, showObj;
+    } cases[] = {
+        {"frames drawn", false, false, true},
+        {"minimized: no frames", false, true, true},
+        {"objects not shown", false, false, false},
+        {"demo mode", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LastNotesRig rig(10);
+        ASSERT_EQ(rig.chart.TotalNotes, (std::array<int32_t, 2>{8, 1}));
+        rig.options.DEMOMode = c.demo;
+        rig.options.ShowObj = c.showObj;
+        rig.session.flags.Minimized = c.minimized;
+        RunPlay(rig);
+        if (c.demo) {
+            // Demo mode judges each note as it is reached, and ends with the last object.
+            EXPECT_EQ(rig.Player(1).FGreat, 8);
+            EXPECT_EQ(rig.Player(2).FGreat, 1);
+            EXPECT_LE(rig.clock.now, kLastNotesTick + 10);
+            EXPECT_TRUE(rig.scoreLog.lines.empty());
+            continue;
+        }
+        // Never pressed: every note a Poor, by the latest once it lies 40 units behind.
+        EXPECT_EQ(rig.Player(1).Poor, 8);
+        EXPECT_EQ(rig.Player(2).Poor, 1);
+        EXPECT_LE(rig.clock.now, (480 + 40) / 0.096 + 20);
+        EXPECT_TRUE(HasLine(rig.scoreLog.lines, "1P - fGreat 0 Great 0 Good 0 Bad 0 Poor 8"));
+        EXPECT_TRUE(HasLine(rig.scoreLog.lines, "2P - fGreat 0 Great 0 Good 0 Bad 0 Poor 1"));
+    }
+}
+
+TEST(PlayLoop, KeysPressedOnTimeAtTheChartsLastPositionAreAllJudged) {
+    LastNotesRig rig(1);
+    // Each press 11 ms after its note, as a hand presses on time: judged at the reading one
+    // step before, one unit late, an fGreat.
+    for (const auto& [lane, position] : kLastNotes) {
+        const int32_t tick = static_cast<int32_t>(std::lround(position / 0.096)) + 11;
+        rig.events.At(tick, [&rig, lane = lane] { PressLane(rig.session, lane); });
+        rig.events.At(tick + 30, [&rig, lane = lane] { ReleaseLane(rig.session, lane); });
+    }
+    RunPlay(rig);
+    EXPECT_EQ(rig.Player(1).FGreat, 8);
+    EXPECT_EQ(rig.Player(2).FGreat, 1);
+    EXPECT_TRUE(HasLine(rig.scoreLog.lines, "1P - fGreat 8 Great 0 Good 0 Bad 0 Poor 0"));
+    EXPECT_TRUE(HasLine(rig.scoreLog.lines, "2P - fGreat 1 Great 0 Good 0 Bad 0 Poor 0"));
+    EXPECT_GT(rig.clock.now, kLastNotesTick);
 }
 
 } // namespace
