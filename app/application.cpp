@@ -66,8 +66,8 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
     commands.focusDebugBox = [this] { mainWindow->picture1->txtStatus->setFocus(); };
     commands.seek = [this](int16_t value) { controller->SeekBarChanged(value); };
 
-    mainWindow = std::make_unique<MainWindow>(options, windowState, devices.display,
-                                              std::move(commands));
+    mainWindow =
+        std::make_unique<MainWindow>(options, windowState, devices.display, std::move(commands));
     fullScreen = std::make_unique<FullScreenView>(devices.display);
     PopupActions popup;
     popup.play = [this] { controller->PlayClicked(); };
@@ -89,10 +89,10 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
     // Due times of sound starts are on the engine's tick counter.
     devices.sound.SetTickClock([this] { return ticks.Milliseconds(); });
     playWindow = std::make_unique<WindowPlayPort>(*mainWindow);
-    session = std::make_unique<PlaySession>(
-        *chart, options,
-        EnginePorts{log, ticks, sleeper, events, playTimer, devices.sound, drawer, *playWindow,
-                    scoreLog});
+    session =
+        std::make_unique<PlaySession>(*chart, options,
+                                      EnginePorts{log, ticks, sleeper, events, playTimer,
+                                                  devices.sound, drawer, *playWindow, scoreLog});
     recordControls = std::make_unique<RecordControls>(*mainWindow, options, *session, *chart);
     frameContext = std::make_unique<FrameContext>(
         FrameContext{*session, devices.display, layout, devices.sound, message, random});
@@ -101,22 +101,22 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
 
     controllerView = std::make_unique<WindowControllerView>(*mainWindow, *chart);
     timPlay = std::make_unique<QtRequestTimer>([this] { controller->TimerTick(); });
-    playList = std::make_unique<PlayListModel>(PlayListPorts{
-        log, [this](const std::string& path) { controller->RequestPlay(path); },
-        [this] { session->flags.StopRequest = true; },
-        [this]() -> const ChartSummary* { return &chart->header; }});
+    playList = std::make_unique<PlayListModel>(
+        PlayListPorts{log, [this](const std::string& path) { controller->RequestPlay(path); },
+                      [this] { session->flags.StopRequest = true; },
+                      [this]() -> const ChartSummary* { return &chart->header; }});
     link = std::make_unique<EditorLinkServer>(log);
     controller = std::make_unique<PlayController>(
         *session, ControllerPorts{*controllerView, *timPlay, *playList, *link,
                                   [this](const std::string& path) { return LoadChartFile(path); }});
-    editorCommands = std::make_unique<ApplicationEditorCommands>(
-        *controller, *session, [this] { mainWindow->close(); });
+    editorCommands = std::make_unique<ApplicationEditorCommands>(*controller, *session,
+                                                                 [this] { mainWindow->close(); });
 
     commandFiles = std::make_unique<PlayListCommands>(*playList);
     commandTarget = std::make_unique<WindowCommandTarget>(*controller, session->flags, *timPlay,
                                                           mainWindow->pages, *commandFiles);
-    playListWindow = std::make_unique<PlayListWindow>(
-        *playList, log, mainWindow.get(), (DataFolder() / "default.zxl").string());
+    playListWindow = std::make_unique<PlayListWindow>(*playList, log, mainWindow.get(),
+                                                      (DataFolder() / "default.zxl").string());
     playListWindow->onUserClosed = [this] { mainWindow->cmdBox->chkPlaylist->setChecked(false); };
 
     keys = DefaultKeyTable();
@@ -183,11 +183,12 @@ void Application::Start(const std::string& commandLine) {
         // Later starts hand their command lines to this window.
         const std::string handle = WindowHandleText(w);
         WriteHandoffFile(DataFolder() / kHandoffFileName, handle);
-        handoff->Serve(w, handle, [this] { RefreshWindowRect(); },
-                       [this](const std::string& line) {
-                           session->flags.StopRequest = true;
-                           ProcessCommandLine(line);
-                       });
+        handoff->Serve(
+            w, handle, [this] { RefreshWindowRect(); },
+            [this](const std::string& line) {
+                session->flags.StopRequest = true;
+                ProcessCommandLine(line);
+            });
     }
     w.PreperForm(UserUiLanguage(), RectFileNames());
     // The play list window comes up with the main window; the settings may hide it again.
@@ -332,7 +333,8 @@ void Application::Dropped(const QStringList& files) {
     for (const QString& file : files)
         paths.push_back(file.toStdString());
     const std::string& first = paths.front();
-    const std::string extension = UpperAscii(first.size() >= 4 ? first.substr(first.size() - 4) : first);
+    const std::string extension =
+        UpperAscii(first.size() >= 4 ? first.substr(first.size() - 4) : first);
     if (extension == ".ZXD") {
         recordControls->LoadRecordFile(first);
         return;

@@ -19,8 +19,8 @@ void WindowPlayPort::SetStatusLine(const std::string& text) {
 }
 
 void WindowPlayPort::SetRecordControlsEnabled(bool enabled) {
-    for (QWidget* control : {w_.cmdBox->chkUserRecord, w_.cmdBox->cmdRecSave,
-                             w_.cmdBox->cmdRecLoad})
+    for (QWidget* control :
+         {w_.cmdBox->chkUserRecord, w_.cmdBox->cmdRecSave, w_.cmdBox->cmdRecLoad})
         control->setEnabled(enabled);
 }
 
@@ -30,8 +30,7 @@ void WindowPlayPort::EndRecording() {
 
 void WindowControllerView::SetTransportEnabled(TransportButton button, bool enabled) {
     CommandBar& bar = *w_.cmdBox;
-    QToolButton* const buttons[] = {bar.cmdPlay, bar.cmdStop, bar.cmdReload, bar.cmdFF,
-                                    bar.cmdRew};
+    QToolButton* const buttons[] = {bar.cmdPlay, bar.cmdStop, bar.cmdReload, bar.cmdFF, bar.cmdRew};
     buttons[static_cast<int>(button)]->setEnabled(enabled);
 }
 

@@ -78,9 +78,8 @@ bool PlayController::LoadRequested() {
     }
     view.UpdateSongInfo();
     s_.seekBar = SeekBarScale::ForLength(chart.Objects.back().Position);
-    const auto largeChange = static_cast<int16_t>(
-        std::max<int32_t>(1, static_cast<int32_t>(std::nearbyint(double(kMeasureUnits) /
-                                                                  s_.seekBar.Unit))));
+    const auto largeChange = static_cast<int16_t>(std::max<int32_t>(
+        1, static_cast<int32_t>(std::nearbyint(double(kMeasureUnits) / s_.seekBar.Unit))));
     view.SetSeekRange(s_.seekBar.Maximum, largeChange);
     view.SetSeekBarValue(0);
     LogHeader();

@@ -75,8 +75,9 @@ public:
     std::vector<std::string> sent;
 };
 
-constexpr const char* kChart = "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 120.5\r\n"
-                               "#PLAYLEVEL 3\r\n#RANK 2\r\n#WAV01 a.wav\r\n#00111:01\r\n#00211:01\r\n";
+constexpr const char* kChart =
+    "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 120.5\r\n"
+    "#PLAYLEVEL 3\r\n#RANK 2\r\n#WAV01 a.wav\r\n#00111:01\r\n#00211:01\r\n";
 
 struct ControllerRig : test::EngineRig {
     ControllerRig() {
@@ -103,11 +104,11 @@ struct ControllerRig : test::EngineRig {
     FakeList list;
     FakeLink link;
     PlayController controller{
-        session, ControllerPorts{view, timer, list, link, [this](const std::string& path) {
-                                     ChartLoadContext context{
-                                         chart, log, loaded.resources, {}, &session};
-                                     return LoadChart(context, path);
-                                 }}};
+        session,
+        ControllerPorts{view, timer, list, link, [this](const std::string& path) {
+                            ChartLoadContext context{chart, log, loaded.resources, {}, &session};
+                            return LoadChart(context, path);
+                        }}};
 };
 
 TEST(PlayController, ARequestLoadsPlaysAndMovesOn) {
@@ -276,8 +277,8 @@ TEST(SeekBar, LongChartsMapOntoTheBarInWholeUnits) {
         int32_t unit;
         int16_t maximum;
     } cases[] = {
-        {0, 1, 0}, {384, 1, 384}, {32767, 1, 32767}, {32768, 2, 16384}, {100000, 4, 25000},
-        {1e9, 30519, 32766},
+        {0, 1, 0},         {384, 1, 384},      {32767, 1, 32767},
+        {32768, 2, 16384}, {100000, 4, 25000}, {1e9, 30519, 32766},
     };
     for (const auto& c : cases) {
         const SeekBarScale scale = SeekBarScale::ForLength(c.last);
@@ -293,8 +294,8 @@ TEST(SeekBar, LongChartsMapOntoTheBarInWholeUnits) {
 TEST(PlayController, ALongChartsSeekBarNamesRealPositions) {
     ControllerRig rig;
     // 200 measures: the last note at 199 x 192 = 38208 units.
-    const std::string path =
-        rig.Write("long.bms", std::string("#BPM 600\r\n#WAV01 a.wav\r\n#00111:01\r\n#19911:01\r\n"));
+    const std::string path = rig.Write(
+        "long.bms", std::string("#BPM 600\r\n#WAV01 a.wav\r\n#00111:01\r\n#19911:01\r\n"));
     rig.controller.RequestPlay(path);
     rig.Tick();
     EXPECT_EQ(rig.session.seekBar.Unit, 2);
