@@ -99,7 +99,7 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
     renderer = std::make_unique<FrameRenderer>(*frameContext);
     drawer.target = renderer.get();
 
-    controllerView = std::make_unique<WindowControllerView>(*mainWindow, *chart);
+    controllerView = std::make_unique<WindowControllerView>(*mainWindow, *tray, *chart);
     timPlay = std::make_unique<QtRequestTimer>([this] { controller->TimerTick(); });
     playList = std::make_unique<PlayListModel>(
         PlayListPorts{log, [this](const std::string& path) { controller->RequestPlay(path); },

@@ -69,7 +69,9 @@ bool PlayController::LoadRequested() {
     }
     const int result = ports_.loadChart ? ports_.loadChart(requested_) : -1;
     if (result != 1) {
-        s_.ports.log.WriteLog("BMS load error");
+        // The chart shown before is gone with its sounds and pictures: nothing may name it.
+        view.ClearSongInfo();
+        s_.ports.log.WriteLog("BMS load error: " + requested_);
         view.SetPlayPicture(0);
         view.SetTransportEnabled(TransportButton::Play, false);
         view.SetTransportEnabled(TransportButton::Stop, false);

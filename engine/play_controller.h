@@ -30,6 +30,8 @@ public:
     // The chart file dialog; empty when cancelled.
     virtual std::string ChooseChartFile() = 0;
     virtual void UpdateSongInfo() = 0;
+    // The title picture and the window's caption name no chart: the one shown is gone.
+    virtual void ClearSongInfo() = 0;
     virtual void Curtitle(const std::string& text) = 0;
     // Closing the main window shuts the program down.
     virtual void CloseMainWindow() = 0;

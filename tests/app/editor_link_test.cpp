@@ -305,6 +305,7 @@ struct ControllerLinkRig : test::EngineRig {
         void FocusDebugBox() override {}
         std::string ChooseChartFile() override { return {}; }
         void UpdateSongInfo() override {}
+        void ClearSongInfo() override {}
         void Curtitle(const std::string&) override {}
         void CloseMainWindow() override {}
     };

@@ -101,6 +101,26 @@ TEST_F(WindowRig, TransportButtonsFollowAFailedAndASuccessfulLoad) {
     EXPECT_EQ(app.tray->Popup().actions().front()->text(), QStringLiteral("[Pop] Song / Me"));
 }
 
+TEST_F(WindowRig, AFailedLoadNamesTheFileAndNoLongerShowsTheChartBefore) {
+    const std::string chart = dir.Write(
+        "song.bms", "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 6000\r\n#00111:01\r\n");
+    app.controller->RequestPlay(chart);
+    Serve();
+    ASSERT_EQ(w().picture1->picTitle->SongLine(), "Me - Song");
+
+    const std::string missing = (dir.path() / "missing.bms").string();
+    app.controller->RequestPlay(missing);
+    Serve();
+    SongInfoView& title = *w().picture1->picTitle;
+    EXPECT_EQ(title.StatusText(), "BMS load error: " + missing);
+    EXPECT_EQ(title.SongLine(), "");
+    // Only the status band is left on the picture.
+    const QImage& picture = title.Picture();
+    EXPECT_EQ(picture.pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("Zeltrix v0.26 release"));
+    EXPECT_EQ(app.tray->Popup().actions().front()->text(), QString());
+}
+
 TEST_F(WindowRig, TheDebugBoxAppendsAtTheEndWhateverIsSelected) {
     DebugBox& box = *w().picture1->txtStatus;
     app.log.ReplaceLogText("");

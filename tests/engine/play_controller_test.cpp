@@ -36,7 +36,12 @@ public:
     void FocusDebugBox() override { focus = "txtStatus"; }
     std::string ChooseChartFile() override { return chosen; }
     void UpdateSongInfo() override { ++songInfoUpdates; }
-    void Curtitle(const std::string& text) override { titles.push_back(text); }
+    void ClearSongInfo() override { ++songInfoClears; }
+    void Curtitle(const std::string& text) override {
+        titles.push_back(text);
+        if (statusLine)
+            *statusLine = text;
+    }
     void CloseMainWindow() override { ++closes; }
 
     PlayController* controller = nullptr;
@@ -48,7 +53,10 @@ public:
     std::string focus;
     std::string chosen;
     int songInfoUpdates = 0;
+    int songInfoClears = 0;
     std::vector<std::string> titles;
+    // The one status line every message also reaches, when set.
+    std::string* statusLine = nullptr;
     int closes = 0;
 };
 
@@ -65,6 +73,16 @@ public:
     void ListPrev() override { calls.push_back("prev"); }
     void ListUpdateNow() override { calls.push_back("update"); }
     std::vector<std::string> calls;
+};
+
+// Every log line also shows on the status line, as in the window.
+class StatusLineSink final : public LogSink {
+public:
+    explicit StatusLineSink(std::string& line) : line_(line) {}
+    void AppendLine(const std::string& line) override { line_ = line; }
+
+private:
+    std::string& line_;
 };
 
 class FakeLink final : public EditorLink {
@@ -99,10 +117,18 @@ struct ControllerRig : test::EngineRig {
         return static_cast<int>(std::count(sink.lines.begin(), sink.lines.end(), line));
     }
 
+    // The window's title picture: the log, the play and the controller all write its one
+    // status line.
+    void ShareStatusLine() {
+        view.statusLine = &window.statusLine;
+        log.AddSink(&statusSink);
+    }
+
     FakeView view;
     FakeTimer timer;
     FakeList list;
     FakeLink link;
+    StatusLineSink statusSink{window.statusLine};
     PlayController controller{
         session,
         ControllerPorts{view, timer, list, link, [this](const std::string& path) {
@@ -179,17 +205,22 @@ TEST(PlayController, TheLoadedChartPlaysAgainWithoutLoading) {
 
 TEST(PlayController, AFailedLoadLeavesOnlyOpenNextAndPreviousUsable) {
     ControllerRig rig;
+    rig.ShareStatusLine();
     const std::string good = rig.Write("song.bms", kChart);
     rig.controller.RequestPlay(good);
     rig.Tick();
     rig.list.calls.clear();
 
+    int clears = 0;
     for (const std::string& bad : {rig.loaded.dir.path().string() + "/missing.bms",
                                    rig.Write("empty.bms", "#TITLE nothing\r\n")}) {
         SCOPED_TRACE(bad);
         rig.controller.RequestPlay(bad);
         rig.Tick();
-        EXPECT_EQ(rig.LinesOf("BMS load error"), bad == good ? 0 : 1);
+        // The message names the file, and the chart that is gone no longer shows.
+        EXPECT_EQ(rig.LinesOf("BMS load error: " + bad), 1);
+        EXPECT_EQ(rig.window.statusLine, "BMS load error: " + bad);
+        EXPECT_EQ(rig.view.songInfoClears, ++clears);
         rig.sink.lines.clear();
         EXPECT_FALSE(rig.view.buttons[TransportButton::Play]);
         EXPECT_FALSE(rig.view.buttons[TransportButton::Stop]);
