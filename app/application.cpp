@@ -107,7 +107,7 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
                       [this]() -> const ChartSummary* { return &chart->header; }});
     link = std::make_unique<EditorLinkServer>(log);
     controller = std::make_unique<PlayController>(
-        *session, ControllerPorts{*controllerView, *timPlay, *playList, *link,
+        *session, ControllerPorts{*controllerView, *timPlay, nextTimer, *playList, *link,
                                   [this](const std::string& path) { return LoadChartFile(path); }});
     editorCommands = std::make_unique<ApplicationEditorCommands>(*controller, *session,
                                                                  [this] { mainWindow->close(); });

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace zeltra {
@@ -69,10 +70,16 @@ public:
 
 class FakeList final : public PlayListSteps {
 public:
-    void ListNext() override { calls.push_back("next"); }
+    void ListNext() override {
+        calls.push_back("next");
+        if (onNext)
+            onNext();
+    }
     void ListPrev() override { calls.push_back("prev"); }
     void ListUpdateNow() override { calls.push_back("update"); }
     std::vector<std::string> calls;
+    // What the next entry does: nothing, as at the end of a list.
+    std::function<void()> onNext;
 };
 
 // Every log line also shows on the status line, as in the window.
@@ -126,12 +133,13 @@ struct ControllerRig : test::EngineRig {
 
     FakeView view;
     FakeTimer timer;
+    ManualTimer nextTimer;
     FakeList list;
     FakeLink link;
     StatusLineSink statusSink{window.statusLine};
     PlayController controller{
         session,
-        ControllerPorts{view, timer, list, link, [this](const std::string& path) {
+        ControllerPorts{view, timer, nextTimer, list, link, [this](const std::string& path) {
                             ChartLoadContext context{chart, log, loaded.resources, {}, &session};
                             return LoadChart(context, path);
                         }}};
@@ -300,6 +308,106 @@ TEST(PlayController, OpenAsksForAFileAndRequestsIt) {
     rig.controller.OpenClicked();
     EXPECT_TRUE(rig.timer.enabled);
     EXPECT_EQ(rig.controller.RequestedPath(), "/some/chart.bms");
+}
+
+// A play the user played (playable mode, no demo) to its end.
+void PlayTheUsersWay(ControllerRig& rig) {
+    rig.options.UserPlay = true;
+    rig.options.DEMOMode = false;
+}
+
+TEST(PlayController, APlayTheUserPlayedWaitsForTheUserOrThePauseBeforeTheNextEntry) {
+    const struct {
+        const char* name;
+        bool userPlay;
+        bool demo;
+        int32_t nextAfter;
+        int32_t movesOnAfterMs; // -1: only when asked
+    } cases[] = {
+        {"jukebox", false, false, 0, 0},
+        {"demo", true, true, 5, 0},
+        {"played, waits for the user", true, false, 0, -1},
+        {"played, pause of 3 s", true, false, 3, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerRig rig;
+        rig.options.UserPlay = c.userPlay;
+        rig.options.DEMOMode = c.demo;
+        rig.options.NextAfter = c.nextAfter;
+        const std::string path = rig.Write("song.bms", kChart);
+        const std::string next = rig.Write("next.bms", kChart);
+        rig.list.onNext = [&] { rig.controller.RequestPlay(next); };
+        rig.controller.RequestPlay(path);
+        rig.Tick();
+        const bool atOnce = c.movesOnAfterMs == 0;
+        EXPECT_EQ(rig.timer.enabled, atOnce);
+        if (atOnce)
+            continue;
+
+        const int32_t end = rig.clock.now;
+        for (int32_t waited : {0, 2900, 60000}) {
+            rig.clock.now = end + waited;
+            rig.nextTimer.Serve(rig.clock.now);
+            const bool due = c.movesOnAfterMs > 0 && waited >= c.movesOnAfterMs;
+            EXPECT_EQ(rig.timer.enabled, due) << waited << " ms after the play";
+            if (due)
+                break;
+        }
+        if (c.movesOnAfterMs > 0) {
+            EXPECT_EQ(rig.controller.RequestedPath(), next);
+            continue;
+        }
+        // The play button (F2) asks for the next entry.
+        rig.controller.PlayClicked();
+        EXPECT_TRUE(rig.timer.enabled);
+        EXPECT_EQ(rig.controller.RequestedPath(), next);
+        EXPECT_EQ(rig.list.calls, (std::vector<std::string>{"update", "next"}));
+    }
+}
+
+TEST(PlayController, AskingForAnythingEndsTheWaitForTheNextEntry) {
+    const struct {
+        const char* name;
+        std::function<void(ControllerRig&)> ask;
+        bool plays;
+    } cases[] = {
+        {"a list entry (Enter)", [](ControllerRig& rig) { rig.controller.RequestPlay("/x.bms"); },
+         true},
+        {"stop", [](ControllerRig& rig) { rig.controller.StopClicked(); }, false},
+        {"reload", [](ControllerRig& rig) { rig.controller.ReloadClicked(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerRig rig;
+        PlayTheUsersWay(rig);
+        rig.options.NextAfter = 2;
+        rig.controller.RequestPlay(rig.Write("song.bms", kChart));
+        rig.Tick();
+        rig.nextTimer.Serve(rig.clock.now);
+        rig.list.calls.clear();
+        c.ask(rig);
+        EXPECT_EQ(rig.timer.enabled, c.plays);
+        // Also before the request is served: the pause must not overtake it.
+        rig.clock.now += 10000;
+        rig.nextTimer.Serve(rig.clock.now);
+        EXPECT_TRUE(rig.list.calls.empty()) << "the pause no longer moves on";
+    }
+}
+
+TEST(PlayController, PlayAtTheEndOfTheListPlaysTheChartAgain) {
+    ControllerRig rig;
+    PlayTheUsersWay(rig);
+    const std::string path = rig.Write("song.bms", kChart);
+    rig.controller.RequestPlay(path);
+    rig.Tick();
+    // The list has nothing next: the play button does what it always does.
+    rig.controller.PlayClicked();
+    EXPECT_TRUE(rig.timer.enabled);
+    rig.Tick();
+    EXPECT_EQ(rig.controller.RequestedPath(), path);
+    EXPECT_EQ(rig.LinesOf("PlayLoop complete"), 2);
+    EXPECT_EQ(rig.list.calls, (std::vector<std::string>{"update", "next", "update"}));
 }
 
 TEST(SeekBar, LongChartsMapOntoTheBarInWholeUnits) {
