@@ -146,6 +146,8 @@ void PlayController::TimerTick() {
     view.SetPlayPicture(0);
     if (!s_.flags.StopRequest)
         MoveOn();
+    // The rewind above redrew the status line: the score stands there until the next play.
+    ShowPlayResult(s_);
     s_.ports.events.PumpEvents();
 }
 

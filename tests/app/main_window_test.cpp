@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <thread>
 
 namespace zeltra {
@@ -24,6 +28,41 @@ void Settle(int ms = 30) {
     while (std::chrono::steady_clock::now() < end)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// Pumps events until `done` holds or 20 seconds have passed; false on the deadline.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// A scored play appends to the real score log: it is put back as it was.
+class KeptFile {
+public:
+    explicit KeptFile(std::filesystem::path path) : path_(std::move(path)) {
+        std::ifstream in(path_, std::ios::binary);
+        existed_ = in.is_open();
+        text_.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ~KeptFile() {
+        std::error_code ec;
+        if (!existed_) {
+            std::filesystem::remove(path_, ec);
+            return;
+        }
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out << text_;
+    }
+
+private:
+    std::filesystem::path path_;
+    bool existed_ = false;
+    std::string text_;
+};
 
 struct WindowRig : ::testing::Test {
     WindowRig() {
@@ -119,6 +158,28 @@ TEST_F(WindowRig, AFailedLoadNamesTheFileAndNoLongerShowsTheChartBefore) {
     EXPECT_EQ(picture.pixel(1, 1), 0xFF000000u);
     EXPECT_EQ(w().windowTitle(), QStringLiteral("Zeltrix v0.26 release"));
     EXPECT_EQ(app.tray->Popup().actions().front()->text(), QString());
+}
+
+TEST_F(WindowRig, TheFinalScoreStaysOnTheStatusLineUntilTheNextPlay) {
+    const KeptFile scores(app.scoreLog.Path());
+    // Nothing comes next: the play button plays the chart again.
+    app.playList->ListClear();
+    app.options.UserPlay = true;
+    const std::string chart =
+        dir.Write("song.bms", "#BPM 3000\r\n#00111:01\r\n#00211:01\r\n#00311:01\r\n");
+    app.controller->RequestPlay(chart);
+    // The end of the play and every step after it are done once the list waits.
+    ASSERT_TRUE(WaitFor([&] { return app.controller->WaitingForNext(); }));
+    SongInfoView& title = *w().picture1->picTitle;
+    EXPECT_EQ(title.StatusText().rfind("J-Pts: ", 0), 0u) << title.StatusText();
+    EXPECT_EQ(app.session->statusText, title.StatusText());
+    EXPECT_EQ(w().cmdBox->hscSeek->value(), 0) << "the rewind came before";
+
+    // With nothing next in the list, play runs the chart again; it ends with its own score.
+    app.log.WriteLog("between the plays");
+    app.controller->PlayClicked();
+    ASSERT_TRUE(WaitFor([&] { return app.controller->WaitingForNext(); }));
+    EXPECT_EQ(title.StatusText().rfind("J-Pts: ", 0), 0u) << title.StatusText();
 }
 
 TEST_F(WindowRig, TheDebugBoxAppendsAtTheEndWhateverIsSelected) {

@@ -316,6 +316,31 @@ void PlayTheUsersWay(ControllerRig& rig) {
     rig.options.DEMOMode = false;
 }
 
+TEST(PlayController, TheFinalScoreStaysOnTheStatusLineUntilTheNextPlayStarts) {
+    ControllerRig rig;
+    PlayTheUsersWay(rig);
+    rig.ShareStatusLine();
+    const std::string path = rig.Write("song.bms", kChart);
+    rig.controller.RequestPlay(path);
+    rig.Tick();
+    // The first note passes unplayed, a Poor; the play ends at the last one.
+    const std::string score = "J-Pts: -60.0pts";
+    ASSERT_EQ(rig.scoreLog.lines.size(), 14u) << "a scored play";
+    EXPECT_EQ(rig.window.statusLine, score) << "after the log, the rewind and the list";
+    EXPECT_EQ(rig.session.statusText, score);
+
+    // The user plays again from a little further on: the play shows its own progress, and
+    // its end rewinds the seek bar, which draws that position's status.
+    rig.view.SetSeekBarValue(10);
+    std::string duringPlay;
+    rig.events.At(rig.clock.now + 500, [&] { duringPlay = rig.window.statusLine; });
+    rig.controller.PlayClicked();
+    rig.Tick();
+    EXPECT_EQ(duringPlay.rfind("<", 0), 0u) << duringPlay;
+    EXPECT_EQ(rig.view.seekValue, 0);
+    EXPECT_EQ(rig.window.statusLine, score) << "the second play's own score";
+}
+
 TEST(PlayController, APlayTheUserPlayedWaitsForTheUserOrThePauseBeforeTheNextEntry) {
     const struct {
         const char* name;
