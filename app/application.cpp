@@ -190,7 +190,9 @@ void Application::Start(const std::string& commandLine) {
                 ProcessCommandLine(line);
             });
     }
-    w.PreperForm(UserUiLanguage(), RectFileNames());
+    const UiLanguage language = UserUiLanguage();
+    w.PreperForm(language, RectFileNames());
+    playListWindow->ApplyStrings(language);
     // The play list window comes up with the main window; the settings may hide it again.
     w.cmdBox->chkPlaylist->setChecked(true);
     tray->AddIcon(ProgramIcon());

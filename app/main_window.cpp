@@ -86,6 +86,7 @@ void MainWindow::ApplyStrings(UiLanguage language) {
         if (const auto tip = ToolTip(n, language))
             control->setToolTip(QString::fromStdString(*tip));
     }
+    page2->ApplyStrings(language);
 }
 
 void MainWindow::FormResize() {

@@ -90,6 +90,15 @@ void OtherPage::Load() {
     cmbFreq_->setEditText(rate + QLatin1Char('x'));
 }
 
+void OtherPage::ApplyStrings(UiLanguage language) {
+    const std::pair<QCheckBox*, int> boxes[] = {{chkNoEndWait_, kNoEndWaitBox},
+                                                {chkNouseStretch_, kNoStretchBox}};
+    for (const auto& [box, id] : boxes) {
+        if (const auto text = LoadResString(id, language))
+            box->setText(QString::fromStdString(*text));
+    }
+}
+
 void OtherPage::SpeedChanged() {
     if (!context_.speedChanged)
         return;

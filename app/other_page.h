@@ -2,6 +2,8 @@
 // Settings page 2 (frSet (2)): the playback rate, the end-of-play and judgement-display options
 // and the key configuration button.
 
+#include "app/string_table.h"
+
 #include <QFrame>
 
 class QCheckBox;
@@ -19,6 +21,9 @@ public:
 
     // Shows the option fields in the controls without running their handlers.
     void Load();
+    // The texts of the controls without a tag, in `language`; they start as the Japanese
+    // design texts.
+    void ApplyStrings(UiLanguage language);
 
     QComboBox* cmbFreq() const { return cmbFreq_; }
     QCheckBox* chkNoEndWait() const { return chkNoEndWait_; }

@@ -92,6 +92,20 @@ constexpr std::array kStrings = std::to_array<ResString>({
     {1188, "Real-HIGH SPEED", "音まで高速化（謎"},
     {1190, "Normal", "通常サイズ"},
     {1191, "Smaller", "小さめサイズ"},
+    // Controls without a tag: the play list window's menus, then the Other page's fixed boxes.
+    {1400, "List(&L)", "リスト(&L)"},
+    {1401, "New(&N)", "新規作成(&N)"},
+    {1402, "Open(&O)", "開く(&O)"},
+    {1403, "Save(&S)", "保存(&S)"},
+    {1404, "Save As(&A)", "名前を付けて保存(&A)"},
+    {1405, "Add(&A)", "追加(&A)"},
+    {1406, "Files(&F)", "ファイル(&F)"},
+    {1407, "Folder(&D)", "フォルダ(&D)"},
+    {1408, "Edit(&E)", "編集(&E)"},
+    {1409, "Play(&P)\tEnter", "再生(&P)\tEnter"},
+    {1410, "Delete(&D)", "削除(&D)"},
+    {1420, "Sto&p sounds at the end", "演奏完了後音停止を待たない(&P)"},
+    {1421, "&No judgement zoom", "判定表示の拡縮を行わない(&N)"},
 });
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),

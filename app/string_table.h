@@ -39,6 +39,15 @@ UiLanguage UserUiLanguage();
 // The text of string `id` in `language`, or nothing when the table has no such string.
 std::optional<std::string> LoadResString(int id, UiLanguage language);
 
+// Texts of controls without a tag, by string id.
+enum StringId : int {
+    kListMenu = 1400,     // mList, then its four items
+    kAddMenu = 1405,      // mAdd, then its two items
+    kEditMenu = 1408,     // mEdit, then "play" and "delete"
+    kNoEndWaitBox = 1420, // chkNoEndWait
+    kNoStretchBox = 1421, // chkNouseStretch
+};
+
 inline std::optional<std::string> Caption(int tag, UiLanguage language) {
     return LoadResString(kCaptionBase + tag, language);
 }

@@ -7,12 +7,15 @@
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -244,6 +247,31 @@ TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
     app.InitDevices();
     EXPECT_TRUE(app.devices.display.BackSurface);
     app.devices.display.SetPresenter(w().picDraw);
+}
+
+TEST(WindowLanguage, ThePlayListMenusAndTheOtherPagesBoxesFollowTheInterfaceLanguage) {
+    const char* const before = std::getenv("ZELTRA_UI_LANGUAGE");
+    const std::string saved = before ? before : "";
+    const struct {
+        const char* forced;
+        const char* listMenu;
+        const char* noEndWait;
+    } cases[] = {
+        {"en", "List(&L)", "Sto&p sounds at the end"},
+        {"ja", "リスト(&L)", "演奏完了後音停止を待たない(&P)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.forced);
+        ::setenv("ZELTRA_UI_LANGUAGE", c.forced, 1);
+        Application app;
+        app.Start(std::string());
+        EXPECT_EQ(app.playListWindow->mList->title(), QString::fromUtf8(c.listMenu));
+        EXPECT_EQ(app.mainWindow->page2->chkNoEndWait()->text(), QString::fromUtf8(c.noEndWait));
+    }
+    if (before)
+        ::setenv("ZELTRA_UI_LANGUAGE", saved.c_str(), 1);
+    else
+        ::unsetenv("ZELTRA_UI_LANGUAGE");
 }
 
 TEST(TrayToolTip, FitsSixtyThreeBytesWithoutSplittingACharacter) {

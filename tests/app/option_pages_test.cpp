@@ -173,6 +173,31 @@ struct DisplayCase {
     bool lateBoxesEnabled;
 };
 
+TEST_F(OptionPagesTest, TheOtherPagesFixedBoxesSpeakTheInterfaceLanguageAndFit) {
+    const struct {
+        UiLanguage language;
+        const char* noEndWait;
+        const char* noStretch;
+    } cases[] = {
+        {UiLanguage::English, "Sto&p sounds at the end", "&No judgement zoom"},
+        {UiLanguage::Japanese, "演奏完了後音停止を待たない(&P)", "判定表示の拡縮を行わない(&N)"},
+    };
+    window.show();
+    page2->resize(200, 113);
+    page2->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.noEndWait);
+        page2->ApplyStrings(c.language);
+        EXPECT_EQ(page2->chkNoEndWait()->text(), QString::fromUtf8(c.noEndWait));
+        EXPECT_EQ(page2->chkNouseStretch()->text(), QString::fromUtf8(c.noStretch));
+        page2->layout()->activate();
+        for (QCheckBox* box : {page2->chkNoEndWait(), page2->chkNouseStretch()}) {
+            EXPECT_TRUE(page2->rect().contains(box->geometry())) << box->objectName().toStdString();
+            EXPECT_GE(box->width(), box->sizeHint().width()) << "the whole text shows";
+        }
+    }
+}
+
 TEST_F(OptionPagesTest, AnyDisplayBoxReReadsAllElevenWithTheirInterlocks) {
     const DisplayCase cases[] = {
         {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0, false, false, {1, 1, 1, 1, 1, 1, 1, 1, 1}, true},
