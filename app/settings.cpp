@@ -4,6 +4,7 @@
 #include "app/option_pages_context.h"
 
 #include <QComboBox>
+#include <QSpinBox>
 
 namespace zeltra {
 
@@ -111,6 +112,7 @@ void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
         SetCheckValue(w.page1->chkUPSet(i), *modifiers[i] ? 1 : 0);
     SetCheckValue(w.page2->chkNouseStretch(), o.DontStretch ? 1 : 0);
     SetCheckValue(w.page2->chkNoEndWait(), o.DontWait ? 1 : 0);
+    w.page2->spnNextAfter()->setValue(o.NextAfter);
 
     // Combo snapping: the value moves up to the entry selected.
     const bool hiSpeedListed = SelectEntry(*w.page1->cmbHispeed(), o.HiSpeed);

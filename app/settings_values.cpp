@@ -164,6 +164,7 @@ SettingsValues ReadSettings(const IniFile& ini) {
         values.WndMode = static_cast<int16_t>(*mode);
     values.PlayList = ReadWindow(ini, kPlayList);
     Take(ReadWhole(setting("WndAutoHide", "0"), 0, 2), values.WndAutoHide);
+    Take(ReadWhole(setting("NextAfter", "0"), 0, kLongestNextAfter), o.NextAfter);
     return values;
 }
 
@@ -187,6 +188,7 @@ void WriteSettings(const SettingsValues& values, IniFile& ini) {
     if (values.WndMode)
         ini.SetString(kSetting, "WndMode", std::to_string(*values.WndMode));
     ini.SetString(kSetting, "WndAutoHide", std::to_string(values.WndAutoHide));
+    ini.SetString(kSetting, "NextAfter", std::to_string(o.NextAfter));
 }
 
 } // namespace zeltra

@@ -49,6 +49,8 @@ struct SettingsValues {
 // The pause per pass of the play loop that the file may ask for: a longer one would freeze the
 // window while a chart plays.
 inline constexpr int32_t kLongestSleep = 1000;
+// The longest pause, in seconds, before a play list's next entry after a play the user played.
+inline constexpr int32_t kLongestNextAfter = 60;
 
 SettingsValues ReadSettings(const IniFile& ini);
 void WriteSettings(const SettingsValues& values, IniFile& ini);

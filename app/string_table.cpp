@@ -106,6 +106,9 @@ constexpr std::array kStrings = std::to_array<ResString>({
     {1410, "Delete(&D)", "削除(&D)"},
     {1420, "Sto&p sounds at the end", "演奏完了後音停止を待たない(&P)"},
     {1421, "&No judgement zoom", "判定表示の拡縮を行わない(&N)"},
+    {1422, "Next in ", "次曲 "},
+    {1423, " s", " 秒後"},
+    {1424, "Next: wait", "次曲: 待つ"},
 });
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),

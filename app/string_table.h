@@ -46,6 +46,7 @@ enum StringId : int {
     kEditMenu = 1408,     // mEdit, then "play" and "delete"
     kNoEndWaitBox = 1420, // chkNoEndWait
     kNoStretchBox = 1421, // chkNouseStretch
+    kNextAfterBox = 1422, // spnNextAfter: its prefix, suffix, and its text for 0
 };
 
 inline std::optional<std::string> Caption(int tag, UiLanguage language) {

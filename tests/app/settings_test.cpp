@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,11 @@ const std::vector<std::pair<std::string, std::string>>& LayoutKeys() {
             for (const char* key : {"Left", "Top", "Width", "Height", "WindowState"})
                 list.emplace_back(section, key);
         for (const char* key :
-             {"TitleDisplay", "Sleep",       "NoBGA",        "NoWAV",      "ShowObj",
-              "ShowBGA",      "PlaySound",   "PlayKeySound", "UserPlay",   "UserRec",
-              "ShowRec",      "PlayRec",     "DEMOMode",     "ShowVLine",  "ShowGlid",
-              "HiSpeed",      "RealHiSpeed", "PolMode",      "Rect",       "ShowGauge",
-              "DontStretch",  "DontWait",    "WndMode",      "WndAutoHide"})
+             {"TitleDisplay", "Sleep",       "NoBGA",        "NoWAV",       "ShowObj",
+              "ShowBGA",      "PlaySound",   "PlayKeySound", "UserPlay",    "UserRec",
+              "ShowRec",      "PlayRec",     "DEMOMode",     "ShowVLine",   "ShowGlid",
+              "HiSpeed",      "RealHiSpeed", "PolMode",      "Rect",        "ShowGauge",
+              "DontStretch",  "DontWait",    "WndMode",      "WndAutoHide", "NextAfter"})
             list.emplace_back("Setting", key);
         for (const char* key : {"Hidden", "Sudden", "Stealth", "Reverse", "Accel", "Nazo"})
             list.emplace_back("NoteSetting", key);
@@ -100,6 +101,9 @@ TEST(SettingsValues, EachKeyConvertsOrFallsBackToItsDefault) {
         {"Setting", "WndMode", "2", "0"},
         {"Setting", "WndAutoHide", "2", "2"},
         {"Setting", "WndAutoHide", "3", "0"},
+        {"Setting", "NextAfter", "5", "5"},
+        {"Setting", "NextAfter", "61", "0"}, // longer than a player waits
+        {"Setting", "NextAfter", "-1", "0"},
         {"NoteSetting", "Reverse", "True", "True"},
         {"NoteSetting", "Accel", "True", "True"},
         {"MainForm", "WindowState", "2", "2"},
@@ -226,7 +230,7 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
                              "ShowRec=True\r\nPlayRec=False\r\nDEMOMode=True\r\nShowVLine=True\r\n"
                              "ShowGlid=True\r\nHiSpeed=0.75\r\nRealHiSpeed=1.75\r\nPolMode=True\r\n"
                              "Rect=beside.zxr\r\nShowGauge=False\r\nDontStretch=True\r\n"
-                             "DontWait=True\r\nWndMode=1\r\nWndAutoHide=1\r\n"
+                             "DontWait=True\r\nWndMode=1\r\nWndAutoHide=1\r\nNextAfter=7\r\n"
                              "[NoteSetting]\r\nHidden=True\r\nSudden=False\r\nStealth=True\r\n"
                              "Reverse=True\r\nAccel=False\r\nNazo=True\r\n";
     Load(file);
@@ -259,6 +263,8 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
     EXPECT_TRUE(w().cmdBox->chkPoly->isChecked());
     EXPECT_TRUE(w().page2->chkNoEndWait()->isChecked());
     EXPECT_TRUE(w().page2->chkNouseStretch()->isChecked());
+    EXPECT_EQ(w().page2->spnNextAfter()->value(), 7);
+    EXPECT_EQ(app.options.NextAfter, 7);
     EXPECT_FALSE(w().picture1->TitlePictureShown());
     EXPECT_TRUE(w().picture1->optWSize[1]->isChecked());
     EXPECT_TRUE(app.windowState.AutoHide);
