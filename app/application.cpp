@@ -204,6 +204,8 @@ void Application::Start(const std::string& commandLine) {
     devices.display.SetDrawingAreaSize(w.picDraw->width(), w.picDraw->height());
     devices.display.font = w.font();
     devices.InitDirectX();
+    // Under the main window on a first run; the settings bring it back where it was.
+    playListWindow->PlaceUnderMainWindow();
     if (!settingsFile.empty())
         LoadSettings(SettingsTarget{w, options, windowState, playListWindow.get()}, settingsFile);
     log.WriteLog("Loading zxkeycnf.dat...");
@@ -216,7 +218,6 @@ void Application::Start(const std::string& commandLine) {
     session->record.ReplayCursor = 0;
     ReadRectFile();
     w.FormResize();
-    playListWindow->PlaceUnderMainWindow();
     if (!commandLine.empty())
         ProcessCommandLine(commandLine);
 }

@@ -16,7 +16,9 @@ namespace zeltra {
 // Twips per pixel at 96 dots per inch: the file measures windows in twips.
 inline constexpr int kTwipsPerPixel = 15;
 
-// A window's rectangle in pixels: the inner area, in screen coordinates.
+// A window's place in pixels: the top left corner of its frame on the desktop, and the size of
+// its inner (client) area. Each is saved and restored as itself, so a window comes back where it
+// was whatever its frame measures.
 struct WindowPlacement {
     int Left = 0;
     int Top = 0;
