@@ -218,6 +218,8 @@ void Application::Start(const std::string& commandLine) {
     session->record.ReplayCursor = 0;
     ReadRectFile();
     w.FormResize();
+    // The size list names the size the window came back with.
+    w.page0->ShowSize(w.picDraw->width(), w.picDraw->height());
     if (!commandLine.empty())
         ProcessCommandLine(commandLine);
 }

@@ -576,6 +576,27 @@ TEST_F(OptionPagesTest, LoadShowsTheFieldsWithoutRunningHandlers) {
     EXPECT_EQ(options.ShowBGA, before.ShowBGA);
 }
 
+TEST_F(OptionPagesTest, TheSizeListNamesASizeWithoutResizing) {
+    const struct {
+        int width, height;
+        const char* text;
+        int entry; // -1: none of the list's
+    } cases[] = {
+        {512, 512, "2x", 2},
+        {384, 384, "1.5x", 1},
+        {448, 448, "1.75x", -1},
+        {512, 300, "", -1},
+    };
+    for (const auto& c : cases) {
+        page0->ShowSize(c.width, c.height);
+        EXPECT_EQ(page0->cmbSize()->currentText(), QString::fromLatin1(c.text)) << c.text;
+        if (c.entry >= 0) {
+            EXPECT_EQ(page0->cmbSize()->currentIndex(), c.entry) << c.text;
+        }
+    }
+    EXPECT_TRUE(sizeTexts.empty()) << "the window is not resized";
+}
+
 TEST_F(OptionPagesTest, TheRectListAndTheSizeCaptionChangeNoOption) {
     page1->cmbRect()->setEditText(QStringLiteral("mine.zxr"));
     rectCalls = 0;

@@ -483,6 +483,7 @@ TEST(SettingsAtStart, TheWindowsComeBackAsTheyWereAndTheSizeListSaysSo) {
         app.Start(std::string());
         MainWindow& w = *app.mainWindow;
         EXPECT_EQ(w.picDraw->size(), QSize(c.drawWidth, c.drawHeight));
+        EXPECT_EQ(w.page0->cmbSize()->currentText(), QString::fromLatin1(c.sizeText));
         EXPECT_EQ(Placed(w), QRect(20, 10, width, c.drawHeight));
         // Not under the main window: where it was.
         EXPECT_EQ(Placed(*app.playListWindow), playList);
