@@ -146,14 +146,13 @@ TEST_F(WindowRig, TransportButtonsFollowAFailedAndASuccessfulLoad) {
 TEST_F(WindowRig, AFailedLoadNamesTheFileAndNoLongerShowsTheChartBefore) {
     const std::string chart = dir.Write(
         "song.bms", "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 6000\r\n#00111:01\r\n");
+    SongInfoView& title = *w().picture1->picTitle;
     app.controller->RequestPlay(chart);
-    Serve();
-    ASSERT_EQ(w().picture1->picTitle->SongLine(), "Me - Song");
+    ASSERT_TRUE(WaitFor([&] { return title.SongLine() == "Me - Song"; }));
 
     const std::string missing = (dir.path() / "missing.bms").string();
     app.controller->RequestPlay(missing);
-    Serve();
-    SongInfoView& title = *w().picture1->picTitle;
+    ASSERT_TRUE(WaitFor([&] { return !app.timPlay->IsEnabled(); }));
     EXPECT_EQ(title.StatusText(), "BMS load error: " + missing);
     EXPECT_EQ(title.SongLine(), "");
     // Only the status band is left on the picture.
