@@ -90,7 +90,7 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
     renderer = std::make_unique<FrameRenderer>(*frameContext);
     drawer.target = renderer.get();
 
-    controllerView = std::make_unique<WindowControllerView>(*mainWindow, *chart, dialogs);
+    controllerView = std::make_unique<WindowControllerView>(*mainWindow, *tray, *chart, dialogs);
     timPlay = std::make_unique<QtRequestTimer>([this] { controller->TimerTick(); });
     playList = std::make_unique<PlayListModel>(
         PlayListPorts{log, [this](const std::string& path) { controller->RequestPlay(path); },
@@ -98,7 +98,7 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
                       [this]() -> const ChartSummary* { return &chart->header; }});
     link = std::make_unique<EditorLinkServer>(log);
     controller = std::make_unique<PlayController>(
-        *session, ControllerPorts{*controllerView, *timPlay, *playList, *link,
+        *session, ControllerPorts{*controllerView, *timPlay, nextTimer, *playList, *link,
                                   [this](const std::string& path) { return LoadChartFile(path); }});
     editorCommands = std::make_unique<ApplicationEditorCommands>(*controller, *session,
                                                                  [this] { mainWindow->close(); });
@@ -182,7 +182,9 @@ void Application::Start(const std::string& commandLine) {
                 ProcessCommandLine(line);
             });
     }
-    w.PreperForm(UserUiLanguage(), RectItems());
+    const UiLanguage language = UserUiLanguage();
+    w.PreperForm(language, RectItems());
+    playListWindow->ApplyStrings(language);
     // The play list window comes up with the main window; the settings may hide it again.
     w.cmdBox->chkPlaylist->setChecked(true);
     tray->AddIcon(ProgramIcon());
@@ -194,6 +196,8 @@ void Application::Start(const std::string& commandLine) {
     devices.display.SetDrawingAreaSize(w.picDraw->width(), w.picDraw->height());
     devices.display.font = w.font();
     devices.InitDirectX();
+    // Under the main window on a first run; the settings bring it back where it was.
+    playListWindow->PlaceUnderMainWindow();
     if (!settingsFile.empty())
         LoadSettings(SettingsTarget{w, options, windowState, playListWindow.get(), &lastFolder},
                      settingsFile);
@@ -207,7 +211,8 @@ void Application::Start(const std::string& commandLine) {
     session->record.ReplayCursor = 0;
     ReadRectFile();
     w.FormResize();
-    playListWindow->PlaceUnderMainWindow();
+    // The size list names the size the window came back with.
+    w.page0->ShowSize(w.picDraw->width(), w.picDraw->height());
     if (!commandLine.empty())
         ProcessCommandLine(commandLine);
 }

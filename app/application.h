@@ -62,6 +62,8 @@ public:
     ThreadSleeper sleeper;
     QtEventPump events;
     QtPeriodicTimer playTimer;
+    // The wait for the next play list entry after a play the user played.
+    QtPeriodicTimer nextTimer;
     ScoreLogFile scoreLog;
     DeferredFrameDrawer drawer;
 

@@ -126,6 +126,20 @@ void LoadPlayPage::SetSizeCaption(const QString& text) {
     lblCap_[2]->setText(text);
 }
 
+void LoadPlayPage::ShowSize(int width, int height) {
+    const QSignalBlocker block(cmbSize_);
+    if (width != height || width <= 0) {
+        cmbSize_->setEditText(QString());
+        return;
+    }
+    const QString text = QString::number(width / 256.0, 'g', 3) + QLatin1Char('x');
+    const int entry = cmbSize_->findText(text);
+    if (entry >= 0)
+        cmbSize_->setCurrentIndex(entry);
+    else
+        cmbSize_->setEditText(text);
+}
+
 void LoadPlayPage::SaveSleep() {
     // A number too large for the field leaves it as it was.
     if (const auto ms = ToWhole32(LeadingNumber(cmbSleep_->currentText().toStdString())))

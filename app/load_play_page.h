@@ -22,6 +22,10 @@ public:
     void Load();
     // lblCap (2): "x" at first; the display puts the drawing area's size there.
     void SetSizeCaption(const QString& text);
+    // cmbSize names a drawing area of this size without resizing it: as its factor of 256
+    // ("2x", selecting that entry when the list has it) when the area is square, with no text
+    // when it is not.
+    void ShowSize(int width, int height);
 
     QComboBox* cmbSleep() const { return cmbSleep_; }
     QComboBox* cmbSize() const { return cmbSize_; }

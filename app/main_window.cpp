@@ -57,8 +57,8 @@ MainWindow::MainWindow(PlayOptions& options, WindowState& window, DisplayDevice&
 }
 
 void MainWindow::PreperForm(UiLanguage language, const QStringList& rectNames) {
-    setWindowTitle(QString::fromUtf8(kProductCaption.data(),
-                                     static_cast<int>(kProductCaption.size())));
+    setWindowTitle(
+        QString::fromUtf8(kProductCaption.data(), static_cast<int>(kProductCaption.size())));
     picture1->picTitle->Curtitle(std::string(kProductCaption.substr(7)));
     ApplyStrings(language);
     page1->SetRectItems(rectNames);
@@ -86,6 +86,7 @@ void MainWindow::ApplyStrings(UiLanguage language) {
         if (const auto tip = ToolTip(n, language))
             control->setToolTip(QString::fromStdString(*tip));
     }
+    page2->ApplyStrings(language);
 }
 
 void MainWindow::FormResize() {

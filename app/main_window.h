@@ -30,7 +30,8 @@ public:
 
     // Caption, strings by tag, the Rect file list. Once, before the settings apply.
     void PreperForm(UiLanguage language, const QStringList& rectNames);
-    // Captions and tool tips of every control with a tag, from the string table.
+    // Captions and tool tips of every control with a tag, from the string table, and the
+    // texts of the pages' untagged controls.
     void ApplyStrings(UiLanguage language);
 
     // Form_Resize: the layout of the current mode.

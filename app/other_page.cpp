@@ -2,13 +2,23 @@
 
 #include "app/numeric_entry_filter.h"
 #include "app/option_pages_context.h"
+#include "app/settings_values.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 
 namespace zeltra {
+
+namespace {
+
+QString Text(int id, UiLanguage language) {
+    return QString::fromStdString(LoadResString(id, language).value_or(std::string()));
+}
+
+} // namespace
 
 OtherPage::OtherPage(OptionPagesContext& context, QWidget* parent)
     : QFrame(parent), context_(context) {
@@ -54,6 +64,11 @@ void OtherPage::CreateWidgets() {
     cmdKeyConf_->setObjectName(QStringLiteral("cmdKeyConf"));
     cmdKeyConf_->setProperty("tag", 86);
     grid->addWidget(cmdKeyConf_, 3, 0);
+    spnNextAfter_ = new QSpinBox(this);
+    spnNextAfter_->setObjectName(QStringLiteral("spnNextAfter"));
+    spnNextAfter_->setRange(0, kLongestNextAfter);
+    grid->addWidget(spnNextAfter_, 3, 1, 1, 2);
+    NextAfterTexts(UiLanguage::English);
 
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(2, 1);
@@ -69,6 +84,8 @@ void OtherPage::ConnectWidgets() {
             [this] { context_.options.DontWait = NotClear(chkNoEndWait_); });
     connect(chkNouseStretch_, &QCheckBox::stateChanged, this,
             [this] { context_.options.DontStretch = NotClear(chkNouseStretch_); });
+    connect(spnNextAfter_, &QSpinBox::valueChanged, this,
+            [this](int seconds) { context_.options.NextAfter = seconds; });
     connect(cmdKeyConf_, &QPushButton::clicked, this, [this] {
         if (context_.showKeyConfig)
             context_.showKeyConfig();
@@ -88,6 +105,20 @@ void OtherPage::Load() {
         rate += QStringLiteral(".0");
     const QSignalBlocker block(cmbFreq_);
     cmbFreq_->setEditText(rate + QLatin1Char('x'));
+    const QSignalBlocker blockNext(spnNextAfter_);
+    spnNextAfter_->setValue(o.NextAfter);
+}
+
+void OtherPage::ApplyStrings(UiLanguage language) {
+    chkNoEndWait_->setText(Text(kNoEndWaitBox, language));
+    chkNouseStretch_->setText(Text(kNoStretchBox, language));
+    NextAfterTexts(language);
+}
+
+void OtherPage::NextAfterTexts(UiLanguage language) {
+    spnNextAfter_->setPrefix(Text(kNextAfterBox, language));
+    spnNextAfter_->setSuffix(Text(kNextAfterBox + 1, language));
+    spnNextAfter_->setSpecialValueText(Text(kNextAfterBox + 2, language));
 }
 
 void OtherPage::SpeedChanged() {

@@ -175,6 +175,21 @@ void PlayListWindow::ConnectWidgets() {
     });
 }
 
+void PlayListWindow::ApplyStrings(UiLanguage language) {
+    const auto text = [language](int id) {
+        return Q(LoadResString(id, language).value_or(std::string()));
+    };
+    mList->setTitle(text(kListMenu));
+    for (size_t i = 0; i < mListItem.size(); ++i)
+        mListItem[i]->setText(text(kListMenu + 1 + static_cast<int>(i)));
+    mAdd->setTitle(text(kAddMenu));
+    for (size_t i = 0; i < mAddItem.size(); ++i)
+        mAddItem[i]->setText(text(kAddMenu + 1 + static_cast<int>(i)));
+    mEdit->setTitle(text(kEditMenu));
+    mEditPlay->setText(text(kEditMenu + 1));
+    mEditDelete->setText(text(kEditMenu + 2));
+}
+
 void PlayListWindow::Show() {
     show();
     raise();

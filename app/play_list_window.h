@@ -7,6 +7,7 @@
 // results into the list, so the window keeps drawing and the progress bar moves meanwhile.
 
 #include "app/file_dialogs.h"
+#include "app/string_table.h"
 #include "chart/log_service.h"
 #include "playlist/play_list_model.h"
 
@@ -34,6 +35,8 @@ public:
                    std::string defaultListPath = {});
     ~PlayListWindow() override;
 
+    // The menus' texts in `language`; they start as the Japanese design texts.
+    void ApplyStrings(UiLanguage language);
     void Show();
     void Hide();
     // Left edge under the main window's left edge, top at its bottom; the size is kept.

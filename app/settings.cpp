@@ -1,18 +1,39 @@
 #include "app/settings.h"
 
 #include "app/data_folder.h"
+#include "app/on_screen.h"
 #include "app/option_pages_context.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSpinBox>
 
 namespace zeltra {
 
 namespace {
 
+// The frame's size around a client area of `client`: what the window system adds, as far as it
+// is known yet.
+QSize FrameSize(const QWidget& window, const QSize& client) {
+    return client + (window.frameGeometry().size() - window.geometry().size());
+}
+
+QList<QRect> AvailableScreens() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.push_back(screen->availableGeometry());
+    return areas;
+}
+
 void ApplyWindow(QWidget& window, const StoredWindow& stored) {
-    if (stored.Rect)
-        window.setGeometry(stored.Rect->Left, stored.Rect->Top, stored.Rect->Width,
-                           stored.Rect->Height);
+    if (stored.Rect) {
+        // Position by the frame, size by the client area, as they were saved.
+        const QSize client(stored.Rect->Width, stored.Rect->Height);
+        const QRect frame(QPoint(stored.Rect->Left, stored.Rect->Top), FrameSize(window, client));
+        window.resize(client);
+        window.move(FramePositionOnScreen(frame, AvailableScreens()));
+    }
     if (stored.State) {
         const Qt::WindowState states[] = {Qt::WindowNoState, Qt::WindowMinimized,
                                           Qt::WindowMaximized};
@@ -24,10 +45,15 @@ StoredWindow Placement(const QWidget& window) {
     StoredWindow stored;
     const Qt::WindowStates state = window.windowState();
     stored.State = (state & Qt::WindowMinimized) ? 1 : ((state & Qt::WindowMaximized) ? 2 : 0);
-    // The rectangle of the normal window, whatever state it is in now.
-    const QRect rect = window.normalGeometry();
-    if (rect.isValid())
-        stored.Rect = WindowPlacement{rect.x(), rect.y(), rect.width(), rect.height()};
+    // The normal window, whatever state it is in now: its frame's top left corner and its
+    // client area's size. A maximized window's normal frame stands as far from its normal client
+    // area as its frame does now.
+    const QRect client = window.normalGeometry();
+    if (client.isValid()) {
+        const QPoint frame =
+            client.topLeft() - (window.geometry().topLeft() - window.frameGeometry().topLeft());
+        stored.Rect = WindowPlacement{frame.x(), frame.y(), client.width(), client.height()};
+    }
     return stored;
 }
 
@@ -113,6 +139,7 @@ void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
         SetCheckValue(w.page1->chkUPSet(i), *modifiers[i] ? 1 : 0);
     SetCheckValue(w.page2->chkNouseStretch(), o.DontStretch ? 1 : 0);
     SetCheckValue(w.page2->chkNoEndWait(), o.DontWait ? 1 : 0);
+    w.page2->spnNextAfter()->setValue(o.NextAfter);
 
     // Combo snapping: the value moves up to the entry selected.
     const bool hiSpeedListed = SelectEntry(*w.page1->cmbHispeed(), o.HiSpeed);

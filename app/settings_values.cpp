@@ -165,6 +165,7 @@ SettingsValues ReadSettings(const IniFile& ini) {
     values.PlayList = ReadWindow(ini, kPlayList);
     Take(ReadWhole(setting("WndAutoHide", "0"), 0, 2), values.WndAutoHide);
     values.LastFolder = setting("LastFolder");
+    Take(ReadWhole(setting("NextAfter", "0"), 0, kLongestNextAfter), o.NextAfter);
     return values;
 }
 
@@ -193,6 +194,7 @@ void WriteSettings(const SettingsValues& values, IniFile& ini) {
     if (!values.LastFolder.empty() && values.LastFolder.size() <= kIniValueLimit &&
         values.LastFolder.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos)
         ini.SetString(kSetting, "LastFolder", values.LastFolder);
+    ini.SetString(kSetting, "NextAfter", std::to_string(o.NextAfter));
 }
 
 } // namespace zeltra

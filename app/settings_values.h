@@ -16,7 +16,9 @@ namespace zeltra {
 // Twips per pixel at 96 dots per inch: the file measures windows in twips.
 inline constexpr int kTwipsPerPixel = 15;
 
-// A window's rectangle in pixels: the inner area, in screen coordinates.
+// A window's place in pixels: the top left corner of its frame on the desktop, and the size of
+// its inner (client) area. Each is saved and restored as itself, so a window comes back where it
+// was whatever its frame measures.
 struct WindowPlacement {
     int Left = 0;
     int Top = 0;
@@ -51,6 +53,8 @@ struct SettingsValues {
 // The pause per pass of the play loop that the file may ask for: a longer one would freeze the
 // window while a chart plays.
 inline constexpr int32_t kLongestSleep = 1000;
+// The longest pause, in seconds, before a play list's next entry after a play the user played.
+inline constexpr int32_t kLongestNextAfter = 60;
 
 SettingsValues ReadSettings(const IniFile& ini);
 void WriteSettings(const SettingsValues& values, IniFile& ini);

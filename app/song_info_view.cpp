@@ -119,6 +119,7 @@ SongInfoView::SongInfoView(QWidget* parent) : QWidget(parent) {
 
 void SongInfoView::UpdateSongInfo(const ChartSummary& header) {
     songLine_ = header.Artist + " - " + header.Title;
+    statusText_.clear();
     FitPicture();
     if (picture_.isNull())
         return;
@@ -141,7 +142,18 @@ void SongInfoView::UpdateSongInfo(const ChartSummary& header) {
     update();
 }
 
+void SongInfoView::ClearSongInfo() {
+    songLine_.clear();
+    statusText_.clear();
+    FitPicture();
+    if (picture_.isNull())
+        return;
+    picture_.fill(kCleared);
+    update();
+}
+
 void SongInfoView::Curtitle(const std::string& text) {
+    statusText_ = text;
     FitPicture();
     if (picture_.isNull())
         return;

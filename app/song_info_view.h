@@ -30,12 +30,16 @@ public:
 
     // Clears the picture (the status line too) and draws the chart's three lines.
     void UpdateSongInfo(const ChartSummary& header);
+    // Clears the picture (the status line too): no chart is shown.
+    void ClearSongInfo();
 
     // The status line, redrawn and shown at once; called for every log line, also during a play.
     void Curtitle(const std::string& text);
 
-    // Artist + " - " + title of the chart last shown.
+    // Artist + " - " + title of the chart last shown; empty when none is.
     const std::string& SongLine() const { return songLine_; }
+    // The text the status line shows.
+    const std::string& StatusText() const { return statusText_; }
 
     // What the picture holds, whether or not it is on screen.
     const QImage& Picture() const { return picture_; }
@@ -53,6 +57,7 @@ private:
     QImage picture_;
     int lineHeight_ = 0;
     std::string songLine_;
+    std::string statusText_;
 };
 
 } // namespace zeltra

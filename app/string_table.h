@@ -48,6 +48,16 @@ UiLanguage UserUiLanguage();
 // The text of string `id` in `language`, or nothing when the table has no such string.
 std::optional<std::string> LoadResString(int id, UiLanguage language);
 
+// Texts of controls without a tag, by string id.
+enum StringId : int {
+    kListMenu = 1400,     // mList, then its four items
+    kAddMenu = 1405,      // mAdd, then its two items
+    kEditMenu = 1408,     // mEdit, then "play" and "delete"
+    kNoEndWaitBox = 1420, // chkNoEndWait
+    kNoStretchBox = 1421, // chkNouseStretch
+    kNextAfterBox = 1422, // spnNextAfter: its prefix, suffix, and its text for 0
+};
+
 inline std::optional<std::string> Caption(int tag, UiLanguage language) {
     return LoadResString(kCaptionBase + tag, language);
 }

@@ -64,6 +64,15 @@ void WindowControllerView::UpdateSongInfo() {
     w_.picture1->picTitle->UpdateSongInfo(chart_.header);
 }
 
+void WindowControllerView::ClearSongInfo() {
+    w_.picture1->picTitle->ClearSongInfo();
+    // The caption, tool tip and pop-up item of a start-up, before any chart.
+    w_.setWindowTitle(
+        QString::fromUtf8(kProductCaption.data(), static_cast<qsizetype>(kProductCaption.size())));
+    tray_.ModifyIcon("Zeltrix");
+    tray_.SetTitleItem(std::string());
+}
+
 void WindowControllerView::Curtitle(const std::string& text) {
     w_.picture1->picTitle->Curtitle(text);
 }

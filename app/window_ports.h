@@ -46,8 +46,9 @@ private:
 
 class WindowControllerView final : public ControllerView {
 public:
-    WindowControllerView(MainWindow& window, const Chart& chart, const DialogContext& dialogs)
-        : w_(window), chart_(chart), dialogs_(dialogs) {}
+    WindowControllerView(MainWindow& window, TrayMenu& tray, const Chart& chart,
+                         const DialogContext& dialogs)
+        : w_(window), tray_(tray), chart_(chart), dialogs_(dialogs) {}
     void SetTransportEnabled(TransportButton button, bool enabled) override;
     void SetPlayPicture(int element) override;
     void SetSeekRange(int16_t maximum, int16_t largeChange) override;
@@ -57,11 +58,13 @@ public:
     void FocusDebugBox() override;
     std::string ChooseChartFile() override;
     void UpdateSongInfo() override;
+    void ClearSongInfo() override;
     void Curtitle(const std::string& text) override;
     void CloseMainWindow() override;
 
 private:
     MainWindow& w_;
+    TrayMenu& tray_;
     const Chart& chart_;
     const DialogContext& dialogs_;
 };

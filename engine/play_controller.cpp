@@ -12,10 +12,14 @@ namespace zeltra {
 namespace {
 
 constexpr int32_t kMeasureUnits = 192;
+// How often the wait for the next entry looks at the clock.
+constexpr int32_t kNextCheckMs = 100;
 
 } // namespace
 
 void PlayController::RequestPlay(const std::string& path) {
+    StopWaiting();
+    ++requestCount_;
     s_.flags.StopRequest = true;
     requested_ = path;
     ports_.timer.Enable();
@@ -32,6 +36,14 @@ void PlayController::PlayClicked() {
     ports_.view.FocusDrawingArea();
     if (s_.flags.Playing)
         return;
+    if (waitingForNext_) {
+        StopWaiting();
+        const uint32_t before = requestCount_;
+        ports_.list.ListNext();
+        if (requestCount_ != before)
+            return;
+        // Nothing comes next in the list: the button plays the chart again, as always.
+    }
     // The chart last requested plays, loaded first when it is not the loaded one.
     double target = s_.seekBar.ToPosition(ports_.view.SeekBarValue());
     Seek(s_, target, true);
@@ -39,13 +51,16 @@ void PlayController::PlayClicked() {
 }
 
 void PlayController::StopClicked() {
-    // The play loop ends at its next pass; with StopRequest set nothing follows it.
+    // The play loop ends at its next pass; with StopRequest set nothing follows it. A list
+    // waiting for its next entry stops there too.
+    StopWaiting();
     s_.flags.StopRequest = true;
     ports_.view.SetPlayPicture(0);
 }
 
 void PlayController::ReloadClicked() {
     ports_.view.FocusDrawingArea();
+    StopWaiting();
     s_.flags.StopRequest = true;
     s_.chart.header.ChartPath.clear();
     ports_.timer.Enable();
@@ -69,7 +84,9 @@ bool PlayController::LoadRequested() {
     }
     const int result = ports_.loadChart ? ports_.loadChart(requested_) : -1;
     if (result != 1) {
-        s_.ports.log.WriteLog("BMS load error");
+        // The chart shown before is gone with its sounds and pictures: nothing may name it.
+        view.ClearSongInfo();
+        s_.ports.log.WriteLog("BMS load error: " + requested_);
         view.SetPlayPicture(0);
         view.SetTransportEnabled(TransportButton::Play, false);
         view.SetTransportEnabled(TransportButton::Stop, false);
@@ -78,9 +95,8 @@ bool PlayController::LoadRequested() {
     }
     view.UpdateSongInfo();
     s_.seekBar = SeekBarScale::ForLength(chart.Objects.back().Position);
-    const auto largeChange = static_cast<int16_t>(
-        std::max<int32_t>(1, static_cast<int32_t>(std::nearbyint(double(kMeasureUnits) /
-                                                                  s_.seekBar.Unit))));
+    const auto largeChange = static_cast<int16_t>(std::max<int32_t>(
+        1, static_cast<int32_t>(std::nearbyint(double(kMeasureUnits) / s_.seekBar.Unit))));
     view.SetSeekRange(s_.seekBar.Maximum, largeChange);
     view.SetSeekBarValue(0);
     LogHeader();
@@ -104,6 +120,7 @@ void PlayController::TimerTick() {
     ports_.timer.Disable();
     if (s_.flags.Playing)
         return;
+    StopWaiting();
     view.SetTransportEnabled(TransportButton::Play, true);
     view.SetPlayPicture(1);
     for (TransportButton b : {TransportButton::Stop, TransportButton::Next,
@@ -127,15 +144,46 @@ void PlayController::TimerTick() {
 
     view.SetSeekBarValue(0);
     view.SetPlayPicture(0);
-    if (!s_.flags.StopRequest) {
-        if (QuitAfterPlay)
-            view.CloseMainWindow();
-        else if (ports_.link.EditorLinked())
-            ports_.link.Send("PNEXT");
-        else
-            ports_.list.ListNext();
-    }
+    if (!s_.flags.StopRequest)
+        MoveOn();
+    // The rewind above redrew the status line: the score stands there until the next play.
+    ShowPlayResult(s_);
     s_.ports.events.PumpEvents();
+}
+
+void PlayController::MoveOn() {
+    if (QuitAfterPlay)
+        ports_.view.CloseMainWindow();
+    else if (ports_.link.EditorLinked())
+        ports_.link.Send("PNEXT");
+    else if (s_.options.UserPlay && !s_.options.DEMOMode)
+        WaitForNext();
+    else
+        ports_.list.ListNext();
+}
+
+void PlayController::WaitForNext() {
+    waitingForNext_ = true;
+    waitStartTick_ = s_.ports.ticks.Ticks();
+    // Always armed: a pause set on the Other page during the wait still counts.
+    ports_.nextTimer.Start(kNextCheckMs, [this] { NextTimerTick(); });
+}
+
+void PlayController::StopWaiting() {
+    if (!waitingForNext_)
+        return;
+    waitingForNext_ = false;
+    ports_.nextTimer.Stop();
+}
+
+void PlayController::NextTimerTick() {
+    const int64_t pauseMs = int64_t{s_.options.NextAfter} * 1000;
+    if (!waitingForNext_ || pauseMs <= 0)
+        return;
+    if (TicksSince(s_.ports.ticks.Ticks(), waitStartTick_) < pauseMs)
+        return;
+    StopWaiting();
+    ports_.list.ListNext();
 }
 
 } // namespace zeltra

@@ -3,6 +3,10 @@
 // the same request: name the chart, set StopRequest, arm the play timer. The timer's tick,
 // once no play runs, loads the chart when it is not the loaded one, prepares the play, runs
 // the play loop and moves on to what follows a play that ended by itself.
+//
+// After a play the user played (playable mode, no demo) the play list does not move on at
+// once: the player needs a moment. It waits for the user (play, or any request) or for the
+// NextAfter pause, timed on the session's tick source.
 
 #include "engine/play_session.h"
 
@@ -30,6 +34,8 @@ public:
     // The chart file dialog; empty when cancelled.
     virtual std::string ChooseChartFile() = 0;
     virtual void UpdateSongInfo() = 0;
+    // The title picture and the window's caption name no chart: the one shown is gone.
+    virtual void ClearSongInfo() = 0;
     virtual void Curtitle(const std::string& text) = 0;
     // Closing the main window shuts the program down.
     virtual void CloseMainWindow() = 0;
@@ -76,6 +82,8 @@ public:
 struct ControllerPorts {
     ControllerView& view;
     RequestTimer& timer;
+    // Runs the wait for the next play list entry after a play the user played.
+    PeriodicTimer& nextTimer;
     PlayListSteps& list;
     EditorLink& link;
     // LoadChart with the devices' resources: 1 loaded, 0 no objects, -1 no such file.
@@ -96,6 +104,8 @@ public:
     void ReloadClicked();
     void NextClicked() { ports_.list.ListNext(); }
     void PreviousClicked() { ports_.list.ListPrev(); }
+    // The play list waits for the user before its next entry.
+    bool WaitingForNext() const { return waitingForNext_; }
     // The seek bar's change action.
     void SeekBarChanged(int16_t value);
 
@@ -109,10 +119,18 @@ public:
 private:
     bool LoadRequested();
     void LogHeader();
+    void MoveOn();
+    void WaitForNext();
+    void StopWaiting();
+    void NextTimerTick();
 
     PlaySession& s_;
     ControllerPorts ports_;
     std::string requested_; // the tag of timPlay
+    // Counts play requests, so the play button can tell whether the list had a next entry.
+    uint32_t requestCount_ = 0;
+    bool waitingForNext_ = false;
+    int32_t waitStartTick_ = 0;
 };
 
 } // namespace zeltra

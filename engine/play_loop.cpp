@@ -38,6 +38,7 @@ void StartOfPlay(PlaySession& s) {
     Log& log = s.ports.log;
     s.flags.StopRequest = false;
     s.flags.Playing = true;
+    s.resultText.clear();
     log.WriteLog("PlayLoop --------");
     log.WriteLog("  initialize...");
     s.ports.sound.SetFrameSleep(s.options.Sleep);
@@ -92,7 +93,8 @@ void WriteResults(PlaySession& s) {
     s.ports.scoreLog.Append(ScoreLogLines(s));
     for (const std::string& line : ResultLogLines(s))
         s.ports.log.WriteLog(line);
-    s.ports.window.SetStatusLine(ResultStatusText(s));
+    s.resultText = ResultStatusText(s);
+    ShowPlayResult(s);
 }
 
 void EndOfPlay(PlaySession& s) {
@@ -117,9 +119,18 @@ void EndOfPlay(PlaySession& s) {
     log.WriteLog("PlayLoop complete");
     const ChartSummary& h = s.chart.header;
     log.SetTitle("[" + h.Genre + "] " + h.Title + " / " + h.Artist);
+    // The closing log line took the status line; the score is what the player wants to see.
+    ShowPlayResult(s);
 }
 
 } // namespace
+
+void ShowPlayResult(PlaySession& s) {
+    if (s.resultText.empty())
+        return;
+    s.statusText = s.resultText;
+    s.ports.window.SetStatusLine(s.statusText);
+}
 
 void PlayTimerProcedure(PlaySession& s) {
     for (size_t p = 2; p-- > 0;) {

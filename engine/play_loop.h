@@ -10,6 +10,10 @@ namespace zeltra {
 // Runs on the UI thread and pumps events on every pass.
 void PlayLoop(PlaySession& s);
 
+// Puts the final score of a scored play back on the status line, after whatever the end of the
+// play wrote there; nothing after any other play.
+void ShowPlayResult(PlaySession& s);
+
 // The 10-ms timer's procedure: eases the drawn gauges and steps play between passes.
 void PlayTimerProcedure(PlaySession& s);
 

@@ -35,6 +35,9 @@ struct PlayOptions {
     bool DontStretch = false;
     bool DontWait = false;
     bool DebugDisplay = false;
+    // Seconds the play list waits after a play the user played, before its next entry; 0: it
+    // waits until the user asks.
+    int32_t NextAfter = 0;
 };
 
 } // namespace zeltra

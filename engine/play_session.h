@@ -53,6 +53,9 @@ public:
     // How the seek bar's values map onto this chart's positions; set after each load.
     SeekBarScale seekBar;
     std::string statusText;
+    // The final score of the last play the user played to its end; empty after any other play.
+    // It stays the last thing on the status line until the next play starts.
+    std::string resultText;
 };
 
 } // namespace zeltra

@@ -305,6 +305,7 @@ struct ControllerLinkRig : test::EngineRig {
         void FocusDebugBox() override {}
         std::string ChooseChartFile() override { return {}; }
         void UpdateSongInfo() override {}
+        void ClearSongInfo() override {}
         void Curtitle(const std::string&) override {}
         void CloseMainWindow() override {}
     };
@@ -324,11 +325,12 @@ struct ControllerLinkRig : test::EngineRig {
 
     View view;
     Timer timer;
+    ManualTimer nextTimer;
     NoPlayList list;
     EditorLinkServer link{log};
     PlayController controller{
         session,
-        ControllerPorts{view, timer, list, link, [this](const std::string& path) {
+        ControllerPorts{view, timer, nextTimer, list, link, [this](const std::string& path) {
                             ChartLoadContext context{chart, log, loaded.resources, {}, &session};
                             return LoadChart(context, path);
                         }}};

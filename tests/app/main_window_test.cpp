@@ -8,15 +8,21 @@
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 namespace zeltra {
@@ -44,6 +50,30 @@ bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
 struct PlayStarts final : LogSink {
     void AppendLine(const std::string& line) override { count += line == "  playloop start"; }
     int count = 0;
+};
+
+// A scored play appends to the real score log: it is put back as it was.
+class KeptFile {
+public:
+    explicit KeptFile(std::filesystem::path path) : path_(std::move(path)) {
+        std::ifstream in(path_, std::ios::binary);
+        existed_ = in.is_open();
+        text_.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ~KeptFile() {
+        std::error_code ec;
+        if (!existed_) {
+            std::filesystem::remove(path_, ec);
+            return;
+        }
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out << text_;
+    }
+
+private:
+    std::filesystem::path path_;
+    bool existed_ = false;
+    std::string text_;
 };
 
 struct WindowRig : ::testing::Test {
@@ -144,6 +174,47 @@ TEST_F(WindowRig, TheOpenDialogSpeaksTheInterfaceLanguage) {
         EXPECT_EQ(filters, QStringList({c.chartFilter + " (*.bms *.bme *.bml *.BMS *.BME *.BML)",
                                         c.allFilter}));
     }
+}
+
+TEST_F(WindowRig, AFailedLoadNamesTheFileAndNoLongerShowsTheChartBefore) {
+    const std::string chart = dir.Write(
+        "song.bms", "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 6000\r\n#00111:01\r\n");
+    SongInfoView& title = *w().picture1->picTitle;
+    app.controller->RequestPlay(chart);
+    ASSERT_TRUE(WaitFor([&] { return title.SongLine() == "Me - Song"; }));
+
+    const std::string missing = (dir.path() / "missing.bms").string();
+    app.controller->RequestPlay(missing);
+    ASSERT_TRUE(WaitFor([&] { return !app.timPlay->IsEnabled(); }));
+    EXPECT_EQ(title.StatusText(), "BMS load error: " + missing);
+    EXPECT_EQ(title.SongLine(), "");
+    // Only the status band is left on the picture.
+    const QImage& picture = title.Picture();
+    EXPECT_EQ(picture.pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("Zeltrix v0.26 release"));
+    EXPECT_EQ(app.tray->Popup().actions().front()->text(), QString());
+}
+
+TEST_F(WindowRig, TheFinalScoreStaysOnTheStatusLineUntilTheNextPlay) {
+    const KeptFile scores(app.scoreLog.Path());
+    // Nothing comes next: the play button plays the chart again.
+    app.playList->ListClear();
+    app.options.UserPlay = true;
+    const std::string chart =
+        dir.Write("song.bms", "#BPM 3000\r\n#00111:01\r\n#00211:01\r\n#00311:01\r\n");
+    app.controller->RequestPlay(chart);
+    // The end of the play and every step after it are done once the list waits.
+    ASSERT_TRUE(WaitFor([&] { return app.controller->WaitingForNext(); }));
+    SongInfoView& title = *w().picture1->picTitle;
+    EXPECT_EQ(title.StatusText().rfind("J-Pts: ", 0), 0u) << title.StatusText();
+    EXPECT_EQ(app.session->statusText, title.StatusText());
+    EXPECT_EQ(w().cmdBox->hscSeek->value(), 0) << "the rewind came before";
+
+    // With nothing next in the list, play runs the chart again; it ends with its own score.
+    app.log.WriteLog("between the plays");
+    app.controller->PlayClicked();
+    ASSERT_TRUE(WaitFor([&] { return app.controller->WaitingForNext(); }));
+    EXPECT_EQ(title.StatusText().rfind("J-Pts: ", 0), 0u) << title.StatusText();
 }
 
 TEST_F(WindowRig, TheDebugBoxAppendsAtTheEndWhateverIsSelected) {
@@ -295,6 +366,31 @@ TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
     app.InitDevices();
     EXPECT_TRUE(app.devices.display.BackSurface);
     app.devices.display.SetPresenter(w().picDraw);
+}
+
+TEST(WindowLanguage, ThePlayListMenusAndTheOtherPagesBoxesFollowTheInterfaceLanguage) {
+    const char* const before = std::getenv("ZELTRA_UI_LANGUAGE");
+    const std::string saved = before ? before : "";
+    const struct {
+        const char* forced;
+        const char* listMenu;
+        const char* noEndWait;
+    } cases[] = {
+        {"en", "List(&L)", "Sto&p sounds at the end"},
+        {"ja", "リスト(&L)", "演奏完了後音停止を待たない(&P)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.forced);
+        ::setenv("ZELTRA_UI_LANGUAGE", c.forced, 1);
+        Application app;
+        app.Start(std::string());
+        EXPECT_EQ(app.playListWindow->mList->title(), QString::fromUtf8(c.listMenu));
+        EXPECT_EQ(app.mainWindow->page2->chkNoEndWait()->text(), QString::fromUtf8(c.noEndWait));
+    }
+    if (before)
+        ::setenv("ZELTRA_UI_LANGUAGE", saved.c_str(), 1);
+    else
+        ::unsetenv("ZELTRA_UI_LANGUAGE");
 }
 
 TEST(TrayToolTip, FitsSixtyThreeBytesWithoutSplittingACharacter) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,45 @@ struct DisplayCase {
     bool lateBoxesEnabled;
 };
 
+TEST_F(OptionPagesTest, TheOtherPagesFixedBoxesSpeakTheInterfaceLanguageAndFit) {
+    const struct {
+        UiLanguage language;
+        const char* noEndWait;
+        const char* noStretch;
+        const char* nextAfter;
+        const char* nextWhenAsked;
+    } cases[] = {
+        {UiLanguage::English, "Sto&p sounds at the end", "&No judgement zoom", "Next in 60 s",
+         "Next: wait"},
+        {UiLanguage::Japanese, "演奏完了後音停止を待たない(&P)", "判定表示の拡縮を行わない(&N)",
+         "次曲 60 秒後", "次曲: 待つ"},
+    };
+    window.show();
+    page2->resize(200, 113);
+    page2->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.noEndWait);
+        page2->ApplyStrings(c.language);
+        // The key configuration button shares the row; the main window gives it its caption.
+        page2->cmdKeyConf()->setText(QString::fromStdString(*Caption(86, c.language)));
+        EXPECT_EQ(page2->chkNoEndWait()->text(), QString::fromUtf8(c.noEndWait));
+        EXPECT_EQ(page2->chkNouseStretch()->text(), QString::fromUtf8(c.noStretch));
+        QSpinBox& next = *page2->spnNextAfter();
+        next.setValue(0);
+        EXPECT_EQ(next.text(), QString::fromUtf8(c.nextWhenAsked));
+        next.setValue(60);
+        EXPECT_EQ(next.text(), QString::fromUtf8(c.nextAfter));
+        page2->layout()->activate();
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 page2->chkNoEndWait(), page2->chkNouseStretch(), &next, page2->cmdKeyConf()}) {
+            EXPECT_TRUE(page2->rect().contains(control->geometry()))
+                << control->objectName().toStdString();
+            EXPECT_GE(control->width(), control->sizeHint().width())
+                << control->objectName().toStdString() << ": the whole text shows";
+        }
+    }
+}
+
 TEST_F(OptionPagesTest, AnyDisplayBoxReReadsAllElevenWithTheirInterlocks) {
     const DisplayCase cases[] = {
         {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 0, false, false, {1, 1, 1, 1, 1, 1, 1, 1, 1}, true},
@@ -252,6 +292,8 @@ TEST_F(OptionPagesTest, OnlyTheGuardedHandlersWaitWhileSettingsAreApplied) {
          [&] { return options.DontWait; }},
         {"chkNouseStretch", false, [&] { page2->chkNouseStretch()->click(); },
          [&] { return options.DontStretch; }},
+        {"spnNextAfter", false, [&] { page2->spnNextAfter()->setValue(4); },
+         [&] { return options.NextAfter == 4; }},
         {"cmbHispeed", false, [&] { page1->cmbHispeed()->setEditText("3x"); },
          [&] { return options.HiSpeed == 3.0f; }},
         {"cmbSleep", false, [&] { page0->cmbSleep()->setEditText("7"); },
@@ -508,6 +550,7 @@ TEST_F(OptionPagesTest, LoadShowsTheFieldsWithoutRunningHandlers) {
     options.RealHiSpeed = 2.0f;
     options.Rect = "wide.zxr";
     options.DontStretch = true;
+    options.NextAfter = 9;
     const PlayOptions before = options;
     page0->Load();
     page1->Load();
@@ -526,10 +569,32 @@ TEST_F(OptionPagesTest, LoadShowsTheFieldsWithoutRunningHandlers) {
     EXPECT_EQ(page1->cmbRect()->currentText(), QStringLiteral("wide.zxr"));
     EXPECT_FALSE(page2->chkNoEndWait()->isChecked());
     EXPECT_TRUE(page2->chkNouseStretch()->isChecked());
+    EXPECT_EQ(page2->spnNextAfter()->value(), 9);
     EXPECT_EQ(rectCalls, 0);
     EXPECT_TRUE(speeds.empty());
     EXPECT_EQ(options.Sleep, before.Sleep);
     EXPECT_EQ(options.ShowBGA, before.ShowBGA);
+}
+
+TEST_F(OptionPagesTest, TheSizeListNamesASizeWithoutResizing) {
+    const struct {
+        int width, height;
+        const char* text;
+        int entry; // -1: none of the list's
+    } cases[] = {
+        {512, 512, "2x", 2},
+        {384, 384, "1.5x", 1},
+        {448, 448, "1.75x", -1},
+        {512, 300, "", -1},
+    };
+    for (const auto& c : cases) {
+        page0->ShowSize(c.width, c.height);
+        EXPECT_EQ(page0->cmbSize()->currentText(), QString::fromLatin1(c.text)) << c.text;
+        if (c.entry >= 0) {
+            EXPECT_EQ(page0->cmbSize()->currentIndex(), c.entry) << c.text;
+        }
+    }
+    EXPECT_TRUE(sizeTexts.empty()) << "the window is not resized";
 }
 
 TEST_F(OptionPagesTest, TheRectListAndTheSizeCaptionChangeNoOption) {

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -249,6 +250,42 @@ TEST(PlayListWindow, DialogsStartInTheLastFolderAndChosenChartsMoveIt) {
     test::WhenDialogShows([&](QFileDialog& d) { test::Choose(d, QString::fromStdString(other)); });
     f.window.mAddItem[0]->trigger();
     EXPECT_EQ(last.Folder(), (f.dir.path() / "other").string());
+}
+
+TEST(PlayListWindow, MenusSpeakTheInterfaceLanguage) {
+    struct Texts {
+        UiLanguage language;
+        std::vector<const char*> list, add, edit;
+    };
+    const Texts cases[] = {
+        {UiLanguage::English,
+         {"List(&L)", "New(&N)", "Open(&O)", "Save(&S)", "Save As(&A)"},
+         {"Add(&A)", "Files(&F)", "Folder(&D)"},
+         {"Edit(&E)", "Play(&P)\tEnter", "Delete(&D)"}},
+        {UiLanguage::Japanese,
+         {"リスト(&L)", "新規作成(&N)", "開く(&O)", "保存(&S)", "名前を付けて保存(&A)"},
+         {"追加(&A)", "ファイル(&F)", "フォルダ(&D)"},
+         {"編集(&E)", "再生(&P)\tEnter", "削除(&D)"}},
+    };
+    WindowFixture f;
+    // English first: the Japanese pass shows that the texts go back, not only away.
+    for (const Texts& c : cases) {
+        f.window.ApplyStrings(c.language);
+        const auto texts = [](QMenu* menu) {
+            std::vector<std::string> all{menu->title().toStdString()};
+            for (const QAction* action : menu->actions())
+                all.push_back(action->text().toStdString());
+            return all;
+        };
+        const auto expected = [](const std::vector<const char*>& list) {
+            return std::vector<std::string>(list.begin(), list.end());
+        };
+        EXPECT_EQ(texts(f.window.mList), expected(c.list));
+        EXPECT_EQ(texts(f.window.mAdd), expected(c.add));
+        EXPECT_EQ(texts(f.window.mEdit), expected(c.edit));
+    }
+    // The shortcuts stay whatever the language.
+    EXPECT_EQ(f.window.mListItem[0]->shortcut(), QKeySequence("Ctrl+N"));
 }
 
 TEST(PlayListWindow, SaveNamesWithoutADotGetTheListExtension) {

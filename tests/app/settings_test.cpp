@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -29,11 +32,11 @@ const std::vector<std::pair<std::string, std::string>>& LayoutKeys() {
             for (const char* key : {"Left", "Top", "Width", "Height", "WindowState"})
                 list.emplace_back(section, key);
         for (const char* key :
-             {"TitleDisplay", "Sleep",       "NoBGA",        "NoWAV",      "ShowObj",
-              "ShowBGA",      "PlaySound",   "PlayKeySound", "UserPlay",   "UserRec",
-              "ShowRec",      "PlayRec",     "DEMOMode",     "ShowVLine",  "ShowGlid",
-              "HiSpeed",      "RealHiSpeed", "PolMode",      "Rect",       "ShowGauge",
-              "DontStretch",  "DontWait",    "WndMode",      "WndAutoHide"})
+             {"TitleDisplay", "Sleep",       "NoBGA",        "NoWAV",       "ShowObj",
+              "ShowBGA",      "PlaySound",   "PlayKeySound", "UserPlay",    "UserRec",
+              "ShowRec",      "PlayRec",     "DEMOMode",     "ShowVLine",   "ShowGlid",
+              "HiSpeed",      "RealHiSpeed", "PolMode",      "Rect",        "ShowGauge",
+              "DontStretch",  "DontWait",    "WndMode",      "WndAutoHide", "NextAfter"})
             list.emplace_back("Setting", key);
         for (const char* key : {"Hidden", "Sudden", "Stealth", "Reverse", "Accel", "Nazo"})
             list.emplace_back("NoteSetting", key);
@@ -57,6 +60,17 @@ IniFile Written(const SettingsValues& values) {
 }
 
 constexpr const char* kAbsent = "<absent>";
+
+// Where a window stands as the settings file measures it: its frame's top left corner and its
+// client area's size.
+QRect Placed(const QWidget& window) {
+    return QRect(window.frameGeometry().topLeft(), window.size());
+}
+
+// How far the client area stands inside the frame.
+QPoint FrameOffset(const QWidget& window) {
+    return window.geometry().topLeft() - window.frameGeometry().topLeft();
+}
 
 TEST(SettingsValues, EachKeyConvertsOrFallsBackToItsDefault) {
     const struct {
@@ -101,6 +115,9 @@ TEST(SettingsValues, EachKeyConvertsOrFallsBackToItsDefault) {
         {"Setting", "WndMode", "2", "0"},
         {"Setting", "WndAutoHide", "2", "2"},
         {"Setting", "WndAutoHide", "3", "0"},
+        {"Setting", "NextAfter", "5", "5"},
+        {"Setting", "NextAfter", "61", "0"}, // longer than a player waits
+        {"Setting", "NextAfter", "-1", "0"},
         {"NoteSetting", "Reverse", "True", "True"},
         {"NoteSetting", "Accel", "True", "True"},
         {"MainForm", "WindowState", "2", "2"},
@@ -238,7 +255,7 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
                              "ShowRec=True\r\nPlayRec=False\r\nDEMOMode=True\r\nShowVLine=True\r\n"
                              "ShowGlid=True\r\nHiSpeed=0.75\r\nRealHiSpeed=1.75\r\nPolMode=True\r\n"
                              "Rect=beside.zxr\r\nShowGauge=False\r\nDontStretch=True\r\n"
-                             "DontWait=True\r\nWndMode=1\r\nWndAutoHide=1\r\n"
+                             "DontWait=True\r\nWndMode=1\r\nWndAutoHide=1\r\nNextAfter=7\r\n"
                              "[NoteSetting]\r\nHidden=True\r\nSudden=False\r\nStealth=True\r\n"
                              "Reverse=True\r\nAccel=False\r\nNazo=True\r\n";
     Load(file);
@@ -271,11 +288,14 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
     EXPECT_TRUE(w().cmdBox->chkPoly->isChecked());
     EXPECT_TRUE(w().page2->chkNoEndWait()->isChecked());
     EXPECT_TRUE(w().page2->chkNouseStretch()->isChecked());
+    EXPECT_EQ(w().page2->spnNextAfter()->value(), 7);
+    EXPECT_EQ(app.options.NextAfter, 7);
     EXPECT_FALSE(w().picture1->TitlePictureShown());
     EXPECT_TRUE(w().picture1->optWSize[1]->isChecked());
     EXPECT_TRUE(app.windowState.AutoHide);
-    EXPECT_EQ(w().geometry(), QRect(100, 200, 600, 400));
-    EXPECT_EQ(playList.geometry(), QRect(700, 100, 300, 350));
+    EXPECT_EQ(Placed(w()), QRect(100, 200, 600, 400));
+    EXPECT_EQ(Placed(playList), QRect(700, 100, 300, 350));
+    EXPECT_NE(FrameOffset(playList), QPoint(0, 0)) << "frame and client differ here";
 }
 
 TEST_F(SettingsRig, DialogsStartBesideTheLastChartOpenedAlsoInTheNextRun) {
@@ -445,7 +465,66 @@ TEST_F(SettingsRig, AMaximizedWindowStoresItsNormalRectangleAndComesBackMaximize
     Settle();
     Load(saved.Text());
     EXPECT_TRUE(w().isMaximized());
-    EXPECT_EQ(w().normalGeometry(), QRect(100, 100, 600, 400));
+    EXPECT_EQ(w().normalGeometry(), QRect(QPoint(100, 100) + FrameOffset(w()), QSize(600, 400)));
+}
+
+TEST_F(SettingsRig, AWindowOffEveryScreenComesBackOntoOne) {
+    // The one screen here is 800 x 800; the stand-in play list is 300 x 350 inside its frame.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen, QRect(0, 0, 800, 800));
+    const QSize frame = playList.frameGeometry().size() - playList.size() + QSize(300, 350);
+    const struct {
+        int left, top;
+        QPoint placed;
+    } cases[] = {
+        {700, 100, {700, 100}},                  // on the screen
+        {720, 100, {720, 100}},                  // partly off, 80 pixels show
+        {5000, 100, {800 - frame.width(), 100}}, // right of it
+        {100, 790, {100, 800 - frame.height()}}, // its title bar below it
+        {-2000, -30, {0, 0}},                    // above and left of it
+        {-250, 200, {0, 200}},                   // too little of it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + ", " + std::to_string(c.top));
+        Load("[PlayList]\nLeft=" + std::to_string(c.left * 15) +
+             "\nTop=" + std::to_string(c.top * 15) + "\nWidth=4500\nHeight=5250\n");
+        EXPECT_EQ(Placed(playList), QRect(c.placed, QSize(300, 350)));
+        // Saved where it now stands.
+        const IniFile saved = Save();
+        EXPECT_EQ(saved.GetString("PlayList", "Left", ""), std::to_string(c.placed.x() * 15));
+        EXPECT_EQ(saved.GetString("PlayList", "Top", ""), std::to_string(c.placed.y() * 15));
+    }
+}
+
+// A restart: the program's own start reads the file that its last exit wrote.
+TEST(SettingsAtStart, TheWindowsComeBackAsTheyWereAndTheSizeListSaysSo) {
+    const struct {
+        int drawWidth, drawHeight;
+        const char* sizeText;
+    } cases[] = {
+        {256, 256, "1x"}, {512, 512, "2x"}, {768, 768, "3x"}, {320, 320, "1.25x"}, {400, 300, ""},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sizeText);
+        // Layout L: the left column beside the drawing area.
+        const int width = kLeftColumnWidth + c.drawWidth;
+        const QRect playList(520, 300, 320, 200);
+        std::ostringstream file;
+        file << "[MainForm]\nLeft=" << 20 * 15 << "\nTop=" << 10 * 15 << "\nWidth=" << width * 15
+             << "\nHeight=" << c.drawHeight * 15 << "\n[PlayList]\nLeft=" << playList.left() * 15
+             << "\nTop=" << playList.top() * 15 << "\nWidth=" << playList.width() * 15
+             << "\nHeight=" << playList.height() * 15 << "\n[Setting]\nWndMode=0\n";
+        Application app;
+        app.settingsFile = dir.Write("zeltrix.ini", file.str());
+        app.Start(std::string());
+        MainWindow& w = *app.mainWindow;
+        EXPECT_EQ(w.picDraw->size(), QSize(c.drawWidth, c.drawHeight));
+        EXPECT_EQ(w.page0->cmbSize()->currentText(), QString::fromLatin1(c.sizeText));
+        EXPECT_EQ(Placed(w), QRect(20, 10, width, c.drawHeight));
+        // Not under the main window: where it was.
+        EXPECT_EQ(Placed(*app.playListWindow), playList);
+    }
 }
 
 TEST_F(SettingsRig, AFileThatCannotBeWrittenStaysAsItWas) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace zeltra {
@@ -36,7 +37,12 @@ public:
     void FocusDebugBox() override { focus = "txtStatus"; }
     std::string ChooseChartFile() override { return chosen; }
     void UpdateSongInfo() override { ++songInfoUpdates; }
-    void Curtitle(const std::string& text) override { titles.push_back(text); }
+    void ClearSongInfo() override { ++songInfoClears; }
+    void Curtitle(const std::string& text) override {
+        titles.push_back(text);
+        if (statusLine)
+            *statusLine = text;
+    }
     void CloseMainWindow() override { ++closes; }
 
     PlayController* controller = nullptr;
@@ -48,7 +54,10 @@ public:
     std::string focus;
     std::string chosen;
     int songInfoUpdates = 0;
+    int songInfoClears = 0;
     std::vector<std::string> titles;
+    // The one status line every message also reaches, when set.
+    std::string* statusLine = nullptr;
     int closes = 0;
 };
 
@@ -61,10 +70,26 @@ public:
 
 class FakeList final : public PlayListSteps {
 public:
-    void ListNext() override { calls.push_back("next"); }
+    void ListNext() override {
+        calls.push_back("next");
+        if (onNext)
+            onNext();
+    }
     void ListPrev() override { calls.push_back("prev"); }
     void ListUpdateNow() override { calls.push_back("update"); }
     std::vector<std::string> calls;
+    // What the next entry does: nothing, as at the end of a list.
+    std::function<void()> onNext;
+};
+
+// Every log line also shows on the status line, as in the window.
+class StatusLineSink final : public LogSink {
+public:
+    explicit StatusLineSink(std::string& line) : line_(line) {}
+    void AppendLine(const std::string& line) override { line_ = line; }
+
+private:
+    std::string& line_;
 };
 
 class FakeLink final : public EditorLink {
@@ -75,8 +100,9 @@ public:
     std::vector<std::string> sent;
 };
 
-constexpr const char* kChart = "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 120.5\r\n"
-                               "#PLAYLEVEL 3\r\n#RANK 2\r\n#WAV01 a.wav\r\n#00111:01\r\n#00211:01\r\n";
+constexpr const char* kChart =
+    "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 120.5\r\n"
+    "#PLAYLEVEL 3\r\n#RANK 2\r\n#WAV01 a.wav\r\n#00111:01\r\n#00211:01\r\n";
 
 struct ControllerRig : test::EngineRig {
     ControllerRig() {
@@ -98,16 +124,25 @@ struct ControllerRig : test::EngineRig {
         return static_cast<int>(std::count(sink.lines.begin(), sink.lines.end(), line));
     }
 
+    // The window's title picture: the log, the play and the controller all write its one
+    // status line.
+    void ShareStatusLine() {
+        view.statusLine = &window.statusLine;
+        log.AddSink(&statusSink);
+    }
+
     FakeView view;
     FakeTimer timer;
+    ManualTimer nextTimer;
     FakeList list;
     FakeLink link;
+    StatusLineSink statusSink{window.statusLine};
     PlayController controller{
-        session, ControllerPorts{view, timer, list, link, [this](const std::string& path) {
-                                     ChartLoadContext context{
-                                         chart, log, loaded.resources, {}, &session};
-                                     return LoadChart(context, path);
-                                 }}};
+        session,
+        ControllerPorts{view, timer, nextTimer, list, link, [this](const std::string& path) {
+                            ChartLoadContext context{chart, log, loaded.resources, {}, &session};
+                            return LoadChart(context, path);
+                        }}};
 };
 
 TEST(PlayController, ARequestLoadsPlaysAndMovesOn) {
@@ -178,17 +213,22 @@ TEST(PlayController, TheLoadedChartPlaysAgainWithoutLoading) {
 
 TEST(PlayController, AFailedLoadLeavesOnlyOpenNextAndPreviousUsable) {
     ControllerRig rig;
+    rig.ShareStatusLine();
     const std::string good = rig.Write("song.bms", kChart);
     rig.controller.RequestPlay(good);
     rig.Tick();
     rig.list.calls.clear();
 
+    int clears = 0;
     for (const std::string& bad : {rig.loaded.dir.path().string() + "/missing.bms",
                                    rig.Write("empty.bms", "#TITLE nothing\r\n")}) {
         SCOPED_TRACE(bad);
         rig.controller.RequestPlay(bad);
         rig.Tick();
-        EXPECT_EQ(rig.LinesOf("BMS load error"), bad == good ? 0 : 1);
+        // The message names the file, and the chart that is gone no longer shows.
+        EXPECT_EQ(rig.LinesOf("BMS load error: " + bad), 1);
+        EXPECT_EQ(rig.window.statusLine, "BMS load error: " + bad);
+        EXPECT_EQ(rig.view.songInfoClears, ++clears);
         rig.sink.lines.clear();
         EXPECT_FALSE(rig.view.buttons[TransportButton::Play]);
         EXPECT_FALSE(rig.view.buttons[TransportButton::Stop]);
@@ -270,14 +310,139 @@ TEST(PlayController, OpenAsksForAFileAndRequestsIt) {
     EXPECT_EQ(rig.controller.RequestedPath(), "/some/chart.bms");
 }
 
+// A play the user played (playable mode, no demo) to its end.
+void PlayTheUsersWay(ControllerRig& rig) {
+    rig.options.UserPlay = true;
+    rig.options.DEMOMode = false;
+}
+
+TEST(PlayController, TheFinalScoreStaysOnTheStatusLineUntilTheNextPlayStarts) {
+    ControllerRig rig;
+    PlayTheUsersWay(rig);
+    rig.ShareStatusLine();
+    const std::string path = rig.Write("song.bms", kChart);
+    rig.controller.RequestPlay(path);
+    rig.Tick();
+    // Both notes pass unplayed: two Poor, and the play waits for the last one to be judged.
+    const std::string score = "J-Pts: -120.0pts";
+    ASSERT_EQ(rig.scoreLog.lines.size(), 14u) << "a scored play";
+    EXPECT_EQ(rig.window.statusLine, score) << "after the log, the rewind and the list";
+    EXPECT_EQ(rig.session.statusText, score);
+
+    // The user plays again from a little further on: the play shows its own progress, and
+    // its end rewinds the seek bar, which draws that position's status.
+    rig.view.SetSeekBarValue(10);
+    std::string duringPlay;
+    rig.events.At(rig.clock.now + 500, [&] { duringPlay = rig.window.statusLine; });
+    rig.controller.PlayClicked();
+    rig.Tick();
+    EXPECT_EQ(duringPlay.rfind("<", 0), 0u) << duringPlay;
+    EXPECT_EQ(rig.view.seekValue, 0);
+    EXPECT_EQ(rig.window.statusLine, score) << "the second play's own score";
+}
+
+TEST(PlayController, APlayTheUserPlayedWaitsForTheUserOrThePauseBeforeTheNextEntry) {
+    const struct {
+        const char* name;
+        bool userPlay;
+        bool demo;
+        int32_t nextAfter;
+        int32_t movesOnAfterMs; // -1: only when asked
+    } cases[] = {
+        {"jukebox", false, false, 0, 0},
+        {"demo", true, true, 5, 0},
+        {"played, waits for the user", true, false, 0, -1},
+        {"played, pause of 3 s", true, false, 3, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerRig rig;
+        rig.options.UserPlay = c.userPlay;
+        rig.options.DEMOMode = c.demo;
+        rig.options.NextAfter = c.nextAfter;
+        const std::string path = rig.Write("song.bms", kChart);
+        const std::string next = rig.Write("next.bms", kChart);
+        rig.list.onNext = [&] { rig.controller.RequestPlay(next); };
+        rig.controller.RequestPlay(path);
+        rig.Tick();
+        const bool atOnce = c.movesOnAfterMs == 0;
+        EXPECT_EQ(rig.timer.enabled, atOnce);
+        if (atOnce)
+            continue;
+
+        const int32_t end = rig.clock.now;
+        for (int32_t waited : {0, 2900, 60000}) {
+            rig.clock.now = end + waited;
+            rig.nextTimer.Serve(rig.clock.now);
+            const bool due = c.movesOnAfterMs > 0 && waited >= c.movesOnAfterMs;
+            EXPECT_EQ(rig.timer.enabled, due) << waited << " ms after the play";
+            if (due)
+                break;
+        }
+        if (c.movesOnAfterMs > 0) {
+            EXPECT_EQ(rig.controller.RequestedPath(), next);
+            continue;
+        }
+        // The play button (F2) asks for the next entry.
+        rig.controller.PlayClicked();
+        EXPECT_TRUE(rig.timer.enabled);
+        EXPECT_EQ(rig.controller.RequestedPath(), next);
+        EXPECT_EQ(rig.list.calls, (std::vector<std::string>{"update", "next"}));
+    }
+}
+
+TEST(PlayController, AskingForAnythingEndsTheWaitForTheNextEntry) {
+    const struct {
+        const char* name;
+        std::function<void(ControllerRig&)> ask;
+        bool plays;
+    } cases[] = {
+        {"a list entry (Enter)", [](ControllerRig& rig) { rig.controller.RequestPlay("/x.bms"); },
+         true},
+        {"stop", [](ControllerRig& rig) { rig.controller.StopClicked(); }, false},
+        {"reload", [](ControllerRig& rig) { rig.controller.ReloadClicked(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerRig rig;
+        PlayTheUsersWay(rig);
+        rig.options.NextAfter = 2;
+        rig.controller.RequestPlay(rig.Write("song.bms", kChart));
+        rig.Tick();
+        rig.nextTimer.Serve(rig.clock.now);
+        rig.list.calls.clear();
+        c.ask(rig);
+        EXPECT_EQ(rig.timer.enabled, c.plays);
+        // Also before the request is served: the pause must not overtake it.
+        rig.clock.now += 10000;
+        rig.nextTimer.Serve(rig.clock.now);
+        EXPECT_TRUE(rig.list.calls.empty()) << "the pause no longer moves on";
+    }
+}
+
+TEST(PlayController, PlayAtTheEndOfTheListPlaysTheChartAgain) {
+    ControllerRig rig;
+    PlayTheUsersWay(rig);
+    const std::string path = rig.Write("song.bms", kChart);
+    rig.controller.RequestPlay(path);
+    rig.Tick();
+    // The list has nothing next: the play button does what it always does.
+    rig.controller.PlayClicked();
+    EXPECT_TRUE(rig.timer.enabled);
+    rig.Tick();
+    EXPECT_EQ(rig.controller.RequestedPath(), path);
+    EXPECT_EQ(rig.LinesOf("PlayLoop complete"), 2);
+    EXPECT_EQ(rig.list.calls, (std::vector<std::string>{"update", "next", "update"}));
+}
+
 TEST(SeekBar, LongChartsMapOntoTheBarInWholeUnits) {
     const struct {
         double last;
         int32_t unit;
         int16_t maximum;
     } cases[] = {
-        {0, 1, 0}, {384, 1, 384}, {32767, 1, 32767}, {32768, 2, 16384}, {100000, 4, 25000},
-        {1e9, 30519, 32766},
+        {0, 1, 0},         {384, 1, 384},      {32767, 1, 32767},
+        {32768, 2, 16384}, {100000, 4, 25000}, {1e9, 30519, 32766},
     };
     for (const auto& c : cases) {
         const SeekBarScale scale = SeekBarScale::ForLength(c.last);
@@ -293,8 +458,8 @@ TEST(SeekBar, LongChartsMapOntoTheBarInWholeUnits) {
 TEST(PlayController, ALongChartsSeekBarNamesRealPositions) {
     ControllerRig rig;
     // 200 measures: the last note at 199 x 192 = 38208 units.
-    const std::string path =
-        rig.Write("long.bms", std::string("#BPM 600\r\n#WAV01 a.wav\r\n#00111:01\r\n#19911:01\r\n"));
+    const std::string path = rig.Write(
+        "long.bms", std::string("#BPM 600\r\n#WAV01 a.wav\r\n#00111:01\r\n#19911:01\r\n"));
     rig.controller.RequestPlay(path);
     rig.Tick();
     EXPECT_EQ(rig.session.seekBar.Unit, 2);
