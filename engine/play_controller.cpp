@@ -86,6 +86,8 @@ bool PlayController::LoadRequested() {
     if (result != 1) {
         // The chart shown before is gone with its sounds and pictures: nothing may name it.
         view.ClearSongInfo();
+        // Its sounds and pictures are released: asked for again, it must be read again.
+        chart.header.ChartPath.clear();
         s_.ports.log.WriteLog("BMS load error: " + requested_);
         view.SetPlayPicture(0);
         view.SetTransportEnabled(TransportButton::Play, false);

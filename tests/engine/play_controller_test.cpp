@@ -238,12 +238,20 @@ TEST(PlayController, AFailedLoadLeavesOnlyOpenNextAndPreviousUsable) {
         EXPECT_EQ(rig.view.playPicture, 0);
         EXPECT_TRUE(rig.list.calls.empty()) << "nothing played, nothing follows";
     }
-    // A missing file leaves the loaded path; a chart without objects has become it.
-    EXPECT_EQ(rig.chart.header.ChartPath, rig.loaded.dir.path().string() + "/empty.bms");
+    // The sounds and pictures went with the failed load, so no chart counts as loaded: the
+    // chart played before is read again when it is asked for, not played without them.
+    EXPECT_EQ(rig.chart.header.ChartPath, "");
+    rig.controller.RequestPlay(good);
+    rig.Tick();
+    rig.controller.RequestPlay(rig.loaded.dir.path().string() + "/missing.bms");
+    rig.Tick();
+    rig.sink.lines.clear();
     // The next request enables the buttons again before it loads.
     rig.controller.RequestPlay(good);
     rig.Tick();
     EXPECT_TRUE(rig.view.buttons[TransportButton::Play]);
+    EXPECT_EQ(rig.LinesOf("BMS load --------"), 1);
+    EXPECT_EQ(rig.chart.header.ChartPath, good);
 }
 
 TEST(PlayController, StopAndNewRequestsDuringAPlayEndItWithoutMovingOn) {
