@@ -38,6 +38,9 @@ void StartOfPlay(PlaySession& s) {
     Log& log = s.ports.log;
     s.flags.StopRequest = false;
     s.flags.Playing = true;
+    // The counts of the play before leave the caption with its score.
+    if (!s.resultText.empty())
+        s.ports.log.SetTitle(PlayCaptionText(s.chart.header));
     s.resultText.clear();
     log.WriteLog("PlayLoop --------");
     log.WriteLog("  initialize...");
@@ -117,8 +120,8 @@ void EndOfPlay(PlaySession& s) {
     if (s.options.UserRec)
         s.ports.window.EndRecording();
     log.WriteLog("PlayLoop complete");
-    const ChartSummary& h = s.chart.header;
-    log.SetTitle("[" + h.Genre + "] " + h.Title + " / " + h.Artist);
+    // After a judged play the caption keeps its counts until the next play starts.
+    log.SetTitle(s.resultText.empty() ? PlayCaptionText(s.chart.header) : ResultCaptionText(s));
     // The closing log line took the status line; the score is what the player wants to see.
     ShowPlayResult(s);
 }

@@ -117,4 +117,23 @@ std::string ResultStatusText(const PlaySession& s) {
     return "J-Pts: " + OneDecimal(double(s.scores[0].JPts) + s.scores[1].JPts) + "pts";
 }
 
+std::string PlayCaptionText(const ChartSummary& h) {
+    return "[" + h.Genre + "] " + h.Title + " / " + h.Artist;
+}
+
+std::string ResultCaptionText(const PlaySession& s) {
+    std::string text = PlayCaptionText(s.chart.header);
+    const char* separator = " - ";
+    for (size_t p = 0; p < s.scores.size(); ++p) {
+        if (s.chart.TotalNotes[p] == 0)
+            continue;
+        const PlayerScore& c = s.scores[p];
+        text += separator + to_string(p + 1) + "P fGreat " + to_string(c.FGreat) + " Great " +
+                to_string(c.Great) + " Good " + to_string(c.Good) + " Bad " + to_string(c.Bad) +
+                " Poor " + to_string(c.Poor);
+        separator = " / ";
+    }
+    return text;
+}
+
 } // namespace zeltra

@@ -19,6 +19,9 @@ std::vector<std::string> ScoreLogLines(const PlaySession& s);
 std::vector<std::string> ResultLogLines(const PlaySession& s);
 // The status line after a scored play: "J-Pts: " + both players' J-Pts + "pts".
 std::string ResultStatusText(const PlaySession& s);
+// The chart's caption with each playing player's judgement counts after it.
+std::string ResultCaptionText(const PlaySession& s);
+std::string PlayCaptionText(const ChartSummary& header);
 
 // Shortest decimal form of a 32-bit float (at most 7 significant digits).
 std::string SingleText(float value);

@@ -455,6 +455,14 @@ TEST(PlayLoop, AUserPlayEndsOnlyOnceEveryNoteIsJudged) {
         EXPECT_LE(rig.clock.now, (480 + 40) / 0.096 + 20);
         EXPECT_TRUE(HasLine(rig.scoreLog.lines, "1P - fGreat 0 Great 0 Good 0 Bad 0 Poor 8"));
         EXPECT_TRUE(HasLine(rig.scoreLog.lines, "2P - fGreat 0 Great 0 Good 0 Bad 0 Poor 1"));
+        // The counts stay in sight with the score: the caption shows them after the title.
+        const std::string plain = rig.sink.caption.substr(0, rig.sink.caption.find(" - 1P"));
+        EXPECT_EQ(rig.sink.menuItem, plain + " - 1P fGreat 0 Great 0 Good 0 Bad 0 Poor 8 / 2P "
+                                             "fGreat 0 Great 0 Good 0 Bad 0 Poor 1");
+        // Until the next play starts.
+        rig.options.DEMOMode = true;
+        RunPlay(rig);
+        EXPECT_EQ(rig.sink.menuItem, plain);
     }
 }
 
