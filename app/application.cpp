@@ -309,6 +309,7 @@ void Application::SetFullScreen(bool on) {
         // Stopped stays stopped: the pictures and the skin come back without a play.
         display.ReloadChartPictures();
         ReadRectFile();
+        renderer->DrawFrame(session->clock.NextObject);
     }
     switchingDisplay_ = false;
 }

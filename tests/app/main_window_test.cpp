@@ -304,6 +304,13 @@ TEST_F(PictureChartRig, FullScreenWhileStoppedGetsThePicturesBackAndStaysStopped
         ASSERT_NE(display.VLineSurface, nullptr);
         EXPECT_EQ(display.VLineSurface->width(), display.state.DispWidth);
         EXPECT_EQ(display.VLineSurface->height(), display.state.DispHeight);
+        // And the stopped frame is drawn on the new display, not left black.
+        const QImage& frame = display.BackSurface->image();
+        bool drawn = false;
+        for (int y = 0; y < frame.height() && !drawn; y += 2)
+            for (int x = 0; x < frame.width() && !drawn; x += 2)
+                drawn = (frame.pixel(x, y) & 0xFFFFFFu) != 0;
+        EXPECT_TRUE(drawn);
     }
     EXPECT_EQ(plays.count, 1);
 }
