@@ -8,6 +8,7 @@
 
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_for.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,15 +30,9 @@
 namespace zeltra {
 namespace {
 
-// Runs events until `done` or a generous limit; the socket round trips need nothing more.
+// The socket round trips need nothing more than a few seconds.
 bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return test::WaitFor(done, ms);
 }
 
 class FakeCommands final : public EditorCommands {

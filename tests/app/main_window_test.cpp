@@ -6,6 +6,7 @@
 
 #include "tests/support/dialog_driver.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_for.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,16 +36,7 @@ void Settle(int ms = 30) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Lets events run until `done` holds; false when `ms` pass first.
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using test::WaitFor;
 
 // Counts the plays that start.
 struct PlayStarts final : LogSink {
