@@ -2,9 +2,6 @@
 
 #include "chart/text_decode.h"
 
-#include <filesystem>
-#include <fstream>
-
 namespace zeltra {
 
 std::string PrepareChartText(std::string_view bytes) {
@@ -29,23 +26,6 @@ std::string PrepareChartText(std::string_view bytes) {
     }
     out += "\r\n";
     return out;
-}
-
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return std::nullopt;
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size))
-        return std::nullopt;
-    return bytes;
 }
 
 } // namespace zeltra

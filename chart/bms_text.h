@@ -1,7 +1,6 @@
 #pragma once
 // A chart file as the readers see it: decoded text with CR LF line ends, and its command lines.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,9 +9,6 @@ namespace zeltra {
 // Decodes to UTF-8, cuts at the first NUL, turns every line end (CR LF, lone CR, lone LF)
 // into CR LF and appends one more CR LF.
 std::string PrepareChartText(std::string_view bytes);
-
-// The whole file's bytes; nothing when it cannot be read.
-std::optional<std::string> ReadFileBytes(const std::string& path);
 
 // Calls visit(line) for every line that starts with "#", passing the text after the "#".
 // `text` must come from PrepareChartText.

@@ -7,6 +7,7 @@
 #include "chart/numbers.h"
 #include "chart/object_sort.h"
 #include "chart/random_branches.h"
+#include "chart/regular_file.h"
 #include "chart/starting_tempo.h"
 #include "chart/tempo_map.h"
 #include "chart/timing_definitions.h"
