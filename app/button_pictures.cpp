@@ -1,5 +1,7 @@
 #include "app/button_pictures.h"
 
+#include "render/qt_regular_file.h"
+
 #include <QGuiApplication>
 
 #include <filesystem>
@@ -41,7 +43,7 @@ QPixmap ButtonPicture(const std::string& name) {
     const std::string folder = ButtonPictureFolder();
     if (folder.empty() || name.empty())
         return {};
-    return QPixmap(QString::fromStdString(folder + name + ".png"), "PNG");
+    return QPixmap::fromImage(ReadImageFile(folder + name + ".png", "PNG"));
 }
 
 QIcon ProgramIcon() {

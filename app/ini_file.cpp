@@ -1,5 +1,7 @@
 #include "app/ini_file.h"
 
+#include "chart/regular_file.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -121,12 +123,13 @@ IniFile::Line IniFile::Parse(std::string text, std::string end, bool first) {
 }
 
 std::optional<IniFile> IniFile::ReadFile(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor file = OpenRegularFile(path);
+    if (!file)
         return errno == ENOENT ? std::optional<IniFile>(IniFile()) : std::nullopt;
+    const int fd = file.get();
     struct stat info {};
     std::string text;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestFile;
+    bool ok = ::fstat(fd, &info) == 0 && info.st_size <= kLargestFile;
     if (ok) {
         text.resize(static_cast<size_t>(info.st_size));
         size_t have = 0;
@@ -150,7 +153,6 @@ std::optional<IniFile> IniFile::ReadFile(const fs::path& path) {
         }
         text.resize(have);
     }
-    ::close(fd);
     if (!ok)
         return std::nullopt;
     return IniFile(text);

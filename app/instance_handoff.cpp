@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/private_socket.h"
+#include "chart/regular_file.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -118,10 +119,10 @@ bool WriteHandoffFile(const std::filesystem::path& file, const std::string& hand
 }
 
 std::string ReadHandoffFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
     char buffer[kMaxHandleDigits + 2] = {};
-    in.read(buffer, sizeof buffer);
-    std::string line(buffer, static_cast<size_t>(in.gcount()));
+    const FileDescriptor in = OpenRegularFile(file);
+    const size_t got = in ? ReadUpTo(in, buffer, sizeof buffer) : 0;
+    std::string line(buffer, got);
     line = line.substr(0, line.find_first_of("\r\n"));
     return IsHandle(line) ? line : std::string();
 }

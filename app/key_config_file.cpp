@@ -1,8 +1,9 @@
 #include "app/key_config_file.h"
 
+#include "chart/regular_file.h"
+
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -48,11 +49,8 @@ KeyTable DefaultKeyTable() {
 
 bool LoadKeyConfig(const std::filesystem::path& path, KeyTable& table) {
     table.fill(0);
-    // Non-blocking, so that a pipe or device under this name cannot hold start-up; only a
-    // regular file is a key file.
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    const FileDescriptor file = OpenRegularFile(path);
+    if (!file) {
         table = DefaultKeyTable();
         return false;
     }

@@ -1,11 +1,10 @@
 #include "chart/log_service.h"
 
 #include "chart/file_lookup.h"
+#include "chart/regular_file.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace zeltra {
 
@@ -38,13 +37,8 @@ void Log::SetTitle(std::string_view text) {
 }
 
 bool Log::FileExists(const std::string& path) {
-    std::error_code ec;
-    // A folder opens on Linux but is not a file that can be read.
-    bool readable = !path.empty() && !std::filesystem::is_directory(path, ec);
-    if (readable) {
-        std::ifstream in(path, std::ios::binary);
-        readable = in.is_open();
-    }
+    // Only regular files: a folder opens on Linux, and a pipe would wait for a writer.
+    const bool readable = !path.empty() && OpenRegularFile(path);
     if (!readable)
         WriteLog("Err[not exist] :" + FileNameOf(path));
     return readable;

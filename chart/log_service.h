@@ -32,7 +32,7 @@ public:
     void WriteLog(std::string_view text);
     void ReplaceLogText(std::string_view text);
     void SetTitle(std::string_view text);
-    // True when `path` names a file that can be opened for reading; otherwise logs
+    // True when `path` names a regular file that can be opened for reading; otherwise logs
     // "Err[not exist] :" with the file name and returns false.
     bool FileExists(const std::string& path);
 

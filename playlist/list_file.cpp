@@ -1,5 +1,6 @@
 #include "playlist/list_file.h"
 
+#include "chart/regular_file.h"
 #include "chart/text_decode.h"
 #include "chart/text_encode.h"
 
@@ -127,13 +128,10 @@ ListFileRead ParseListFile(std::string_view bytes) {
 }
 
 ListFileRead ReadListFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes)
         return {};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return {};
-    return ParseListFile(bytes);
+    return ParseListFile(*bytes);
 }
 
 std::string EncodeListFile(const std::vector<ChartSummary>& entries) {

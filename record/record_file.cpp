@@ -1,14 +1,15 @@
 #include "record/record_file.h"
 
 #include "chart/numbers.h"
+#include "chart/regular_file.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zeltra {
@@ -166,12 +167,12 @@ void LoadRecord(const RecordFileContext& context, std::string& path) {
     Log& log = context.log;
     if (!log.FileExists(path))
         return;
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
+    const FileDescriptor file = OpenRegularFile(path);
+    struct stat info {};
     unsigned char header[kRecordHeaderBytes];
-    if (ec || size < kRecordHeaderBytes ||
-        !in.read(reinterpret_cast<char*>(header), sizeof header)) {
+    if (!file || ::fstat(file.get(), &info) != 0 ||
+        info.st_size < static_cast<off_t>(kRecordHeaderBytes) ||
+        ReadUpTo(file, header, sizeof header) != sizeof header) {
         log.WriteLog("  Err: not a play record: " + path);
         return;
     }
@@ -187,8 +188,9 @@ void LoadRecord(const RecordFileContext& context, std::string& path) {
     // A missing tail reads as zeros, but the count never reaches beyond the entries the file
     // holds at least in part: a lying count must not make a huge buffer.
     const int32_t told = Get32(header + 8);
-    const uintmax_t present =
-        (size - kRecordHeaderBytes + kRecordEntryBytes - 1) / kRecordEntryBytes;
+    const auto present =
+        (static_cast<uintmax_t>(info.st_size) - kRecordHeaderBytes + kRecordEntryBytes - 1) /
+        kRecordEntryBytes;
     const auto count = static_cast<int32_t>(
         std::clamp<uintmax_t>(static_cast<uintmax_t>(std::max(told, 0)), 0, present));
     if (count != told)
@@ -196,9 +198,9 @@ void LoadRecord(const RecordFileContext& context, std::string& path) {
     std::vector<ChartObject> entries(static_cast<size_t>(count) + 1);
     for (ChartObject& entry : entries) {
         unsigned char bytes[kRecordEntryBytes] = {};
-        in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+        const size_t got = ReadUpTo(file, bytes, sizeof bytes);
         entry = DecodeEntry(bytes);
-        if (!in)
+        if (got < sizeof bytes)
             break;
     }
     context.record.RecordBuffer = std::move(entries);

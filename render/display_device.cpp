@@ -1,6 +1,7 @@
 #include "render/display_device.h"
 
 #include "render/gdi_colour.h"
+#include "render/qt_regular_file.h"
 #include "render/sound_grid.h"
 
 #include <QImageReader>
@@ -95,12 +96,15 @@ void DisplayDevice::ReleaseDisplay() {
 LoadedPicture DisplayDevice::LoadPicture(const std::string& path, bool direct) {
     if (!device_)
         return {};
-    QImageReader reader(QString::fromStdString(path), direct ? QByteArray("BMP") : QByteArray());
+    QFile file;
+    if (!OpenRegularQFile(file, path))
+        return {};
+    QImageReader reader(&file, direct ? QByteArray("BMP") : QByteArray());
     // Pictures named ".bmp" that are something else still decode by their content.
     reader.setDecideFormatFromContent(!direct);
     QImage image = reader.read();
-    if (image.isNull() && direct)
-        image = QImage(QString::fromStdString(path));
+    if (image.isNull() && direct && file.seek(0))
+        image = QImageReader(&file).read();
     if (image.isNull())
         return {};
     auto surface = std::make_shared<Surface>(FitBgaSquare(image, state.BgaSrcRect));

@@ -3,9 +3,9 @@
 #include "chart/file_lookup.h"
 #include "chart/regular_file.h"
 #include "render/gdi_colour.h"
+#include "render/qt_regular_file.h"
 
 #include <QImage>
-#include <QString>
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ void LoadSkinImage(DisplayDevice& display, const std::string& file) {
     // previous skin.
     if (!display.HasDevice())
         return;
-    QImage image(QString::fromStdString(file));
+    const QImage image = ReadImageFile(file);
     if (image.isNull())
         return;
     display.SkinSurface = std::make_unique<Surface>(image);

@@ -1,5 +1,7 @@
 #include "render/sound_decoder.h"
 
+#include "chart/regular_file.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -17,7 +19,11 @@ constexpr float kSampleLimit = 64.0f;
 
 class SndFile {
 public:
-    explicit SndFile(const std::string& path) { file_ = sf_open(path.c_str(), SFM_READ, &info_); }
+    explicit SndFile(const std::string& path) {
+        // libsndfile closes the checked descriptor, also when it cannot read the file.
+        if (FileDescriptor fd = OpenRegularFile(path))
+            file_ = sf_open_fd(fd.release(), SFM_READ, &info_, SF_TRUE);
+    }
     ~SndFile() {
         if (file_)
             sf_close(file_);

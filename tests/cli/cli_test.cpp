@@ -1,5 +1,6 @@
 // Runs the zeltra-cli binary the way users and scripts do.
 
+#include "tests/support/fifo.h"
 #include "tests/support/temp_dir.h"
 
 #include <QImage>
@@ -105,6 +106,30 @@ TEST(Cli, ScanPrintsOneSummaryPerChartInListOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{a, b, d, c}));
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
     EXPECT_EQ(RunCli("scan " + Quote(a)).exitCode, 1);
+}
+
+TEST(Cli, NamedPipesAreRefusedAtOnce) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "songs");
+    const std::string pipe = test::MakeFifo(dir.path() / "songs" / "b.bms");
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"info " + Quote(pipe), 1,
+         "Err[not exist] :b.bms\nzeltra-cli: cannot read chart file '" + pipe + "'\n"},
+        {"summary " + Quote(pipe), 1, "zeltra-cli: cannot read chart file '" + pipe + "'\n"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = RunCli(c.args, 30);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.out;
+        EXPECT_TRUE(run.out.ends_with(c.out)) << c.args << "\n" << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'),
+                  std::count(c.out.begin(), c.out.end(), '\n'))
+            << c.args;
+    }
 }
 
 TEST(Cli, InfoShowsTheLogThenTheSummary) {
