@@ -33,7 +33,8 @@ FolderListing ListFolder(const std::string& folder) {
         if (it->is_directory(typeEc)) {
             if (!name.empty() && name[0] != '.')
                 listing.folders.push_back(std::move(name));
-        } else {
+        } else if (it->is_regular_file(typeEc)) {
+            // Pipes and devices are no charts, and reading one would wait for a writer.
             listing.files.push_back(std::move(name));
         }
     }

@@ -15,9 +15,9 @@ inline constexpr std::string_view kChartPatterns = "*.bms;*.bme;*.bml";
 // name, with a dot or not.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
-// Appends folder + name for each file of `folder` (not a sub-folder) that matches one of the
-// ";"-separated patterns, pattern by pattern, names in byte order within each. `folder` is used
-// as given, so it should end in "/".
+// Appends folder + name for each regular file of `folder` (not a sub-folder, pipe or device; a
+// link counts as what it leads to) that matches one of the ";"-separated patterns, pattern by
+// pattern, names in byte order within each. `folder` is used as given, so it should end in "/".
 void SearchFiles(const std::string& folder, std::string_view patterns,
                  std::vector<std::string>& FoundFiles);
 

@@ -1,11 +1,13 @@
 // A named pipe under the name of any file the program reads is refused at once, with the
-// failure that reader gives for a file it cannot read.
+// failure that reader gives for a file it cannot read, and folder searches pass it over.
 
 #include "app/ini_file.h"
 #include "app/instance_handoff.h"
 #include "app/key_config_file.h"
+#include "app/rect_files.h"
 #include "chart/chart_loader.h"
 #include "chart/chart_summary_reader.h"
+#include "playlist/file_search.h"
 #include "playlist/list_file.h"
 #include "record/record_file.h"
 #include "render/display_device.h"
@@ -130,6 +132,18 @@ const Reader kReaders[] = {
              "song/a.bms", "#WAV01 kick.wav\r\n#BMP01 bga.bmp\r\n#00111:01\r\n#00104:01\r\n");
          ChartLoadContext context{*rig.chart, rig.log, rig.resources};
          return LoadChart(context, chart) == 1 && context.missingFiles == 2;
+     }},
+    {"FolderSearch", "songs/b.bms",
+     [](Rig& rig) {
+         const std::string a = rig.dir.Write("songs/a.bms", "#TITLE A\r\n");
+         std::vector<std::string> FoundFiles;
+         SearchFilesRecursive((rig.dir.path() / "songs").string(), kChartPatterns, FoundFiles);
+         return FoundFiles == std::vector<std::string>{a};
+     }},
+    {"RectFileList", "rects/b.zxr",
+     [](Rig& rig) {
+         rig.dir.Write("rects/a.zxr", "");
+         return RectFileNames({rig.dir.path() / "rects"}) == std::vector<std::string>{"a.zxr"};
      }},
 };
 

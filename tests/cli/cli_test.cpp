@@ -108,9 +108,9 @@ TEST(Cli, ScanPrintsOneSummaryPerChartInListOrder) {
     EXPECT_EQ(RunCli("scan " + Quote(a)).exitCode, 1);
 }
 
-TEST(Cli, NamedPipesAreRefusedAtOnce) {
+TEST(Cli, NamedPipesAreRefusedOrPassedOverAtOnce) {
     test::TempDir dir;
-    std::filesystem::create_directories(dir.path() / "songs");
+    const std::string chart = dir.Write("songs/a.bms", "#TITLE A\r\n");
     const std::string pipe = test::MakeFifo(dir.path() / "songs" / "b.bms");
     struct Case {
         std::string args;
@@ -121,6 +121,7 @@ TEST(Cli, NamedPipesAreRefusedAtOnce) {
         {"info " + Quote(pipe), 1,
          "Err[not exist] :b.bms\nzeltra-cli: cannot read chart file '" + pipe + "'\n"},
         {"summary " + Quote(pipe), 1, "zeltra-cli: cannot read chart file '" + pipe + "'\n"},
+        {"scan " + Quote((dir.path() / "songs").string()), 0, "\"ChartPath\":\"" + chart + "\"}\n"},
     };
     for (const Case& c : cases) {
         const CliRun run = RunCli(c.args, 30);
