@@ -33,7 +33,7 @@ QStringList RectItems() {
 
 } // namespace
 
-Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
+Application::Application() : scoreLog(DataFolder() / "zxqscore.txt", log) {
     chart->header.Genre = "Zeltrix";
     CommandBarActions commands;
     commands.open = [this] { controller->OpenClicked(); };

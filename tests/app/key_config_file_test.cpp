@@ -1,5 +1,6 @@
 #include "app/key_config_file.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,23 @@ TEST_F(KeyConfigFileTest, ValuesThatAreNoLaneLoadAsNone) {
 TEST_F(KeyConfigFileTest, AFileThatCannotBeWrittenReportsIt) {
     EXPECT_FALSE(SaveKeyConfig(dir.path() / "none" / kKeyConfigFileName, DefaultKeyTable()));
     EXPECT_FALSE(SaveKeyConfig(dir.path(), DefaultKeyTable())); // a folder
+}
+
+TEST_F(KeyConfigFileTest, AFullDiskKeepsTheOldBindingsAndAFirstRunLeavesNoFile) {
+    const std::string tail = "tail";
+    dir.Write(kKeyConfigFileName, Bytes(AllLanes()) + tail);
+    const auto fresh = dir.path() / "first" / kKeyConfigFileName;
+    std::filesystem::create_directory(fresh.parent_path());
+    {
+        const test::FileSizeLimit full(8);
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(SaveKeyConfig(file, DefaultKeyTable()));
+        EXPECT_FALSE(SaveKeyConfig(fresh, DefaultKeyTable()));
+    }
+    EXPECT_EQ(ReadAll(file), Bytes(AllLanes()) + tail);
+    EXPECT_TRUE(std::filesystem::is_empty(fresh.parent_path())) << "no empty key file";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2)
+        << "no temporary beside the old file";
 }
 
 } // namespace
