@@ -6,6 +6,7 @@
 #include "app/rect_files.h"
 #include "app/string_table.h"
 #include "chart/chart_loader.h"
+#include "chart/file_write.h"
 #include "chart/header_fields.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
@@ -33,7 +34,8 @@ QStringList RectItems() {
 
 } // namespace
 
-Application::Application() : scoreLog(DataFolder() / "zxqscore.txt", log) {
+Application::Application(std::filesystem::path folder)
+    : dataFolder(std::move(folder)), scoreLog(dataFolder / "zxqscore.txt", log) {
     chart->header.Genre = "Zeltrix";
     CommandBarActions commands;
     commands.open = [this] { controller->OpenClicked(); };
@@ -107,7 +109,7 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt", log) {
     commandTarget = std::make_unique<WindowCommandTarget>(*controller, session->flags, *timPlay,
                                                           mainWindow->pages, *commandFiles);
     playListWindow = std::make_unique<PlayListWindow>(*playList, log, mainWindow.get(),
-                                                      (DataFolder() / "default.zxl").string());
+                                                      (dataFolder / "default.zxl").string());
     playListWindow->dialogs = dialogs;
     playListWindow->onUserClosed = [this] { mainWindow->cmdBox->chkPlaylist->setChecked(false); };
 
@@ -129,8 +131,10 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt", log) {
 
     MainWindow& w = *mainWindow;
     w.pages.showKeyConfig = [this] {
-        if (!keyDialog)
+        if (!keyDialog) {
             keyDialog = std::make_unique<KeyConfigDialog>(keys, KeyFilePath(), UserUiLanguage());
+            keyDialog->log = &log;
+        }
         keyDialog->Open();
     };
     w.pages.isPlaying = [this] { return session->flags.Playing; };
@@ -166,7 +170,7 @@ Application::~Application() {
 }
 
 std::filesystem::path Application::KeyFilePath() const {
-    return DataFolder() / kKeyConfigFileName;
+    return dataFolder / kKeyConfigFileName;
 }
 
 void Application::Start(const std::string& commandLine) {
@@ -174,7 +178,7 @@ void Application::Start(const std::string& commandLine) {
     if (handoff) {
         // Later starts hand their command lines to this window.
         const std::string handle = WindowHandleText(w);
-        WriteHandoffFile(DataFolder() / kHandoffFileName, handle);
+        WriteHandoffFile(dataFolder / kHandoffFileName, handle);
         handoff->Serve(
             w, handle, [this] { RefreshWindowRect(); },
             [this](const std::string& line) {
@@ -379,16 +383,34 @@ void Application::Shutdown() {
     // An open key dialog counts as cancelled.
     if (keyDialog)
         keyDialog->close();
-    log.WriteLog("saving zxkeycnf.dat...");
-    if (!SaveKeyConfig(KeyFilePath(), keys))
-        log.WriteLog("  Err: the key file could not be written.");
-    log.WriteLog("complete.");
+    // Each write keeps the old file when it fails; the user hears which, and may try again.
+    std::vector<ExitSave> saves{{KeyFilePath().string(), [this] { return SaveKeyFile(); }}};
     if (!settingsFile.empty())
-        SaveSettings(
-            SettingsTarget{*mainWindow, options, windowState, playListWindow.get(), &lastFolder},
-            settingsFile);
+        saves.push_back({settingsFile.string(), [this] { return SaveSettingsFile(); }});
+    saves.push_back({(dataFolder / "default.zxl").string(),
+                     [this] { return playListWindow->SaveDefaultList(); }});
+    RunExitSaves(saves, saveNotice);
     playListWindow->Unload();
     tray->RemoveIcon();
+}
+
+bool Application::SaveKeyFile() {
+    log.WriteLog("saving zxkeycnf.dat...");
+    if (!SaveKeyConfig(KeyFilePath(), keys)) {
+        log.WriteLog(WriteFailedLine(KeyFilePath()));
+        return false;
+    }
+    log.WriteLog("complete.");
+    return true;
+}
+
+bool Application::SaveSettingsFile() {
+    if (SaveSettings(
+            SettingsTarget{*mainWindow, options, windowState, playListWindow.get(), &lastFolder},
+            settingsFile))
+        return true;
+    log.WriteLog(WriteFailedLine(settingsFile));
+    return false;
 }
 
 } // namespace zeltra

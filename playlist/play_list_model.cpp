@@ -1,6 +1,7 @@
 #include "playlist/play_list_model.h"
 
 #include "chart/chart_summary_reader.h"
+#include "chart/file_write.h"
 #include "playlist/list_file.h"
 
 #include <cstdio>
@@ -177,14 +178,19 @@ void PlayListModel::ListLoad(const std::string& Filename, bool IgnoreError) {
     UpCap();
 }
 
-void PlayListModel::ListSave(const std::string& Filename, bool IgnoreError) {
+bool PlayListModel::ListSave(const std::string& Filename, bool IgnoreError) {
     // Charts still being added belong to the list the user sees.
     FinishAdds();
-    if (!WriteListFile(Filename, entries_) && !IgnoreError && view_)
-        view_->ShowMessage("an error occured in list saving process!", "error",
-                           MessageIcon::Critical);
+    const bool written = WriteListFile(Filename, entries_);
+    if (!written) {
+        ports_.log.WriteLog(WriteFailedLine(Filename));
+        if (!IgnoreError && view_)
+            view_->ShowMessage("an error occured in list saving process!", "error",
+                               MessageIcon::Critical);
+    }
     ListFileName = Filename;
     UpCap();
+    return written;
 }
 
 void PlayListModel::ListPlay(int32_t Index) {
@@ -240,10 +246,12 @@ void PlayListModel::LoadDefaultList(const std::string& path) {
     ports_.log.WriteLog("load complete.");
 }
 
-void PlayListModel::SaveDefaultList(const std::string& path) {
+bool PlayListModel::SaveDefaultList(const std::string& path) {
     ports_.log.WriteLog("saving default.zxl...");
-    ListSave(path, true);
+    if (!ListSave(path, true))
+        return false;
     ports_.log.WriteLog("save complete.");
+    return true;
 }
 
 } // namespace zeltra

@@ -234,10 +234,24 @@ TEST(PlayListModel, SaveFailureIsReportedAndStillNamesTheFile) {
     ListFixture f;
     f.AddChart("a.bms", "One");
     const std::string target = (f.dir.path() / "no-folder" / "x.zxl").string();
-    f.model.ListSave(target, false);
+    f.sink.lines.clear();
+    EXPECT_FALSE(f.model.ListSave(target, false));
     EXPECT_EQ(f.view.messages,
               std::vector<std::string>{"an error occured in list saving process!"});
+    EXPECT_EQ(f.sink.lines, std::vector<std::string>{"  Err: " + target +
+                                                     " could not be written; it stays "
+                                                     "as it was."});
     EXPECT_EQ(f.model.ListFileName, target);
+}
+
+TEST(PlayListModel, ADefaultListThatCannotBeSavedIsNoSaveComplete) {
+    ListFixture f;
+    const std::string list = (f.dir.path() / "no-folder" / "default.zxl").string();
+    EXPECT_FALSE(f.model.SaveDefaultList(list));
+    EXPECT_EQ(f.sink.lines, (std::vector<std::string>{
+                                "saving default.zxl...",
+                                "  Err: " + list + " could not be written; it stays as it was."}));
+    EXPECT_TRUE(f.view.messages.empty()) << "the exit asks the user, not the list";
 }
 
 } // namespace
