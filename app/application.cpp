@@ -8,6 +8,7 @@
 #include "chart/chart_loader.h"
 #include "chart/file_write.h"
 #include "chart/header_fields.h"
+#include "chart/unreadable_file.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
 #include "render/device_chart_resources.h"
@@ -202,10 +203,16 @@ void Application::Start(const std::string& commandLine) {
     devices.InitDirectX();
     // Under the main window on a first run; the settings bring it back where it was.
     playListWindow->PlaceUnderMainWindow();
-    if (!settingsFile.empty())
+    // A file that cannot be read is kept aside before the program starts afresh without it.
+    if (!settingsFile.empty()) {
+        if (const auto why = UnusableSettingsFile(settingsFile))
+            KeepUnreadableFile(settingsFile, *why, log);
         LoadSettings(SettingsTarget{w, options, windowState, playListWindow.get(), &lastFolder},
                      settingsFile);
+    }
     log.WriteLog("Loading zxkeycnf.dat...");
+    if (const auto why = UnreadableKeyConfig(KeyFilePath()))
+        KeepUnreadableFile(KeyFilePath(), *why, log);
     log.WriteLog(LoadKeyConfig(KeyFilePath(), keys) ? "load complete." : "error! sets default.");
     ResetRecordBuffer(session->record);
     log.WriteLog("--------------------");

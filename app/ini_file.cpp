@@ -152,6 +152,10 @@ std::string IniFile::GetString(std::string_view section, std::string_view key,
     return std::string(value.substr(0, kIniValueLimit));
 }
 
+bool IniFile::HasSection(std::string_view section) const {
+    return FindSection(section) != std::string::npos;
+}
+
 std::string IniFile::NewLineEnd() const {
     for (const Line& line : lines_)
         if (!line.end.empty())

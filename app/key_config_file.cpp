@@ -92,6 +92,25 @@ bool LoadKeyConfig(const std::filesystem::path& path, KeyTable& table) {
     return true;
 }
 
+std::optional<std::string> UnreadableKeyConfig(const std::filesystem::path& path) {
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    uint8_t bytes[kKeyConfigFileSize];
+    size_t count = 0;
+    if (!ReadAt(file.get(), 0, bytes, sizeof bytes, count))
+        return "a read failed";
+    if (count < sizeof bytes)
+        return "it is shorter than " + std::to_string(kKeyConfigFileSize) + " bytes";
+    for (size_t k = 0; k < count / 2; ++k) {
+        const auto value = static_cast<int16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
+        if (value != 0 && !IsKeyLane(value))
+            return "it holds values that are no lanes";
+    }
+    return std::nullopt;
+}
+
 bool SaveKeyConfig(const std::filesystem::path& path, const KeyTable& table) {
     std::string bytes(kKeyConfigFileSize, '\0');
     for (size_t k = 0; k < table.size(); ++k) {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace zeltra {
 
@@ -34,6 +36,10 @@ KeyTable DefaultKeyTable();
 // default."). A short file leaves the entries it does not reach 0, bytes after the 512th are
 // never read, and a value that is no lane loads as 0.
 bool LoadKeyConfig(const std::filesystem::path& path, KeyTable& table);
+
+// Why the key file at `path` is no file this program wrote: one cut short (a full disk, a crash)
+// or one holding values that are no lanes. Nothing when it is whole, missing or no regular file.
+std::optional<std::string> UnreadableKeyConfig(const std::filesystem::path& path);
 
 // Writes the 512 bytes, whole or not at all (a sibling temporary renamed over the file); a longer
 // file keeps what follows them. False when the file could not be written, or when what is there

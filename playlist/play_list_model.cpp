@@ -2,6 +2,7 @@
 
 #include "chart/chart_summary_reader.h"
 #include "chart/file_write.h"
+#include "chart/unreadable_file.h"
 #include "playlist/list_file.h"
 
 #include <cstdio>
@@ -152,12 +153,12 @@ void PlayListModel::ListSwap(int32_t item1, int32_t item2) {
     std::swap(entries_[static_cast<size_t>(item1)], entries_[static_cast<size_t>(item2)]);
 }
 
-void PlayListModel::ListLoad(const std::string& Filename, bool IgnoreError) {
+bool PlayListModel::ListLoad(const std::string& Filename, bool IgnoreError) {
     if (!ports_.log.FileExists(Filename)) {
         if (!IgnoreError && view_)
             view_->ShowMessage("listfile " + Filename + "is not exist.", "error",
                                MessageIcon::Exclamation);
-        return;
+        return false;
     }
     ListClear();
     ListFileRead read = ReadListFile(Filename);
@@ -176,6 +177,7 @@ void PlayListModel::ListLoad(const std::string& Filename, bool IgnoreError) {
     }
     ListFileName = Filename;
     UpCap();
+    return read.complete;
 }
 
 bool PlayListModel::ListSave(const std::string& Filename, bool IgnoreError) {
@@ -242,7 +244,10 @@ void PlayListModel::ListUpdateNow() {
 void PlayListModel::LoadDefaultList(const std::string& path) {
     ListClear();
     ports_.log.WriteLog("loading default.zxl...");
-    ListLoad(path, true);
+    // The entries that could be read stay in the list and are saved at exit; the file is kept
+    // aside first, with whatever the rest of it held.
+    if (!ListLoad(path, true))
+        KeepUnreadableFile(path, "no whole list file", ports_.log);
     ports_.log.WriteLog("load complete.");
 }
 

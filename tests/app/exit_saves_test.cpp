@@ -1,5 +1,6 @@
 // The program's own files across a full disk: at exit a write that fails keeps the old file, says
-// so in the log and asks the user, who may try again.
+// so in the log and asks the user, who may try again; at start files that cannot be read are
+// kept as NAME.bad before the program starts afresh.
 
 #include "app/application.h"
 #include "app/key_config_file.h"
@@ -130,6 +131,42 @@ TEST_F(ExitRig, ARetryAfterTheUserMadeRoomWritesWhatFailed) {
     EXPECT_TRUE(ReadListFile(File("default.zxl").string()).complete);
     EXPECT_TRUE(HasLine(sink.lines, "complete."));
     EXPECT_TRUE(HasLine(sink.lines, "save complete."));
+}
+
+TEST_F(ExitRig, UnreadableFilesAreKeptAsBadAndTheProgramStartsAfresh) {
+    const std::string cutKeys = KeyBytes(DefaultKeyTable()).substr(0, 100);
+    const std::string garbage(300, '\0');
+    const std::string cutList = "Zeltrix Play List";
+    dir.Write("zxkeycnf.dat", cutKeys);
+    dir.Write("zeltrix.ini", garbage);
+    dir.Write("zeltrix.ini.bad", "an earlier one");
+    dir.Write("default.zxl", cutList);
+    // The default list is read as the play list window comes up, before the log has a sink
+    // here; the file tells.
+    Application& a = Start();
+
+    EXPECT_EQ(Slurp(File("zxkeycnf.dat.bad")), cutKeys);
+    EXPECT_EQ(Slurp(File("zeltrix.ini.bad.2")), garbage);
+    EXPECT_EQ(Slurp(File("zeltrix.ini.bad")), "an earlier one");
+    EXPECT_EQ(Slurp(File("default.zxl.bad")), cutList);
+    for (const std::string& line : {
+             "  Err: zxkeycnf.dat could not be read (it is shorter than 512 bytes); kept as " +
+                 File("zxkeycnf.dat.bad").string(),
+             "  Err: zeltrix.ini could not be read (none of its sections is in it); kept as " +
+                 File("zeltrix.ini.bad.2").string(),
+         })
+        EXPECT_TRUE(HasLine(sink.lines, line)) << line;
+    // A first run's values: the default keys, the settings of a missing file.
+    EXPECT_TRUE(HasLine(sink.lines, "error! sets default."));
+    EXPECT_EQ(a.keys, DefaultKeyTable());
+    EXPECT_EQ(a.options.Sleep, 5);
+
+    // The exit writes new files under the old names.
+    a.Shutdown();
+    EXPECT_EQ(Slurp(File("zxkeycnf.dat")), KeyBytes(DefaultKeyTable()));
+    EXPECT_NE(Slurp(File("zeltrix.ini")).find("Sleep=5"), std::string::npos);
+    EXPECT_TRUE(ReadListFile(File("default.zxl").string()).complete);
+    EXPECT_TRUE(notice.asked.empty());
 }
 
 // Clicks `button` of the first message box that shows, and keeps its text.

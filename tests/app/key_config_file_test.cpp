@@ -139,5 +139,32 @@ TEST_F(KeyConfigFileTest, AFullDiskKeepsTheOldBindingsAndAFirstRunLeavesNoFile) 
         << "no temporary beside the old file";
 }
 
+TEST_F(KeyConfigFileTest, AFileCutShortOrHoldingNoLanesIsUnreadable) {
+    const std::string whole = Bytes(DefaultKeyTable());
+    std::string noLane = whole;
+    noLane[2 * 65] = 17; // A plays channel 17
+    const struct {
+        std::string bytes;
+        const char* reason; // null: a file to read
+    } cases[] = {
+        {"", "it is shorter than 512 bytes"},
+        {whole.substr(0, 1), "it is shorter than 512 bytes"},
+        {whole.substr(0, 511), "it is shorter than 512 bytes"},
+        {std::string(512, '\xff'), "it holds values that are no lanes"},
+        {noLane, "it holds values that are no lanes"},
+        {whole, nullptr},
+        {Bytes(KeyTable{}), nullptr}, // cleared by the user
+        {Bytes(AllLanes()) + std::string(10, '\xff'), nullptr},
+    };
+    for (const auto& c : cases) {
+        dir.Write(kKeyConfigFileName, c.bytes);
+        const std::optional<std::string> why = UnreadableKeyConfig(file);
+        EXPECT_EQ(why.value_or("none"), c.reason ? c.reason : "none") << c.bytes.size();
+    }
+    std::filesystem::remove(file);
+    EXPECT_FALSE(UnreadableKeyConfig(file)) << "a missing file is a first run";
+    EXPECT_FALSE(UnreadableKeyConfig(dir.path())) << "a folder is not a key file";
+}
+
 } // namespace
 } // namespace zeltra
