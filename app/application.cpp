@@ -203,6 +203,9 @@ void Application::Start(const std::string& commandLine) {
     devices.InitDirectX();
     // Under the main window on a first run; the settings bring it back where it was.
     playListWindow->PlaceUnderMainWindow();
+    // What a killed run was in the middle of writing.
+    for (const std::string& name : RemoveStaleTemporaries(dataFolder))
+        log.WriteLog("  removed " + name + ", left by a save that did not finish");
     // A file that cannot be read is kept aside before the program starts afresh without it.
     if (!settingsFile.empty()) {
         if (const auto why = UnusableSettingsFile(settingsFile))

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +53,42 @@ void SyncFolder(const fs::path& folder) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+bool AllDigits(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// A process id: digits only, above 0.
+std::optional<long> Number(std::string_view digits) {
+    long value = 0;
+    if (!AllDigits(digits))
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+    if (text.size() < end.size())
+        return false;
+    text.remove_prefix(text.size() - end.size());
+    for (size_t i = 0; i < end.size(); ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
+        if (c != end[i])
+            return false;
+    }
+    return true;
+}
+
+bool Running(long pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace
@@ -107,6 +145,45 @@ bool AppendFileWhole(const fs::path& path, std::string_view bytes) {
     if (!ok && created)
         ::unlink(path.c_str());
     return ok;
+}
+
+std::optional<long> TemporaryOwner(std::string_view fileName) {
+    // ".NAME.PID.N.tmp"
+    if (fileName.size() > 1 && fileName.front() == '.' && fileName.ends_with(kTemporaryEnd)) {
+        std::string_view rest = fileName.substr(1, fileName.size() - 1 - kTemporaryEnd.size());
+        const size_t counterDot = rest.rfind('.');
+        if (counterDot != std::string_view::npos && AllDigits(rest.substr(counterDot + 1))) {
+            rest = rest.substr(0, counterDot);
+            const size_t pidDot = rest.rfind('.');
+            if (pidDot != std::string_view::npos && pidDot > 0)
+                if (const auto pid = Number(rest.substr(pidDot + 1)))
+                    return pid;
+        }
+    }
+    // "NAME.zxl.tmpPID", "NAME.zxd.tmpPID"
+    const size_t tmp = fileName.rfind(kTemporaryEnd);
+    if (tmp == std::string_view::npos || tmp == 0)
+        return std::nullopt;
+    const std::string_view name = fileName.substr(0, tmp);
+    if (name.size() <= 4 || !(EndsWithNoCase(name, ".zxl") || EndsWithNoCase(name, ".zxd")))
+        return std::nullopt;
+    return Number(fileName.substr(tmp + kTemporaryEnd.size()));
+}
+
+std::vector<std::string> RemoveStaleTemporaries(const fs::path& folder) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::optional<long> owner = TemporaryOwner(name);
+        std::error_code statusError;
+        if (!owner || Running(*owner) || !it->is_regular_file(statusError) ||
+            it->is_symlink(statusError))
+            continue;
+        if (fs::remove(it->path(), statusError))
+            removed.push_back(name);
+    }
+    return removed;
 }
 
 } // namespace zeltra

@@ -1,6 +1,6 @@
 // The program's own files across a full disk: at exit a write that fails keeps the old file, says
 // so in the log and asks the user, who may try again; at start files that cannot be read are
-// kept as NAME.bad before the program starts afresh.
+// kept as NAME.bad before the program starts afresh, and what a killed save left is removed.
 
 #include "app/application.h"
 #include "app/key_config_file.h"
@@ -167,6 +167,17 @@ TEST_F(ExitRig, UnreadableFilesAreKeptAsBadAndTheProgramStartsAfresh) {
     EXPECT_NE(Slurp(File("zeltrix.ini")).find("Sleep=5"), std::string::npos);
     EXPECT_TRUE(ReadListFile(File("default.zxl").string()).complete);
     EXPECT_TRUE(notice.asked.empty());
+}
+
+TEST_F(ExitRig, WhatAKilledSaveLeftIsRemovedAtStart) {
+    // No process has an id this high.
+    const std::string stale = ".zxkeycnf.dat.2147483646.0.tmp";
+    dir.Write(stale, "half");
+    dir.Write("zxkeycnf.dat", KeyBytes(DefaultKeyTable()));
+    Start();
+    EXPECT_FALSE(fs::exists(File(stale)));
+    EXPECT_TRUE(HasLine(sink.lines, "  removed " + stale + ", left by a save that did not finish"));
+    EXPECT_TRUE(HasLine(sink.lines, "load complete."));
 }
 
 // Clicks `button` of the first message box that shows, and keeps its text.

@@ -1,5 +1,6 @@
 // Files written whole or not at all: a full disk keeps the old file and leaves nothing behind,
-// and an append goes in whole or not at all.
+// an append goes in whole or not at all, and the temporaries of killed runs are told apart and
+// removed while everything else stays.
 
 #include "chart/file_write.h"
 
@@ -8,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zeltra {
 namespace {
@@ -28,6 +33,15 @@ std::set<std::string> Names(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
+}
+
+// The id of a process that has ended.
+long EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
 
 TEST(FileWrite, AFullDiskKeepsTheOldFileAndLeavesNothingBehind) {
@@ -68,6 +82,74 @@ TEST(FileWrite, AnAppendGoesInWholeOrNotAtAll) {
     EXPECT_EQ(Slurp(log), "one\r\ntwo\r\n");
     EXPECT_FALSE(fs::exists(dir.path() / "new.txt")) << "no file of its own is left";
     EXPECT_FALSE(AppendFileWhole(dir.path(), "x"));
+}
+
+TEST(FileWrite, TemporariesAreKnownByTheirNames) {
+    const struct {
+        const char* name;
+        long owner; // 0: no temporary
+    } cases[] = {
+        {".zeltrix.ini.4242.0.tmp", 4242},
+        {".default.zxl.17.12.tmp", 17},
+        {".a.b.c.99.3.tmp", 99},
+        {"default.zxl.tmp4242", 4242}, // the earlier form of list and record saves
+        {"take.ZXD.tmp7", 7},
+        {"zeltrix.ini", 0},
+        {"zeltrix.ini.bad", 0},
+        {".zeltrix.ini.tmp", 0},
+        {".zeltrix.ini.x.0.tmp", 0},
+        {".zeltrix.ini.42.x.tmp", 0},
+        {"..42.0.tmp", 0},
+        {".42.0.tmp", 0},
+        {".zeltrix.ini.0.0.tmp", 0},
+        {"notes.txt.tmp12", 0},
+        {"default.zxl.tmp", 0},
+        {"default.zxl.tmp12x", 0},
+        {".zxl.tmp12", 0},
+        {".zeltrix.ini.99999999999999999999999.0.tmp", 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<long> owner = TemporaryOwner(c.name);
+        EXPECT_EQ(owner.value_or(0), c.owner) << c.name;
+    }
+}
+
+TEST(FileWrite, StaleTemporariesAreRemovedAndEverythingElseStays) {
+    test::TempDir dir;
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getpid());
+    const std::vector<std::string> stale = {
+        ".zeltrix.ini." + ended + ".0.tmp",
+        ".zxkeycnf.dat." + ended + ".4.tmp",
+        "default.zxl.tmp" + ended,
+    };
+    const std::vector<std::string> kept = {
+        "zeltrix.ini",
+        "zxkeycnf.dat",
+        "default.zxl",
+        "zeltrix.ini.bad",
+        "notes.tmp",
+        ".default.zxl." + running + ".0.tmp", // a save in progress
+        "x.txt.tmp" + ended,
+    };
+    for (const std::string& name : stale)
+        dir.Write(name, "half");
+    for (const std::string& name : kept)
+        dir.Write(name, "mine");
+    // Only files: a folder of that name is someone else's.
+    fs::create_directory(dir.path() / (".folder.zxl." + ended + ".0.tmp"));
+
+    std::vector<std::string> removed = RemoveStaleTemporaries(dir.path());
+    std::sort(removed.begin(), removed.end());
+    std::vector<std::string> expected = stale;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    std::set<std::string> left(kept.begin(), kept.end());
+    left.insert(".folder.zxl." + ended + ".0.tmp");
+    EXPECT_EQ(Names(dir.path()), left);
+    for (const std::string& name : kept)
+        EXPECT_EQ(Slurp(dir.path() / name), "mine") << name;
+    EXPECT_TRUE(RemoveStaleTemporaries(dir.path() / "missing").empty());
 }
 
 } // namespace
