@@ -6,7 +6,9 @@
 #include "app/rect_files.h"
 #include "app/string_table.h"
 #include "chart/chart_loader.h"
+#include "chart/file_write.h"
 #include "chart/header_fields.h"
+#include "chart/unreadable_file.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
 #include "render/device_chart_resources.h"
@@ -33,7 +35,8 @@ QStringList RectItems() {
 
 } // namespace
 
-Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
+Application::Application(std::filesystem::path folder)
+    : dataFolder(std::move(folder)), scoreLog(dataFolder / "zxqscore.txt", log) {
     chart->header.Genre = "Zeltrix";
     CommandBarActions commands;
     commands.open = [this] { controller->OpenClicked(); };
@@ -107,7 +110,7 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
     commandTarget = std::make_unique<WindowCommandTarget>(*controller, session->flags, *timPlay,
                                                           mainWindow->pages, *commandFiles);
     playListWindow = std::make_unique<PlayListWindow>(*playList, log, mainWindow.get(),
-                                                      (DataFolder() / "default.zxl").string());
+                                                      (dataFolder / "default.zxl").string());
     playListWindow->dialogs = dialogs;
     playListWindow->onUserClosed = [this] { mainWindow->cmdBox->chkPlaylist->setChecked(false); };
 
@@ -129,8 +132,10 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
 
     MainWindow& w = *mainWindow;
     w.pages.showKeyConfig = [this] {
-        if (!keyDialog)
+        if (!keyDialog) {
             keyDialog = std::make_unique<KeyConfigDialog>(keys, KeyFilePath(), UserUiLanguage());
+            keyDialog->log = &log;
+        }
         keyDialog->Open();
     };
     w.pages.isPlaying = [this] { return session->flags.Playing; };
@@ -166,7 +171,7 @@ Application::~Application() {
 }
 
 std::filesystem::path Application::KeyFilePath() const {
-    return DataFolder() / kKeyConfigFileName;
+    return dataFolder / kKeyConfigFileName;
 }
 
 void Application::Start(const std::string& commandLine) {
@@ -174,7 +179,7 @@ void Application::Start(const std::string& commandLine) {
     if (handoff) {
         // Later starts hand their command lines to this window.
         const std::string handle = WindowHandleText(w);
-        WriteHandoffFile(DataFolder() / kHandoffFileName, handle);
+        WriteHandoffFile(dataFolder / kHandoffFileName, handle);
         handoff->Serve(
             w, handle, [this] { RefreshWindowRect(); },
             [this](const std::string& line) {
@@ -198,10 +203,19 @@ void Application::Start(const std::string& commandLine) {
     devices.InitDirectX();
     // Under the main window on a first run; the settings bring it back where it was.
     playListWindow->PlaceUnderMainWindow();
-    if (!settingsFile.empty())
+    // What a killed run was in the middle of writing.
+    for (const std::string& name : RemoveStaleTemporaries(dataFolder))
+        log.WriteLog("  removed " + name + ", left by a save that did not finish");
+    // A file that cannot be read is kept aside before the program starts afresh without it.
+    if (!settingsFile.empty()) {
+        if (const auto why = UnusableSettingsFile(settingsFile))
+            KeepUnreadableFile(settingsFile, *why, log);
         LoadSettings(SettingsTarget{w, options, windowState, playListWindow.get(), &lastFolder},
                      settingsFile);
+    }
     log.WriteLog("Loading zxkeycnf.dat...");
+    if (const auto why = UnreadableKeyConfig(KeyFilePath()))
+        KeepUnreadableFile(KeyFilePath(), *why, log);
     log.WriteLog(LoadKeyConfig(KeyFilePath(), keys) ? "load complete." : "error! sets default.");
     ResetRecordBuffer(session->record);
     log.WriteLog("--------------------");
@@ -379,16 +393,34 @@ void Application::Shutdown() {
     // An open key dialog counts as cancelled.
     if (keyDialog)
         keyDialog->close();
-    log.WriteLog("saving zxkeycnf.dat...");
-    if (!SaveKeyConfig(KeyFilePath(), keys))
-        log.WriteLog("  Err: the key file could not be written.");
-    log.WriteLog("complete.");
+    // Each write keeps the old file when it fails; the user hears which, and may try again.
+    std::vector<ExitSave> saves{{KeyFilePath().string(), [this] { return SaveKeyFile(); }}};
     if (!settingsFile.empty())
-        SaveSettings(
-            SettingsTarget{*mainWindow, options, windowState, playListWindow.get(), &lastFolder},
-            settingsFile);
+        saves.push_back({settingsFile.string(), [this] { return SaveSettingsFile(); }});
+    saves.push_back({(dataFolder / "default.zxl").string(),
+                     [this] { return playListWindow->SaveDefaultList(); }});
+    RunExitSaves(saves, saveNotice);
     playListWindow->Unload();
     tray->RemoveIcon();
+}
+
+bool Application::SaveKeyFile() {
+    log.WriteLog("saving zxkeycnf.dat...");
+    if (!SaveKeyConfig(KeyFilePath(), keys)) {
+        log.WriteLog(WriteFailedLine(KeyFilePath()));
+        return false;
+    }
+    log.WriteLog("complete.");
+    return true;
+}
+
+bool Application::SaveSettingsFile() {
+    if (SaveSettings(
+            SettingsTarget{*mainWindow, options, windowState, playListWindow.get(), &lastFolder},
+            settingsFile))
+        return true;
+    log.WriteLog(WriteFailedLine(settingsFile));
+    return false;
 }
 
 } // namespace zeltra

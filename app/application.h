@@ -3,7 +3,9 @@
 // controller and the windows, and wires each part to the others. main() builds one and runs it.
 
 #include "app/command_target.h"
+#include "app/data_folder.h"
 #include "app/editor_link.h"
+#include "app/exit_saves.h"
 #include "app/instance_handoff.h"
 #include "app/key_config_dialog.h"
 #include "app/keyboard.h"
@@ -36,7 +38,9 @@ namespace zeltra {
 
 class Application final {
 public:
-    Application();
+    // `dataFolder`: where the settings' neighbours live (key file, default list, score log,
+    // hand-off file); tests give each run its own.
+    explicit Application(std::filesystem::path dataFolder = DataFolder());
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -46,6 +50,7 @@ public:
     void ProcessCommandLine(const std::string& commandLine);
 
     // The parts, for the composition's own adapters and for tests.
+    const std::filesystem::path dataFolder;
     Log log;
     // The folder of the chart last opened, and what every file dialog is opened with: the
     // interface language and that folder.
@@ -101,6 +106,9 @@ public:
     std::filesystem::path KeyFilePath() const;
     // The settings file; empty (tests): none is read or written.
     std::filesystem::path settingsFile;
+    // Asks the user at exit about files that could not be saved; set by main() before Start,
+    // null in tests (the failures are only logged).
+    SaveFailureNotice* saveNotice = nullptr;
 
     // picDraw_Resize.
     void DrawingAreaResized(int width, int height);
@@ -109,7 +117,8 @@ public:
     void SetFullScreen(bool on);
     void InitDevices();
     void ReleaseDevices();
-    // Shutdown: the play stops, the devices are released.
+    // Shutdown: the play stops, the devices are released, the key file, the settings and the
+    // default list are written.
     void Shutdown();
     // The drawing area's screen rectangle, refreshed after it moved.
     void RefreshWindowRect();
@@ -119,6 +128,9 @@ private:
     int LoadChartFile(const std::string& path);
     void Dropped(const QStringList& files);
     void SetPoly(bool on);
+    // The exit's writes; false (logged with the file's name) when the file was not written.
+    bool SaveKeyFile();
+    bool SaveSettingsFile();
 
     bool shutDown_ = false;
     // Where the window was before full-screen mode, and its size button and auto-hide box.

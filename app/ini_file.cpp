@@ -1,5 +1,6 @@
 #include "app/ini_file.h"
 
+#include "chart/file_write.h"
 #include "chart/regular_file.h"
 
 #include <atomic>
@@ -40,36 +41,6 @@ bool SameName(std::string_view a, std::string_view b) {
         if (Lower(a[i]) != Lower(b[i]))
             return false;
     return true;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Opens a new file beside `target` that no one else uses; -1 when none can be made.
-int CreateSibling(const fs::path& target, fs::path& made) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        made = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                         std::to_string(counter++) + ".tmp");
-        // The usual permissions through the umask, like any new file of the program.
-        const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
 }
 
 } // namespace
@@ -183,6 +154,10 @@ std::string IniFile::GetString(std::string_view section, std::string_view key,
     return std::string(value.substr(0, kIniValueLimit));
 }
 
+bool IniFile::HasSection(std::string_view section) const {
+    return FindSection(section) != std::string::npos;
+}
+
 std::string IniFile::NewLineEnd() const {
     for (const Line& line : lines_)
         if (!line.end.empty())
@@ -232,35 +207,7 @@ std::string IniFile::Text() const {
 }
 
 bool IniFile::Save(const fs::path& path) const {
-    std::error_code ec;
-    fs::path target = path;
-    if (fs::is_symlink(path, ec)) {
-        const fs::path resolved = fs::weakly_canonical(path, ec);
-        if (!ec)
-            target = resolved;
-    }
-    fs::path temporary;
-    const int fd = CreateSibling(target, temporary);
-    if (fd < 0)
-        return false;
-    struct stat old {};
-    bool ok = WriteAll(fd, Text());
-    if (ok && ::stat(target.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return WriteFileWhole(path, Text());
 }
 
 } // namespace zeltra

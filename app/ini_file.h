@@ -36,6 +36,9 @@ public:
     // A value is one line: it ends at its first CR, LF or NUL.
     void SetString(std::string_view section, std::string_view key, std::string_view value);
 
+    // True when a section of that name is there.
+    bool HasSection(std::string_view section) const;
+
     std::string Text() const;
 
     // Writes the whole text to a sibling temporary file, flushes it to the disk and renames it

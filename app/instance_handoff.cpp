@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/private_socket.h"
+#include "chart/file_write.h"
 #include "chart/regular_file.h"
 
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <memory>
 #include <sys/file.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -99,23 +99,7 @@ QString InstanceSocketName(const QString& program) {
 }
 
 bool WriteHandoffFile(const std::filesystem::path& file, const std::string& handle) {
-    std::filesystem::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << handle << "\r\n";
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(part, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, file, ec);
-    if (ec)
-        std::filesystem::remove(part, ec);
-    return !ec;
+    return WriteFileWhole(file, handle + "\r\n");
 }
 
 std::string ReadHandoffFile(const std::filesystem::path& file) {

@@ -2,6 +2,7 @@
 
 #include "app/key_config_file.h"
 #include "app/virtual_keys.h"
+#include "chart/file_write.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -197,9 +198,9 @@ void KeyConfigDialog::Open() {
 
 void KeyConfigDialog::Confirm() {
     live_ = working_;
-    // A file that cannot be written is tried again at shutdown.
-    if (!keyFile_.empty())
-        SaveKeyConfig(keyFile_, live_);
+    // A file that cannot be written keeps the old bindings and is tried again at shutdown.
+    if (!keyFile_.empty() && !SaveKeyConfig(keyFile_, live_) && log)
+        log->WriteLog(WriteFailedLine(keyFile_));
     close();
 }
 

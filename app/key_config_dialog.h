@@ -5,6 +5,7 @@
 // lanes, any other key binds to the current lane. Only the confirm button hands the copy back.
 
 #include "app/string_table.h"
+#include "chart/log_service.h"
 #include "engine/key_table.h"
 
 #include <QDialog>
@@ -48,6 +49,8 @@ public:
     QPushButton* cmdClear = nullptr;
     // Takes the focus after every key, so that no button or list acts on keys.
     QWidget* picFocus = nullptr;
+    // Where a key file that could not be written on confirm is named; may be null.
+    Log* log = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

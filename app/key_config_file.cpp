@@ -1,9 +1,11 @@
 #include "app/key_config_file.h"
 
+#include "chart/file_write.h"
 #include "chart/regular_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -23,16 +25,30 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     int get() const { return fd_; }
-    // Close reports late write errors of some file systems.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
 };
+
+// Beyond this a file is no key file with a tail but something else under its name.
+constexpr off_t kLargestKeptFile = 16 << 20;
+
+// Reads up to `size` bytes from `offset` into `data`; false on a read error.
+bool ReadAt(int fd, size_t offset, void* data, size_t size, size_t& count) {
+    count = 0;
+    while (count < size) {
+        const ssize_t got = ::pread(fd, static_cast<char*>(data) + count, size - count,
+                                    static_cast<off_t>(offset + count));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        count += static_cast<size_t>(got);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -74,30 +90,52 @@ bool LoadKeyConfig(const std::filesystem::path& path, KeyTable& table) {
     return true;
 }
 
-bool SaveKeyConfig(const std::filesystem::path& path, const KeyTable& table) {
+std::optional<std::string> UnreadableKeyConfig(const std::filesystem::path& path) {
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
     uint8_t bytes[kKeyConfigFileSize];
+    size_t count = 0;
+    if (!ReadAt(file.get(), 0, bytes, sizeof bytes, count))
+        return "a read failed";
+    if (count < sizeof bytes)
+        return "it is shorter than " + std::to_string(kKeyConfigFileSize) + " bytes";
+    for (size_t k = 0; k < count / 2; ++k) {
+        const auto value = static_cast<int16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
+        if (value != 0 && !IsKeyLane(value))
+            return "it holds values that are no lanes";
+    }
+    return std::nullopt;
+}
+
+bool SaveKeyConfig(const std::filesystem::path& path, const KeyTable& table) {
+    std::string bytes(kKeyConfigFileSize, '\0');
     for (size_t k = 0; k < table.size(); ++k) {
         const auto value = static_cast<uint16_t>(table[k]);
-        bytes[2 * k] = static_cast<uint8_t>(value & 0xff);
-        bytes[2 * k + 1] = static_cast<uint8_t>(value >> 8);
+        bytes[2 * k] = static_cast<char>(value & 0xff);
+        bytes[2 * k + 1] = static_cast<char>(value >> 8);
     }
-    // No O_TRUNC: the bytes after the 512th of a longer file stay.
-    FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-    if (file.get() < 0)
+    // A longer file keeps what follows the table; what is there but is no file stays as it is.
+    FileHandle old(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (old.get() < 0 && errno != ENOENT)
         return false;
-    size_t done = 0;
-    while (done < sizeof bytes) {
-        const ssize_t put =
-            ::pwrite(file.get(), bytes + done, sizeof bytes - done, static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
+    if (old.get() >= 0) {
+        struct stat info {};
+        if (::fstat(old.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_size > kLargestKeptFile)
             return false;
-        done += static_cast<size_t>(put);
+        if (info.st_size > static_cast<off_t>(kKeyConfigFileSize)) {
+            std::string tail(static_cast<size_t>(info.st_size) - kKeyConfigFileSize, '\0');
+            size_t count = 0;
+            if (!ReadAt(old.get(), kKeyConfigFileSize, tail.data(), tail.size(), count))
+                return false;
+            tail.resize(count);
+            bytes += tail;
+        }
     }
-    // Written once, at shutdown: the bindings should survive a power cut right after it.
-    const bool synced = ::fsync(file.get()) == 0;
-    return file.Close() && synced;
+    // Written once, at shutdown: whole or not at all, so that a full disk keeps the old bindings.
+    return WriteFileWhole(path, bytes);
 }
 
 } // namespace zeltra

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace zeltra {
 
@@ -35,8 +37,13 @@ KeyTable DefaultKeyTable();
 // never read, and a value that is no lane loads as 0.
 bool LoadKeyConfig(const std::filesystem::path& path, KeyTable& table);
 
-// Writes the 512 bytes over the start of the file, created when missing; a longer file keeps
-// what follows them. False when the file cannot be opened or written.
+// Why the key file at `path` is no file this program wrote: one cut short (a full disk, a crash)
+// or one holding values that are no lanes. Nothing when it is whole, missing or no regular file.
+std::optional<std::string> UnreadableKeyConfig(const std::filesystem::path& path);
+
+// Writes the 512 bytes, whole or not at all (a sibling temporary renamed over the file); a longer
+// file keeps what follows them. False when the file could not be written, or when what is there
+// is no regular file or its tail cannot be read: the old file then stays as it was.
 bool SaveKeyConfig(const std::filesystem::path& path, const KeyTable& table);
 
 } // namespace zeltra

@@ -8,6 +8,7 @@
 #include "app/instance_handoff.h"
 #include "app/process_priority.h"
 #include "app/quit_signals.h"
+#include "app/save_failure_box.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,8 +33,11 @@ int main(int argc, char** argv) {
             zeltra::SendHandoff(handoff.SocketName(), handle, commandLine);
         return 0;
     }
+    // Before the application: its shutdown may still ask.
+    zeltra::SaveFailureBox saveFailures(zeltra::UserUiLanguage());
     zeltra::Application app;
     app.handoff = &handoff;
+    app.saveNotice = &saveFailures;
     app.settingsFile = zeltra::SettingsFilePath();
     app.linkSocket = zeltra::EditorLinkSocketName();
     zeltra::CloseOnQuitSignals([&app] { app.mainWindow->close(); });

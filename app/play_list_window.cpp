@@ -206,10 +206,12 @@ void PlayListWindow::PlaceUnderMainWindow() {
     move(main.left(), main.top() + main.height());
 }
 
+bool PlayListWindow::SaveDefaultList() {
+    return defaultListPath_.empty() || model_.SaveDefaultList(defaultListPath_);
+}
+
 void PlayListWindow::Unload() {
     unloading_ = true;
-    if (!defaultListPath_.empty())
-        model_.SaveDefaultList(defaultListPath_);
     close();
 }
 

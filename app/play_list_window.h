@@ -1,7 +1,7 @@
 #pragma once
 // frmPlayList: the play list window. Shows the model's entries in lstPlayList with the play time
 // in a column at the right, and edits the list through its menus, keys, dragging and drops.
-// Its close box only hides it; Unload at shutdown saves the default list.
+// Its close box only hides it; at shutdown the default list is saved and Unload closes it.
 //
 // UI thread only. A folder add reads its headers on worker threads; a timer here brings the
 // results into the list, so the window keeps drawing and the progress bar moves meanwhile.
@@ -30,7 +30,7 @@ namespace zeltra {
 class PlayListWindow final : public QWidget, public PlayListView {
 public:
     // A top-level window owned by `mainWindow` (may be null). `defaultListPath`, when not empty,
-    // is the default list: loaded now, saved by Unload.
+    // is the default list: loaded now, saved by SaveDefaultList.
     PlayListWindow(PlayListModel& model, Log& log, QWidget* mainWindow,
                    std::string defaultListPath = {});
     ~PlayListWindow() override;
@@ -43,7 +43,9 @@ public:
     void PlaceUnderMainWindow();
     // Files and folders dropped here or on the main window.
     void HandleDrop(const std::vector<std::string>& files);
-    // The program ends: the default list is saved and the window really closes.
+    // The program ends: the default list is saved (true when written, or when there is none),
+    // then the window really closes.
+    bool SaveDefaultList();
     void Unload();
 
     int ItemFromY(int y) const;

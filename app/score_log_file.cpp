@@ -1,8 +1,7 @@
 #include "app/score_log_file.h"
 
+#include "chart/file_write.h"
 #include "chart/text_encode.h"
-
-#include <fstream>
 
 namespace zeltra {
 
@@ -11,9 +10,8 @@ void ScoreLogFile::Append(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         text += EncodeForFile(line) + "\r\n";
     // One write of the whole block, so that two plays' lines never interleave.
-    std::ofstream out(path_, std::ios::binary | std::ios::app);
-    if (out)
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!AppendFileWhole(path_, text))
+        log_.WriteLog(WriteFailedLine(path_));
 }
 
 } // namespace zeltra

@@ -85,6 +85,19 @@ std::filesystem::path SettingsFilePath() {
     return DataFolder() / "zeltrix.ini";
 }
 
+std::optional<std::string> UnusableSettingsFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return std::nullopt;
+    const std::optional<IniFile> ini = IniFile::ReadFile(file);
+    if (!ini)
+        return "it cannot be read";
+    for (const char* section : {"MainForm", "PlayList", "Setting", "NoteSetting"})
+        if (ini->HasSection(section))
+            return std::nullopt;
+    return "none of its sections is in it";
+}
+
 void LoadSettings(const SettingsTarget& target, const std::filesystem::path& file) {
     const std::optional<IniFile> ini = IniFile::ReadFile(file);
     ApplySettings(target, ReadSettings(ini ? *ini : IniFile()));

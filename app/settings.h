@@ -15,6 +15,8 @@
 #include "engine/play_options.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 class QWidget;
 
@@ -32,6 +34,11 @@ struct SettingsTarget {
 
 // "zeltrix.ini" in the program's data folder.
 std::filesystem::path SettingsFilePath();
+
+// Why the settings file at `file` is none the program can use: it cannot be read, or it holds
+// none of the four sections (a file cut to nothing, or garbage). Nothing when it can be used, is
+// missing or is no regular file.
+std::optional<std::string> UnusableSettingsFile(const std::filesystem::path& file);
 
 // Reads `file` (a missing or unreadable one gives a first run's values) into the windows, the
 // option fields and the controls. Never fails.

@@ -118,6 +118,13 @@ constexpr std::array kStrings = std::to_array<ResString>({
      "BMS,BME,BMLファイル|*.bms;*.bme;*.bml|すべてのファイル|*.*"},
     {1505, "List Files(*.zxl)|*.zxl|All Files|*.*",
      "リストファイル(*.zxl)|*.zxl|すべてのファイル|*.*"},
+    // The message at exit about files that could not be saved; %1 is their list.
+    {1510,
+     "These files could not be saved; each stays as it was before:\n\n%1\nMake some room on "
+     "the disk or make the folder writable, then press Retry. Discard ends without them.",
+     "次のファイルを保存できませんでした。それぞれ以前の内容のまま残っています:\n\n%1\n"
+     "ディスクの空きを作るかフォルダを書き込み可能にしてから Retry を押してください。"
+     "Discard で保存せずに終了します。"},
 });
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),

@@ -22,6 +22,8 @@ inline constexpr int kFolderDialogTitle = 1502;
 inline constexpr int kAddFolderDialogTitle = 1503;
 inline constexpr int kChartFileFilter = 1504;
 inline constexpr int kListFileFilter = 1505;
+// The message at exit that names the files which could not be saved.
+inline constexpr int kSaveFailedText = 1510;
 
 // The locale settings the language is chosen from, as the environment gives them (empty when
 // unset).

@@ -1,5 +1,6 @@
 #include "playlist/list_file.h"
 
+#include "chart/file_write.h"
 #include "chart/regular_file.h"
 #include "chart/text_decode.h"
 #include "chart/text_encode.h"
@@ -7,10 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <unistd.h>
 
 namespace zeltra {
 
@@ -158,31 +157,7 @@ std::string EncodeListFile(const std::vector<ChartSummary>& entries) {
 }
 
 bool WriteListFile(const std::string& path, const std::vector<ChartSummary>& entries) {
-    namespace fs = std::filesystem;
-    if (path.empty())
-        return false;
-    const std::string bytes = EncodeListFile(entries);
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return !path.empty() && WriteFileWhole(path, EncodeListFile(entries));
 }
 
 } // namespace zeltra

@@ -1,6 +1,8 @@
 #include "playlist/play_list_model.h"
 
 #include "chart/chart_summary_reader.h"
+#include "chart/file_write.h"
+#include "chart/unreadable_file.h"
 #include "playlist/list_file.h"
 
 #include <cstdio>
@@ -151,12 +153,12 @@ void PlayListModel::ListSwap(int32_t item1, int32_t item2) {
     std::swap(entries_[static_cast<size_t>(item1)], entries_[static_cast<size_t>(item2)]);
 }
 
-void PlayListModel::ListLoad(const std::string& Filename, bool IgnoreError) {
+bool PlayListModel::ListLoad(const std::string& Filename, bool IgnoreError) {
     if (!ports_.log.FileExists(Filename)) {
         if (!IgnoreError && view_)
             view_->ShowMessage("listfile " + Filename + "is not exist.", "error",
                                MessageIcon::Exclamation);
-        return;
+        return false;
     }
     ListClear();
     ListFileRead read = ReadListFile(Filename);
@@ -175,16 +177,22 @@ void PlayListModel::ListLoad(const std::string& Filename, bool IgnoreError) {
     }
     ListFileName = Filename;
     UpCap();
+    return read.complete;
 }
 
-void PlayListModel::ListSave(const std::string& Filename, bool IgnoreError) {
+bool PlayListModel::ListSave(const std::string& Filename, bool IgnoreError) {
     // Charts still being added belong to the list the user sees.
     FinishAdds();
-    if (!WriteListFile(Filename, entries_) && !IgnoreError && view_)
-        view_->ShowMessage("an error occured in list saving process!", "error",
-                           MessageIcon::Critical);
+    const bool written = WriteListFile(Filename, entries_);
+    if (!written) {
+        ports_.log.WriteLog(WriteFailedLine(Filename));
+        if (!IgnoreError && view_)
+            view_->ShowMessage("an error occured in list saving process!", "error",
+                               MessageIcon::Critical);
+    }
     ListFileName = Filename;
     UpCap();
+    return written;
 }
 
 void PlayListModel::ListPlay(int32_t Index) {
@@ -236,14 +244,19 @@ void PlayListModel::ListUpdateNow() {
 void PlayListModel::LoadDefaultList(const std::string& path) {
     ListClear();
     ports_.log.WriteLog("loading default.zxl...");
-    ListLoad(path, true);
+    // The entries that could be read stay in the list and are saved at exit; the file is kept
+    // aside first, with whatever the rest of it held.
+    if (!ListLoad(path, true))
+        KeepUnreadableFile(path, "no whole list file", ports_.log);
     ports_.log.WriteLog("load complete.");
 }
 
-void PlayListModel::SaveDefaultList(const std::string& path) {
+bool PlayListModel::SaveDefaultList(const std::string& path) {
     ports_.log.WriteLog("saving default.zxl...");
-    ListSave(path, true);
+    if (!ListSave(path, true))
+        return false;
     ports_.log.WriteLog("save complete.");
+    return true;
 }
 
 } // namespace zeltra

@@ -83,17 +83,21 @@ public:
 
     void ListRemove(int32_t Index);
     void ListSwap(int32_t item1, int32_t item2);
-    void ListLoad(const std::string& Filename, bool IgnoreError);
-    void ListSave(const std::string& Filename, bool IgnoreError);
+    // True when the file was there and read whole.
+    bool ListLoad(const std::string& Filename, bool IgnoreError);
+    // True when the file was written; a failure logs the file's name and keeps the old file.
+    bool ListSave(const std::string& Filename, bool IgnoreError);
     void ListPlay(int32_t Index);
     void ListNext() override;
     void ListPrev() override;
     void ListUpdateNow() override;
     void UpCap();
 
-    // The default list: the window's load and its unload at shutdown.
+    // The default list: the window's load and its unload at shutdown. A file that cannot be read
+    // whole is kept aside as "default.zxl.bad" after its entries are taken. The save is true
+    // when the file was written; only then does it log "save complete.".
     void LoadDefaultList(const std::string& path);
-    void SaveDefaultList(const std::string& path);
+    bool SaveDefaultList(const std::string& path);
 
     const std::vector<ChartSummary>& Entries() const { return entries_; }
     int32_t LastIndex() const { return static_cast<int32_t>(entries_.size()) - 1; }

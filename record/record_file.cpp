@@ -1,5 +1,6 @@
 #include "record/record_file.h"
 
+#include "chart/file_write.h"
 #include "chart/numbers.h"
 #include "chart/regular_file.h"
 
@@ -76,28 +77,6 @@ std::string ShortestText(double value) {
     return std::string(text, result.ptr);
 }
 
-// Writes a sibling temporary file and renames it over `path`: the old file stays until the new
-// one is complete on the disk.
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        ok = written > 0;
-        if (ok)
-            done += static_cast<size_t>(written);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
-}
-
 } // namespace
 
 int32_t JPtsField(double jpts, const Chart& chart) {
@@ -154,7 +133,7 @@ void SaveRecord(const RecordFileContext& context) {
     record.RecordBuffer.resize(static_cast<size_t>(record.RecordCount) + 1);
     const std::string bytes =
         RecordFileBytes(context.chart.BmsId, JPtsField(context.overallJPts, context.chart), record);
-    if (std::filesystem::is_directory(path, ec) || !WriteWhole(path, bytes))
+    if (std::filesystem::is_directory(path, ec) || !WriteFileWhole(path, bytes))
         context.log.WriteLog("  Err: the record file could not be written: " + path);
 }
 

@@ -77,12 +77,13 @@ int32_t TwoDigitIndex(std::string_view line) {
     return Whole(LeadingNumber(Slice(line, 4, 2))) & 0xFF;
 }
 
-void ApplyRecord(std::string_view line, RectLayout& layout, const RectFileActions& actions) {
+// False when the line is of no kind a Rect file knows.
+bool ApplyRecord(std::string_view line, RectLayout& layout, const RectFileActions& actions) {
     const std::string kind = UpperAscii(Slice(line, 1, 3));
     if (kind == "BGA") {
         const std::string_view rest = FromColumn(line, 6);
         if (rest.empty())
-            return;
+            return true;
         const auto fields = SplitFields(rest);
         int32_t* targets[] = {&layout.BgaRect.X, &layout.BgaRect.Y, &layout.BgaRect.Width,
                               &layout.BgaRect.Height};
@@ -144,24 +145,29 @@ void ApplyRecord(std::string_view line, RectLayout& layout, const RectFileAction
                     Whole(*f[1] + *f[3])};
         }
         SetSum(layout.DigitWidth, f[2]);
+    } else {
+        return false;
     }
+    return true;
 }
 
 } // namespace
 
-void ApplyRectRecords(std::string_view text, RectLayout& layout, const RectFileActions& actions) {
+int ApplyRectRecords(std::string_view text, RectLayout& layout, const RectFileActions& actions) {
+    int records = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view line = text.substr(pos, end - pos);
-        if (!line.empty() && line[0] == '#')
-            ApplyRecord(line, layout, actions);
+        if (!line.empty() && line[0] == '#' && ApplyRecord(line, layout, actions))
+            ++records;
         if (end >= text.size())
             break;
         pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
+    return records;
 }
 
 void FillGlyphSource(RectLayout& layout) {

@@ -62,7 +62,8 @@ struct RectFileActions {
 };
 
 // Splits at CR LF, lone CR or lone LF and applies every record to `layout` in file order.
-void ApplyRectRecords(std::string_view text, RectLayout& layout, const RectFileActions& actions);
+// Returns how many lines were records of a kind the file knows.
+int ApplyRectRecords(std::string_view text, RectLayout& layout, const RectFileActions& actions);
 
 // The fixed cells of the 3 x 5 font and the gauge sprites every skin image holds.
 void FillGlyphSource(RectLayout& layout);

@@ -83,7 +83,9 @@ void LoadRect(RectLoadTarget& target, const std::string& path) {
     };
     actions.skinImage = [&](const std::string& name) { LoadSkinImage(display, folder + name); };
     layout.BgaRect = display.state.BgaRect;
-    ApplyRectRecords(text, layout, actions);
+    // Garbage, or a file that could not be read: the user should hear why the skin is gone.
+    if (ApplyRectRecords(text, layout, actions) == 0)
+        log.WriteLog("  Err: " + path + " holds no Rect record that could be read.");
     if (layout.BgaRectSet)
         display.state.BgaRect = layout.BgaRect;
 

@@ -2,6 +2,7 @@
 #include "app/key_config_file.h"
 #include "render/rect_layout.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -250,6 +251,28 @@ TEST_F(KeyConfigDialogTest, ConfirmHandsTheCopyBackAndWritesTheFile) {
     EXPECT_TRUE(LoadKeyConfig(file, saved));
     EXPECT_EQ(saved, expected);
     EXPECT_EQ(std::filesystem::file_size(file), kKeyConfigFileSize);
+}
+
+TEST_F(KeyConfigDialogTest, AConfirmOnAFullDiskKeepsTheOldFileAndSaysSo) {
+    KeyTable before = DefaultKeyTable();
+    before[1] = 11; // bindings from the first byte on
+    ASSERT_TRUE(SaveKeyConfig(file, before));
+    Log log;
+    CollectingLogSink sink;
+    log.AddSink(&sink);
+    dialog.log = &log;
+    dialog.cmdClear->click();
+    {
+        const test::FileSizeLimit full(8);
+        ASSERT_TRUE(full.active());
+        dialog.cmdOK->click();
+    }
+    EXPECT_EQ(live, KeyTable{}) << "the bindings take effect all the same";
+    KeyTable saved{};
+    EXPECT_TRUE(LoadKeyConfig(file, saved));
+    EXPECT_EQ(saved, before);
+    EXPECT_EQ(sink.lines, std::vector<std::string>{"  Err: " + file.string() +
+                                                   " could not be written; it stays as it was."});
 }
 
 TEST_F(KeyConfigDialogTest, ClicksOnTheListAndOnTheShapesSelectLanes) {

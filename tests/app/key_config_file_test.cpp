@@ -1,5 +1,6 @@
 #include "app/key_config_file.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,50 @@ TEST_F(KeyConfigFileTest, ValuesThatAreNoLaneLoadAsNone) {
 TEST_F(KeyConfigFileTest, AFileThatCannotBeWrittenReportsIt) {
     EXPECT_FALSE(SaveKeyConfig(dir.path() / "none" / kKeyConfigFileName, DefaultKeyTable()));
     EXPECT_FALSE(SaveKeyConfig(dir.path(), DefaultKeyTable())); // a folder
+}
+
+TEST_F(KeyConfigFileTest, AFullDiskKeepsTheOldBindingsAndAFirstRunLeavesNoFile) {
+    const std::string tail = "tail";
+    dir.Write(kKeyConfigFileName, Bytes(AllLanes()) + tail);
+    const auto fresh = dir.path() / "first" / kKeyConfigFileName;
+    std::filesystem::create_directory(fresh.parent_path());
+    {
+        const test::FileSizeLimit full(8);
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(SaveKeyConfig(file, DefaultKeyTable()));
+        EXPECT_FALSE(SaveKeyConfig(fresh, DefaultKeyTable()));
+    }
+    EXPECT_EQ(ReadAll(file), Bytes(AllLanes()) + tail);
+    EXPECT_TRUE(std::filesystem::is_empty(fresh.parent_path())) << "no empty key file";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2)
+        << "no temporary beside the old file";
+}
+
+TEST_F(KeyConfigFileTest, AFileCutShortOrHoldingNoLanesIsUnreadable) {
+    const std::string whole = Bytes(DefaultKeyTable());
+    std::string noLane = whole;
+    noLane[2 * 65] = 17; // A plays channel 17
+    const struct {
+        std::string bytes;
+        const char* reason; // null: a file to read
+    } cases[] = {
+        {"", "it is shorter than 512 bytes"},
+        {whole.substr(0, 1), "it is shorter than 512 bytes"},
+        {whole.substr(0, 511), "it is shorter than 512 bytes"},
+        {std::string(512, '\xff'), "it holds values that are no lanes"},
+        {noLane, "it holds values that are no lanes"},
+        {whole, nullptr},
+        {Bytes(KeyTable{}), nullptr}, // cleared by the user
+        {Bytes(AllLanes()) + std::string(10, '\xff'), nullptr},
+    };
+    for (const auto& c : cases) {
+        dir.Write(kKeyConfigFileName, c.bytes);
+        const std::optional<std::string> why = UnreadableKeyConfig(file);
+        EXPECT_EQ(why.value_or("none"), c.reason ? c.reason : "none") << c.bytes.size();
+    }
+    std::filesystem::remove(file);
+    EXPECT_FALSE(UnreadableKeyConfig(file)) << "a missing file is a first run";
+    EXPECT_FALSE(UnreadableKeyConfig(dir.path())) << "a folder is not a key file";
 }
 
 } // namespace

@@ -186,7 +186,9 @@ TEST(PlayListWindow, CloseBoxHidesAndKeepsTheList) {
     EXPECT_TRUE(cleared);
     EXPECT_EQ(model.LastIndex(), 0);
     EXPECT_FALSE(std::filesystem::exists(defaultList));
+    EXPECT_TRUE(window.SaveDefaultList());
     window.Unload();
+    EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(ReadListFile(defaultList).entries.size(), 1u);
 }
 

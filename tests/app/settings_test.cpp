@@ -548,6 +548,29 @@ TEST_F(SettingsRig, AFileThatCannotBeWrittenStaysAsItWas) {
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
+TEST(SettingsFile, AFileWithNoneOfItsSectionsIsUnusable) {
+    test::TempDir dir;
+    const auto path = dir.path() / "zeltrix.ini";
+    const struct {
+        std::string text;
+        bool usable;
+    } cases[] = {
+        {"", false},
+        {std::string(4096, '\0'), false},
+        {"Sleep=7\r\nHiSpeed=2\r\n", false},
+        {"[Other]\nk=v\n", false},
+        {"[setting]\nSleep=7\n", true},
+        {"junk\n[NoteSetting]\n", true},
+        {"[MainForm]\nLeft=1\nTo", true}, // cut short: what is there reads
+    };
+    for (const auto& c : cases) {
+        dir.Write("zeltrix.ini", c.text);
+        EXPECT_EQ(!UnusableSettingsFile(path), c.usable) << c.text.substr(0, 20);
+    }
+    EXPECT_EQ(UnusableSettingsFile(path.string() + "x"), std::nullopt) << "missing: a first run";
+    EXPECT_EQ(UnusableSettingsFile(dir.path()), std::nullopt) << "a folder is left to the reader";
+}
+
 // The record boxes' handlers as they switch the sound and record-display boxes, each change of
 // a display box running that box's handler: loading runs them with the display boxes waiting.
 TEST(SettingsWithRecordBoxes, UserPlayAndUserRecEndAsTheirHandlersLeaveThem) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace zeltra {
 namespace {
 
@@ -234,10 +238,52 @@ TEST(PlayListModel, SaveFailureIsReportedAndStillNamesTheFile) {
     ListFixture f;
     f.AddChart("a.bms", "One");
     const std::string target = (f.dir.path() / "no-folder" / "x.zxl").string();
-    f.model.ListSave(target, false);
+    f.sink.lines.clear();
+    EXPECT_FALSE(f.model.ListSave(target, false));
     EXPECT_EQ(f.view.messages,
               std::vector<std::string>{"an error occured in list saving process!"});
+    EXPECT_EQ(f.sink.lines, std::vector<std::string>{"  Err: " + target +
+                                                     " could not be written; it stays "
+                                                     "as it was."});
     EXPECT_EQ(f.model.ListFileName, target);
+}
+
+TEST(PlayListModel, ADefaultListThatCannotBeSavedIsNoSaveComplete) {
+    ListFixture f;
+    const std::string list = (f.dir.path() / "no-folder" / "default.zxl").string();
+    EXPECT_FALSE(f.model.SaveDefaultList(list));
+    EXPECT_EQ(f.sink.lines, (std::vector<std::string>{
+                                "saving default.zxl...",
+                                "  Err: " + list + " could not be written; it stays as it was."}));
+    EXPECT_TRUE(f.view.messages.empty()) << "the exit asks the user, not the list";
+}
+
+TEST(PlayListModel, ADefaultListReadInPartIsKeptAsBadWithItsEntriesInTheList) {
+    ListFixture f;
+    f.AddChart("a.bms", "One");
+    f.AddChart("b.bms", "Two");
+    const std::string list = (f.dir.path() / "default.zxl").string();
+    ASSERT_TRUE(f.model.ListSave(list, true));
+    std::ifstream in(list, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), {});
+    const std::string cut = whole.substr(0, whole.size() - 3);
+
+    for (const std::string& bytes : {cut, std::string()}) {
+        ListFixture g;
+        g.dir.Write("default.zxl", bytes);
+        const std::string path = (g.dir.path() / "default.zxl").string();
+        g.model.LoadDefaultList(path);
+        EXPECT_EQ(g.model.Entries().size(), bytes.empty() ? 0u : 1u) << "what could be read";
+        EXPECT_TRUE(g.view.messages.empty());
+        EXPECT_EQ(g.sink.lines.back(), "load complete.");
+        ASSERT_GE(g.sink.lines.size(), 2u);
+        EXPECT_EQ(g.sink.lines[g.sink.lines.size() - 2],
+                  "  Err: default.zxl could not be read (no whole list file); kept as " + path +
+                      ".bad");
+        std::ifstream kept(path + ".bad", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), bytes);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "record/record_file.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -153,10 +154,14 @@ TEST_F(RecordRig, SaveAsksBeforeReplacingAndWritesNothingWithoutPressesOrAPath) 
 
 TEST_F(RecordRig, AFailedSaveKeepsTheOldFileAndSaysSo) {
     const std::string existing = dir.Write("take.zxd", "old");
-    // A folder where the temporary file would go: it cannot be created, whoever runs this.
-    std::filesystem::create_directory(existing + ".tmp" + std::to_string(::getpid()));
-    Saved("take.zxd");
+    {
+        const test::FileSizeLimit full(16);
+        ASSERT_TRUE(full.active());
+        Saved("take.zxd");
+    }
     EXPECT_EQ(Slurp(existing), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "no temporary is left";
     ASSERT_EQ(sink.lines.size(), 1u);
     EXPECT_NE(sink.lines[0].find("could not be written"), std::string::npos);
 }

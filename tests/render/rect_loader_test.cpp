@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zeltra {
@@ -70,6 +71,27 @@ TEST_F(RectFixture, ReadsEveryRecordKindInAnyCase) {
                                                     "  Setting fonts...", "  Making VLine...",
                                                     "loadrect complete."}));
     EXPECT_FALSE(display.state.ModeSwitching);
+}
+
+TEST_F(RectFixture, AFileWithoutRecordsIsNamedInTheLog) {
+    const struct {
+        std::string text;
+        bool named;
+    } cases[] = {
+        {std::string(200, '\0'), true},  {"", true},
+        {"comment\r\n#XYZ 1\r\n", true}, {"#FUL\r\n", false},
+        {"#key11 1,10,0", false},
+    };
+    for (const auto& c : cases) {
+        sink.lines.clear();
+        Load("skin.zxr", c.text);
+        const std::string line = "  Err: " + (dir.path() / "skin.zxr").string() +
+                                 " holds no Rect record that could "
+                                 "be read.";
+        EXPECT_EQ(std::count(sink.lines.begin(), sink.lines.end(), line), c.named ? 1 : 0)
+            << c.text.substr(0, 12);
+        EXPECT_EQ(sink.lines.back(), "loadrect complete.");
+    }
 }
 
 TEST_F(RectFixture, LineFeedOnlyFilesAreReadLineByLine) {
