@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace zeltra {
 namespace {
@@ -46,10 +47,16 @@ TEST(Keyboard, PressesOnTimeAreFGreatAndMissedNotesPoor) {
         [](const std::string& c) { return c.rfind("[] Keys / ", 0) == 0; }, 20s))
         << player.Caption() << player.Report();
     const auto start = std::chrono::steady_clock::now();
+    // One xdotool, already running, presses when told: a process started at the moment of a
+    // press is late by as much as the machine's load makes it.
+    const std::unique_ptr<FILE, int (*)(FILE*)> presser(popen("xdotool - >/dev/null 2>&1", "w"),
+                                                        pclose);
+    ASSERT_TRUE(presser) << player.Report();
     // The first two notes on time, the last two missed.
     for (int k = 0; k < 2; ++k) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(kNoteMs[k]));
-        Output("xdotool key z");
+        std::fputs("key z\n", presser.get());
+        std::fflush(presser.get());
     }
     // The play's end appends one whole entry, which ends in a line of dashes.
     const fs::path scoreLog = folder / "zxqscore.txt";
