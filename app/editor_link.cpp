@@ -8,9 +8,11 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace zeltra {
 
@@ -20,6 +22,11 @@ namespace {
 constexpr qint64 kMaxUnreadReplyBytes = 256 * 1024;
 // Bytes taken from a socket at a time: one whole line, its line end, and a byte to notice more.
 constexpr qint64 kReadChunk = static_cast<qint64>(kMaxEditorLineBytes) + 3;
+
+std::string DurationText(std::chrono::milliseconds time) {
+    const auto ms = time.count();
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
 
 } // namespace
 
@@ -64,7 +71,8 @@ int32_t SeekMeasureArgument(const std::string& argument) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-EditorLinkServer::EditorLinkServer(Log& log) : log_(log) {
+EditorLinkServer::EditorLinkServer(Log& log, std::chrono::milliseconds idleLimit)
+    : log_(log), idleLimit_(idleLimit) {
     connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
 }
 
@@ -98,6 +106,11 @@ bool EditorLinkServer::Listen(EditorCommands& commands, const QString& socketNam
         return false;
     }
     return true;
+}
+
+int EditorLinkServer::SilentClientCount() const {
+    return static_cast<int>(
+        std::count_if(clients_.begin(), clients_.end(), [](const Client& c) { return !c.spoke; }));
 }
 
 void EditorLinkServer::Send(const std::string& text) {
@@ -159,25 +172,38 @@ void EditorLinkServer::HandleMessage(const std::string& text) {
 
 void EditorLinkServer::Accept() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        const char* refusal = nullptr;
-        if (!PeerIsThisUser(socket->socketDescriptor()))
-            refusal = "Link: a connection of another user was refused";
-        else if (clients_.size() >= kMaxClients)
-            refusal = "Link: too many clients; a connection was refused";
-        if (refusal) {
-            log_.WriteLog(refusal);
+        if (!PeerIsThisUser(socket->socketDescriptor())) {
+            log_.WriteLog("Link: a connection of another user was refused");
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        if (clients_.size() >= kMaxClients)
+            MakeRoom();
         socket->setReadBufferSize(kReadChunk);
-        clients_.push_back(Client{socket, {}});
+        clients_.push_back(Client{socket, {}, ++arrivals_, false});
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Forget(socket); });
+        // Dies with the socket; one that has spoken is an editor and stays.
+        QTimer::singleShot(idleLimit_, socket, [this, socket] {
+            if (const Client* client = Find(socket); client && !client->spoke)
+                Drop(socket, "Link: a client that sent no line within " + DurationText(idleLimit_) +
+                                 " was disconnected");
+        });
         // Lines that came with the connection.
         if (socket->bytesAvailable() > 0)
             Read(socket);
     }
+}
+
+void EditorLinkServer::MakeRoom() {
+    // One that never spoke is no editor yet; among the rest the one whose last line is oldest.
+    const auto longest =
+        std::min_element(clients_.begin(), clients_.end(), [](const Client& a, const Client& b) {
+            return std::tie(a.spoke, a.heard) < std::tie(b.spoke, b.heard);
+        });
+    Drop(longest->socket, "Link: all " + std::to_string(kMaxClients) +
+                              " places were taken; the client silent longest made room");
 }
 
 EditorLinkServer::Client* EditorLinkServer::Find(QLocalSocket* socket) {
@@ -211,6 +237,10 @@ void EditorLinkServer::Read(QLocalSocket* socket) {
         pending.remove(0, start);
         // An unfinished line may still end with its CR.
         tooLong = tooLong || static_cast<size_t>(pending.size()) > kMaxEditorLineBytes + 1;
+        if (!lines.empty()) {
+            client->spoke = true;
+            client->heard = ++arrivals_;
+        }
         // A command may change the client list or close this connection: hold nothing across.
         for (const QByteArray& line : lines) {
             TakeLine(line);

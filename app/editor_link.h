@@ -10,7 +10,11 @@
 //
 // Peers are untrusted: only this user can open the socket (file mode and peer credentials), a
 // line longer than kMaxEditorLineBytes drops its connection, a line that is not UTF-8 or holds
-// a NUL is ignored with a log line, and nothing ever waits for a peer. UI thread only.
+// a NUL is ignored with a log line, and nothing ever waits for a peer. A client that sends no
+// line within the idle limit of connecting is dropped, and when all kMaxClients places are
+// taken a new client takes the place of the one silent longest, so an editor always gets in.
+// A client that has sent a line may then wait for its reports as long as a play lasts.
+// UI thread only.
 
 #include "app/editor_link_name.h"
 #include "engine/play_controller.h"
@@ -20,6 +24,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -77,7 +82,11 @@ int32_t SeekMeasureArgument(const std::string& argument);
 
 class EditorLinkServer final : public QObject, public EditorLink {
 public:
-    explicit EditorLinkServer(Log& log);
+    static constexpr int kMaxClients = 8;
+    static constexpr std::chrono::milliseconds kIdleLimit{60000};
+
+    // `idleLimit`: how long a new client may stay silent before it is dropped.
+    explicit EditorLinkServer(Log& log, std::chrono::milliseconds idleLimit = kIdleLimit);
     ~EditorLinkServer() override;
     EditorLinkServer(const EditorLinkServer&) = delete;
     EditorLinkServer& operator=(const EditorLinkServer&) = delete;
@@ -89,6 +98,8 @@ public:
     bool Listening() const { return server_.isListening(); }
     QString SocketName() const { return server_.fullServerName(); }
     int ClientCount() const { return static_cast<int>(clients_.size()); }
+    // The clients that have not sent a whole line yet.
+    int SilentClientCount() const;
 
     // EditorLink: the link state, and a reply to every connected client.
     bool EditorLinked() override { return linked_; }
@@ -101,15 +112,16 @@ public:
     // The exchanged text: the last message or reply ("Linked" at start).
     const std::string& ItemText() const { return item_; }
 
-    static constexpr int kMaxClients = 8;
-
 private:
     struct Client {
         QLocalSocket* socket;
         QByteArray pending; // the part of a line that has arrived so far
+        uint64_t heard = 0; // when its last line came (or it connected), in arrivals
+        bool spoke = false; // it has sent a whole line
     };
 
     void Accept();
+    void MakeRoom();
     void Read(QLocalSocket* socket);
     void Drop(QLocalSocket* socket, const std::string& why);
     void Forget(QLocalSocket* socket);
@@ -117,9 +129,11 @@ private:
     void TakeLine(const QByteArray& line);
 
     Log& log_;
+    std::chrono::milliseconds idleLimit_;
     QLocalServer server_;
     EditorCommands* commands_ = nullptr;
     std::vector<Client> clients_;
+    uint64_t arrivals_ = 0;
     bool linked_ = false;
     std::string item_ = "Linked";
 };

@@ -5,6 +5,7 @@
 #include "chart/file_write.h"
 #include "chart/regular_file.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QStringDecoder>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -25,6 +27,7 @@ namespace {
 constexpr int kHeaderLimit = 64;
 constexpr int kMaxConnections = 16;
 constexpr size_t kMaxHandleDigits = 20;
+constexpr std::string_view kTakenAnswer = "OK\n";
 
 bool IsHandle(const std::string& text) {
     if (text.empty() || text.size() > kMaxHandleDigits)
@@ -115,23 +118,59 @@ std::string WindowHandleText(QWidget& window) {
     return std::to_string(static_cast<unsigned long long>(window.winId()));
 }
 
-bool SendHandoff(const QString& socketName, const std::string& handle,
-                 const std::string& commandLine, int timeoutMs) {
-    if (!IsHandle(handle) || static_cast<qint64>(commandLine.size()) > kMaxHandoffBytes)
-        return false;
+HandoffResult SendHandoff(const QString& socketName, const std::string& handle,
+                          const std::string& commandLine, int timeoutMs) {
+    if (!IsHandle(handle))
+        return HandoffResult::NoWindow;
+    if (static_cast<qint64>(commandLine.size()) > kMaxHandoffBytes)
+        return HandoffResult::TooLong;
+    const QDeadlineTimer deadline(timeoutMs);
+    const auto left = [&deadline] { return static_cast<int>(deadline.remainingTime()); };
     QLocalSocket socket;
+    // A full backlog is retried until the deadline.
     socket.connectToServer(socketName);
-    if (!socket.waitForConnected(timeoutMs) || !PeerIsThisUser(socket.socketDescriptor()))
-        return false;
+    if (!socket.waitForConnected(left()))
+        return HandoffResult::NoAnswer;
+    if (!PeerIsThisUser(socket.socketDescriptor()))
+        return HandoffResult::OtherUser;
     const QByteArray message = QByteArray::fromStdString(
         handle + ' ' + std::to_string(commandLine.size()) + '\n' + commandLine);
     if (socket.write(message) != message.size())
-        return false;
+        return HandoffResult::NoAnswer;
     while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(timeoutMs))
-            return false;
-    socket.disconnectFromServer();
-    return true;
+        if (!socket.waitForBytesWritten(left()))
+            return HandoffResult::NoAnswer;
+    // Written is not taken: a running instance that hangs still has the kernel's buffer.
+    QByteArray answer;
+    const auto answerSize = static_cast<qsizetype>(kTakenAnswer.size());
+    while (!answer.contains('\n') && answer.size() < answerSize) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(left()))
+            return socket.state() == QLocalSocket::ConnectedState ? HandoffResult::NoAnswer
+                                                                  : HandoffResult::NotTaken;
+        answer += socket.read(answerSize - answer.size());
+    }
+    socket.abort();
+    return answer.toStdString() == kTakenAnswer ? HandoffResult::Delivered
+                                                : HandoffResult::NotTaken;
+}
+
+std::string HandoffFailureText(HandoffResult result, int timeoutMs) {
+    switch (result) {
+    case HandoffResult::Delivered:
+        break;
+    case HandoffResult::NoWindow:
+        return std::string(kHandoffFileName) + " names no window of the running player";
+    case HandoffResult::TooLong:
+        return "the command line is longer than " + std::to_string(kMaxHandoffBytes) + " bytes";
+    case HandoffResult::OtherUser:
+        return "the hand-off socket belongs to another user";
+    case HandoffResult::NoAnswer:
+        return "the running player did not answer within " + std::to_string(timeoutMs) + " ms";
+    case HandoffResult::NotTaken:
+        return "the running player did not take it (" + std::string(kHandoffFileName) +
+               " names another window, or the text is not UTF-8)";
+    }
+    return {};
 }
 
 InstanceHandoff::InstanceHandoff(QString socketName) : name_(std::move(socketName)) {
@@ -209,12 +248,16 @@ void InstanceHandoff::Accept() {
             case Parse::Complete:
                 break;
             }
-            drop();
-            if (handle != handle_ || body.contains('\0'))
-                return;
             QStringDecoder utf8(QStringDecoder::Utf8);
             const QString text = utf8.decode(body);
-            if (!utf8.hasError())
+            const auto answerSize = static_cast<qint64>(kTakenAnswer.size());
+            // The answer goes first: a sender that gave up already is not served behind its back.
+            const bool taken = window_ && handle == handle_ && !body.contains('\0') &&
+                               !utf8.hasError() &&
+                               socket->write(kTakenAnswer.data(), answerSize) == answerSize &&
+                               socket->flush() && socket->bytesToWrite() == 0;
+            drop();
+            if (taken)
                 Deliver(text);
         });
         deadline->start(readTimeoutMs_);

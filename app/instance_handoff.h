@@ -7,9 +7,10 @@
 // start-up.
 //
 // Wire format, one message per connection: "<window handle> <byte count>\n" followed by that
-// many bytes of UTF-8. The peer is untrusted: the header is bounded, the body is limited to
-// kMaxHandoffBytes, a connection that stays incomplete is dropped after a timeout, and a peer
-// of another user is refused on both sides. UI thread only.
+// many bytes of UTF-8; the running instance answers "OK\n" once the command line is in its
+// caption, so a later instance knows whether it was taken. The peer is untrusted: the header is
+// bounded, the body is limited to kMaxHandoffBytes, a connection that stays incomplete is
+// dropped after a timeout, and a peer of another user is refused on both sides. UI thread only.
 
 #include <QLocalServer>
 #include <QObject>
@@ -41,10 +42,23 @@ std::string ReadHandoffFile(const std::filesystem::path& file);
 // The decimal handle of the window, as written into "temp.dat".
 std::string WindowHandleText(QWidget& window);
 
-// The later instance's side: sends `commandLine` addressed to `handle`. False when nothing
-// answers, the peer is another user, or the message is too long; the command line is then lost.
-bool SendHandoff(const QString& socketName, const std::string& handle,
-                 const std::string& commandLine, int timeoutMs = 2000);
+inline constexpr int kHandoffTimeoutMs = 5000;
+
+enum class HandoffResult {
+    Delivered,
+    NoWindow,  // temp.dat names no window
+    TooLong,   // beyond kMaxHandoffBytes
+    OtherUser, // the socket answers for another user
+    NoAnswer,  // nothing answers, or not in time: the running instance is busy or hangs
+    NotTaken,  // answered, but not taken: temp.dat names another window, or the text is bad
+};
+
+// The later instance's side: sends `commandLine` addressed to `handle` and waits, all within
+// `timeoutMs`, for the running instance to take it. Anything but Delivered loses the line.
+HandoffResult SendHandoff(const QString& socketName, const std::string& handle,
+                          const std::string& commandLine, int timeoutMs = kHandoffTimeoutMs);
+// Why a hand-off failed, for the later instance to tell the user.
+std::string HandoffFailureText(HandoffResult result, int timeoutMs = kHandoffTimeoutMs);
 
 enum class InstanceRole {
     First,               // listening: later instances hand over to this one

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     zeltra::RaiseSchedulingPriority(); // before any thread starts; a refusal is fine
     QApplication qt(argc, argv);
@@ -27,11 +29,17 @@ int main(int argc, char** argv) {
     zeltra::InstanceHandoff handoff(zeltra::InstanceSocketName(QStringLiteral("zeltra")));
     if (handoff.Claim() == zeltra::InstanceRole::Second) {
         // One player per user: the running one takes the command line; no window here.
-        const std::string handle =
-            zeltra::ReadHandoffFile(zeltra::DataFolder() / zeltra::kHandoffFileName);
-        if (!commandLine.empty() && !handle.empty())
-            zeltra::SendHandoff(handoff.SocketName(), handle, commandLine);
-        return 0;
+        if (commandLine.empty())
+            return 0;
+        const zeltra::HandoffResult result = zeltra::SendHandoff(
+            handoff.SocketName(),
+            zeltra::ReadHandoffFile(zeltra::DataFolder() / zeltra::kHandoffFileName), commandLine);
+        if (result == zeltra::HandoffResult::Delivered)
+            return 0;
+        // Whoever started this one must know that nothing happened.
+        std::fprintf(stderr, "zeltra: the command line was not handed over: %s\n",
+                     zeltra::HandoffFailureText(result).c_str());
+        return 1;
     }
     // Before the application: its shutdown may still ask.
     zeltra::SaveFailureBox saveFailures(zeltra::UserUiLanguage());

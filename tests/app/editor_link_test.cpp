@@ -79,7 +79,8 @@ public:
 };
 
 struct LinkRig {
-    LinkRig() {
+    explicit LinkRig(std::chrono::milliseconds idleLimit = EditorLinkServer::kIdleLimit)
+        : link(log, idleLimit) {
         log.AddSink(&sink);
         name = QString::fromStdString((dir.path() / "zeltra-Player").string());
         listening = link.Listen(commands, name);
@@ -102,7 +103,7 @@ struct LinkRig {
     Log log;
     CollectingLogSink sink;
     FakeCommands commands;
-    EditorLinkServer link{log};
+    EditorLinkServer link;
     QString name;
     bool listening = false;
 };
@@ -184,6 +185,65 @@ TEST(EditorLink, ReportsGoToEveryClientWhileLinkedWhoeverLinkedIt) {
     ASSERT_TRUE(silent->WaitReplies(3));
     EXPECT_EQ(silent->replies, (std::vector<std::string>{"POK", "PNEXT", "PCLOSE"}));
     EXPECT_EQ(rig.link.ItemText(), "PCLOSE");
+}
+
+TEST(EditorLink, WhenAllPlacesAreTakenANewClientTakesThePlaceOfTheOneSilentLongest) {
+    LinkRig rig;
+    ASSERT_TRUE(rig.listening);
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (int i = 0; i < EditorLinkServer::kMaxClients; ++i)
+        peers.push_back(rig.Connect());
+    // The first has spoken; the seven after it never say a word.
+    peers[0]->Write("LSTOP\n");
+    ASSERT_TRUE(peers[0]->WaitReplies(1));
+    const auto connectOne = [&] {
+        auto peer = std::make_unique<Peer>(rig.name);
+        EXPECT_TRUE(WaitFor([&] { return peer->Connected(); }));
+        return peer;
+    };
+
+    // The oldest of those that never spoke makes room, not the one that did.
+    auto editor = connectOne();
+    ASSERT_TRUE(WaitFor([&] { return !peers[1]->Connected(); }));
+    editor->Write("LSTOP\n");
+    ASSERT_TRUE(editor->WaitReplies(1));
+    EXPECT_TRUE(peers[0]->Connected());
+    EXPECT_EQ(rig.link.ClientCount(), EditorLinkServer::kMaxClients);
+    EXPECT_TRUE(rig.Logged("Link: all 8 places were taken"));
+
+    // Once every one has spoken, the one whose last line is oldest goes.
+    for (size_t i = 2; i < peers.size(); ++i)
+        peers[i]->Write("\n");
+    ASSERT_TRUE(WaitFor([&] { return rig.link.SilentClientCount() == 0; }));
+    auto next = connectOne();
+    ASSERT_TRUE(WaitFor([&] { return !peers[0]->Connected(); }));
+    next->Write("LSTOP\n");
+    ASSERT_TRUE(next->WaitReplies(1));
+    EXPECT_TRUE(editor->Connected());
+    for (size_t i = 2; i < peers.size(); ++i)
+        EXPECT_TRUE(peers[i]->Connected()) << i;
+}
+
+TEST(EditorLink, AClientThatSaysNothingIsLetGoAfterTheIdleLimitAndOneThatSpokeStays) {
+    LinkRig rig(std::chrono::milliseconds(200));
+    ASSERT_TRUE(rig.listening);
+    auto editor = rig.Connect();
+    editor->Write("LSTOP\n");
+    ASSERT_TRUE(editor->WaitReplies(1));
+    // Connected after the editor's line: once they are gone, its limit has passed too.
+    auto silent = rig.Connect();
+    auto unfinished = rig.Connect();
+    unfinished->Write("LST");
+    ASSERT_TRUE(WaitFor([&] { return !silent->Connected() && !unfinished->Connected(); }));
+    EXPECT_TRUE(rig.Logged("Link: a client that sent no line within 200 ms was disconnected"));
+    EXPECT_TRUE(editor->Connected());
+    EXPECT_EQ(rig.link.ClientCount(), 1);
+    // And it is still served, the reports included.
+    editor->Write("LSTOP\n");
+    ASSERT_TRUE(editor->WaitReplies(2));
+    rig.link.Send("PNEXT");
+    ASSERT_TRUE(editor->WaitReplies(3));
+    EXPECT_EQ(editor->replies, (std::vector<std::string>{"POK", "POK", "PNEXT"}));
 }
 
 TEST(EditorLink, MessagesInPiecesAndSeveralAtOnce) {
@@ -433,6 +493,32 @@ TEST(EditorLink, ClientExitCodesAndReplies) {
             EXPECT_EQ(rig.commands.calls, std::vector<std::string>{c.call});
         }
     }
+}
+
+// --watch says one empty line, so the player keeps it however long nothing happens.
+TEST(EditorLink, TheClientsWatchOutlastsTheIdleLimit) {
+    const QString program = QStringLiteral(ZELTRA_BINARY_DIR "/app/zeltra-link");
+    if (!QFile::exists(program))
+        GTEST_SKIP() << "zeltra-link is not built";
+    LinkRig rig(std::chrono::milliseconds(200));
+    ASSERT_TRUE(rig.listening);
+    QProcess watch;
+    watch.start(program, {"--socket", rig.name, "--watch"});
+    ASSERT_TRUE(WaitFor(
+        [&] { return rig.link.ClientCount() == 1 && rig.link.SilentClientCount() == 0; }, 10000));
+    // Connected after the watcher spoke: once it is let go, the watcher's limit has passed too.
+    auto silent = rig.Connect();
+    ASSERT_TRUE(WaitFor([&] { return !silent->Connected(); }));
+    EXPECT_EQ(rig.link.ClientCount(), 1);
+    rig.link.Send("PNEXT");
+    QByteArray out;
+    EXPECT_TRUE(WaitFor([&] {
+        out += watch.readAllStandardOutput();
+        return out == "PNEXT\n";
+    }));
+    EXPECT_EQ(watch.state(), QProcess::Running);
+    watch.kill();
+    watch.waitForFinished();
 }
 
 } // namespace

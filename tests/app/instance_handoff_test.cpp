@@ -5,18 +5,32 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <memory>
+#include <ostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace zeltra {
+
+// Failures name the result.
+void PrintTo(HandoffResult result, std::ostream* out) {
+    static const char* const kNames[] = {"Delivered", "NoWindow", "TooLong",
+                                         "OtherUser", "NoAnswer", "NotTaken"};
+    *out << kNames[static_cast<int>(result)];
+}
+
 namespace {
 
 // Runs the event loop until `done` holds; a generous bound only keeps a broken build from
@@ -26,6 +40,18 @@ template <typename Done> bool PumpUntil(Done done) {
     while (!done() && !bound.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
+}
+
+// The later instance, in a thread of its own: it waits for an answer that only this thread's
+// events can give.
+HandoffResult Send(const QString& name, const std::string& handle, const std::string& line,
+                   int timeoutMs = kHandoffTimeoutMs) {
+    auto result =
+        std::async(std::launch::async, [=] { return SendHandoff(name, handle, line, timeoutMs); });
+    // Its own deadline ends it; this bound only keeps a broken build from hanging.
+    PumpUntil(
+        [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    return result.get();
 }
 
 class InstanceHandoffTest : public ::testing::Test {
@@ -62,7 +88,7 @@ TEST_F(InstanceHandoffTest, SecondInstanceHandsItsCommandLineToTheFirst) {
     const auto tempDat = dir.path() / kHandoffFileName;
     ASSERT_TRUE(WriteHandoffFile(tempDat, handle));
     const std::string line = "-W- \"/songs/my song.bms\" -Q+";
-    ASSERT_TRUE(SendHandoff(name, ReadHandoffFile(tempDat), line));
+    ASSERT_EQ(Send(name, ReadHandoffFile(tempDat), line), HandoffResult::Delivered);
     ASSERT_TRUE(PumpUntil([&] { return Caption() == "ReceiveCommand: " + line; })) << Caption();
 
     first.TimMoved();
@@ -99,8 +125,11 @@ TEST_F(InstanceHandoffTest, UntrustedMessagesAreDroppedAndTheServerGoesOn) {
             << message.substr(0, 40);
         EXPECT_EQ(Caption(), "Before - Zeltrix v0.26 release") << message.substr(0, 40);
     }
-    ASSERT_TRUE(SendHandoff(name, handle, "-S"));
-    EXPECT_TRUE(PumpUntil([&] { return Caption() == "ReceiveCommand: -S"; }));
+    // A stale temp.dat: the running one answers, but does not take it.
+    EXPECT_EQ(Send(name, "9" + handle, "-S"), HandoffResult::NotTaken);
+    EXPECT_EQ(Caption(), "Before - Zeltrix v0.26 release");
+    ASSERT_EQ(Send(name, handle, "-S"), HandoffResult::Delivered);
+    EXPECT_EQ(Caption(), "ReceiveCommand: -S");
 }
 
 TEST_F(InstanceHandoffTest, SilentAndUnfinishedClientsNeverBlockTheHandOff) {
@@ -114,13 +143,29 @@ TEST_F(InstanceHandoffTest, SilentAndUnfinishedClientsNeverBlockTheHandOff) {
     unfinished.write(QByteArray::fromStdString(handle + " 10\nabc"));
     QCoreApplication::processEvents();
 
-    ASSERT_TRUE(SendHandoff(name, handle, "a.bms"));
-    EXPECT_TRUE(PumpUntil([&] { return Caption() == "ReceiveCommand: a.bms"; }));
+    ASSERT_EQ(Send(name, handle, "a.bms"), HandoffResult::Delivered);
+    EXPECT_EQ(Caption(), "ReceiveCommand: a.bms");
     // Both are let go in the end.
     EXPECT_TRUE(PumpUntil([&] {
         return silent.state() == QLocalSocket::UnconnectedState &&
                unfinished.state() == QLocalSocket::UnconnectedState;
     }));
+}
+
+TEST_F(InstanceHandoffTest, ASenderThatGaveUpIsNotServedBehindItsBack) {
+    std::vector<QString> captions;
+    QObject::connect(&window, &QWidget::windowTitleChanged,
+                     [&](const QString& caption) { captions.push_back(caption); });
+    // Its whole message is there, but it went away before this instance could answer: it has
+    // told its user that nothing was handed over.
+    QLocalSocket gaveUp;
+    gaveUp.connectToServer(name);
+    ASSERT_TRUE(gaveUp.waitForConnected(5000));
+    gaveUp.write(QByteArray::fromStdString(handle + " 5\na.bms"));
+    ASSERT_TRUE(gaveUp.waitForBytesWritten(5000));
+    gaveUp.abort();
+    ASSERT_EQ(Send(name, handle, "b.bms"), HandoffResult::Delivered);
+    EXPECT_EQ(captions, std::vector<QString>{QStringLiteral("ReceiveCommand: b.bms")});
 }
 
 TEST(InstanceClaim, SocketLeftByACrashDoesNotStopTheNextStart) {
@@ -145,8 +190,73 @@ TEST(InstanceClaim, SocketLeftByACrashDoesNotStopTheNextStart) {
 TEST(InstanceClaim, NoAnswerMeansNoHandOff) {
     test::TempDir dir;
     const QString name = QString::fromStdString((dir.path() / "none.instance").string());
-    EXPECT_FALSE(SendHandoff(name, "1", "-S"));
-    EXPECT_FALSE(SendHandoff(name, "not a handle", "-S"));
+    EXPECT_EQ(SendHandoff(name, "1", "-S", 200), HandoffResult::NoAnswer);
+    EXPECT_EQ(SendHandoff(name, "not a handle", "-S"), HandoffResult::NoWindow);
+    EXPECT_EQ(SendHandoff(name, "", "-S"), HandoffResult::NoWindow);
+    EXPECT_EQ(SendHandoff(name, "1", std::string(kMaxHandoffBytes + 1, 'a')),
+              HandoffResult::TooLong);
+}
+
+// A socket of this user that does not take the message: the later instance knows, within its
+// deadline, and says why.
+TEST(InstanceHandoffFailure, AHandOffThatIsNotTakenSaysSo) {
+    const struct {
+        const char* name;
+        std::function<void(QLocalSocket&)> server; // what it does with a connection
+        HandoffResult result;
+    } cases[] = {
+        {"accepts and never reads", [](QLocalSocket&) {}, HandoffResult::NoAnswer},
+        {"reads and lets go", [](QLocalSocket& s) { s.abort(); }, HandoffResult::NotTaken},
+        {"answers something else",
+         [](QLocalSocket& s) {
+             s.write("NO\n");
+             s.flush();
+         },
+         HandoffResult::NotTaken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString name = QString::fromStdString((dir.path() / "hung.instance").string());
+        QLocalServer server;
+        ASSERT_TRUE(server.listen(name));
+        QObject::connect(&server, &QLocalServer::newConnection, [&] {
+            while (QLocalSocket* socket = server.nextPendingConnection())
+                QObject::connect(socket, &QLocalSocket::readyRead, [&c, socket] {
+                    if (socket->bytesAvailable() >= 4)
+                        c.server(*socket);
+                });
+        });
+        EXPECT_EQ(Send(name, "1", "-S a.bms", 300), c.result);
+    }
+    EXPECT_NE(HandoffFailureText(HandoffResult::NoAnswer, 300).find("did not answer within 300"),
+              std::string::npos);
+}
+
+TEST(InstanceHandoffFailure, AFullBacklogIsNoAnswer) {
+    test::TempDir dir;
+    const std::string path = (dir.path() / "full.instance").string();
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    // Nothing accepts: connect until the queue takes no more.
+    std::vector<int> queued;
+    for (int i = 0; i < 64; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        queued.push_back(fd);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            break;
+    }
+    ASSERT_EQ(errno, EAGAIN) << "the queue never filled";
+    EXPECT_EQ(SendHandoff(QString::fromStdString(path), "1", "a.bms", 300),
+              HandoffResult::NoAnswer);
+    for (int fd : queued)
+        ::close(fd);
+    ::close(listener);
 }
 
 TEST(InstanceHandoffFile, HoldsTheHandleAsItsOnlyLine) {

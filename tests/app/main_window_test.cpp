@@ -18,23 +18,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <thread>
 
 namespace zeltra {
 namespace {
-
-// Lets queued events (timers, layout) run for a moment.
-void Settle(int ms = 30) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 using test::WaitFor;
 
@@ -72,14 +63,18 @@ struct WindowRig : ::testing::Test {
     WindowRig() {
         app.options.DontWait = true;
         app.Start(std::string());
-        Settle();
+        EXPECT_TRUE(WaitFor([this] { return w().isVisible() && DisplayFollows(); }));
     }
     MainWindow& w() { return *app.mainWindow; }
-    // Serves the request at once, as the play timer's first tick would.
+    // The display's frame has the drawing area's size.
+    bool DisplayFollows() {
+        const DisplayState& state = app.devices.display.state;
+        return state.DispWidth == w().picDraw->width() && state.DispHeight == w().picDraw->height();
+    }
+    // Until the play timer has served the request and the play it started is over.
     void Serve() {
-        Settle(20);
-        for (int i = 0; i < 100 && app.session->flags.Playing; ++i)
-            Settle(20);
+        EXPECT_TRUE(
+            WaitFor([this] { return !app.timPlay->IsEnabled() && !app.session->flags.Playing; }));
     }
 
     Application app;
@@ -107,7 +102,8 @@ TEST_F(WindowRig, LayoutsAndSizePresetsPlaceTheDrawingArea) {
         SCOPED_TRACE(std::string(c.size) + " mode " + std::to_string(c.mode));
         w().SelectWindowMode(c.mode);
         w().ApplySizePreset(QString::fromLatin1(c.size));
-        Settle();
+        EXPECT_TRUE(
+            WaitFor([&] { return w().picDraw->geometry() == c.drawing && DisplayFollows(); }));
         EXPECT_EQ(w().picDraw->geometry(), c.drawing);
         EXPECT_EQ(w().setBox->isVisible(), c.mode == 0);
         EXPECT_EQ(w().cmdBox->pos(), c.mode == 0 ? QPoint(0, 60) : QPoint(204, 0));
@@ -242,7 +238,10 @@ TEST_F(WindowRig, FullScreenShowsTheWholeFrameAndComesBackToTheWindow) {
     EXPECT_TRUE(w().picture1->optWSize[1]->isChecked()) << "the smaller layout meanwhile";
     Serve();
     app.SetFullScreen(false);
-    Settle();
+    EXPECT_TRUE(WaitFor([&] {
+        return !state.FullScreen && !state.ModeSwitching && w().geometry() == placement &&
+               DisplayFollows();
+    }));
     EXPECT_FALSE(state.FullScreen);
     EXPECT_FALSE(state.ModeSwitching);
     EXPECT_EQ(w().geometry(), placement);
@@ -351,14 +350,17 @@ TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
         int frames = 0;
     } counter;
     app.devices.display.SetPresenter(&counter);
+    int ticks = 0;
+    // Connected after the player's own handler: each count follows one redraw.
+    QObject::connect(&app.polyTimer, &QTimer::timeout, [&ticks] { ++ticks; });
     w().cmdBox->chkPoly->setChecked(true);
-    Settle(100);
     EXPECT_TRUE(app.options.PolMode);
-    EXPECT_GT(counter.frames, 5);
+    EXPECT_TRUE(WaitFor([&] { return counter.frames > 5; })) << counter.frames << " frames";
     EXPECT_EQ(w().picDraw->cursor().shape(), Qt::CrossCursor);
     app.ReleaseDevices();
     const int released = counter.frames;
-    Settle(50);
+    const int ticked = ticks;
+    EXPECT_TRUE(WaitFor([&] { return ticks >= ticked + 5; }));
     EXPECT_EQ(counter.frames, released) << "no surfaces, nothing presented";
     w().cmdBox->chkPoly->setChecked(false);
     EXPECT_EQ(w().picDraw->cursor().shape(), Qt::SizeVerCursor);

@@ -4,6 +4,7 @@
 #include "app/playfield_mouse.h"
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_for.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -21,20 +22,22 @@ TEST(PlayfieldMouse, PadCellsUnderTheMouse) {
         int slotCount;
         int slot;
     } cases[] = {
-        {32, 16, 256, 18},    // row 1, column 2
+        {32, 16, 256, 18},      // row 1, column 2
         {31.4, 15.6, 256, 17},  // nearest pixel (31, 16): row 1, column 1
-        {260, 0, 256, 16},    // right of the grid: a later row
-        {-3, 5, 256, -1},
-        {6, 6, 1296, 0},      // base 36: cells of 7 or 8 pixels
-        {7, 7, 1296, 37},
-        {255, 255, 1296, 1295},
+        {260, 0, 256, 16},      // right of the grid: a later row
+        {-3, 5, 256, -1},       // left of the grid: none
+        {6, 6, 1296, 0},        // base 36: cells of 7 or 8 pixels
+        {7, 7, 1296, 37},       // row 1, column 1
+        {255, 255, 1296, 1295}, // the last cell
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PadSlotAt(c.x, c.y, c.slotCount), c.slot) << c.x << "," << c.y << " of " << c.slotCount;
+        EXPECT_EQ(PadSlotAt(c.x, c.y, c.slotCount), c.slot)
+            << c.x << "," << c.y << " of " << c.slotCount;
 }
 
 TEST(PlayfieldMouse, ScrubbingFollowsTheMouseWithinTheChart) {
-    EXPECT_DOUBLE_EQ(ScrubbedPosition(100, 100, 2.0f, 1000), 150) << "hi-speed 2: half a unit a pixel";
+    EXPECT_DOUBLE_EQ(ScrubbedPosition(100, 100, 2.0f, 1000), 150)
+        << "hi-speed 2: half a unit a pixel";
     EXPECT_DOUBLE_EQ(ScrubbedPosition(100, -40, 1.0f, 1000), 60);
     EXPECT_DOUBLE_EQ(ScrubbedPosition(990, 50, 1.0f, 1000), 1000) << "stops at the last object";
     EXPECT_DOUBLE_EQ(ScrubbedPosition(10, -50, 1.0f, 1000), 0) << "and at 0";
@@ -51,10 +54,13 @@ TEST(PlayfieldMouse, HoldingScrubsAndReleasingPlaysOnFromTheBar) {
     app.Start(std::string());
     test::TempDir dir;
     PlaySession& s = *app.session;
-    // The play loop runs inside the timer's tick and lets events through: the mouse acts there.
+    // The play loop runs inside the timer's tick and lets events through: the mouse acts there,
+    // once the play runs.
     bool checked = false;
-    QTimer::singleShot(300, [&] {
-        EXPECT_TRUE(s.flags.Playing);
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (checked || !s.flags.Playing)
+            return;
         app.mouse->Down(true, 50, 100);
         EXPECT_TRUE(s.flags.PlayHeld);
         const double held = s.clock.CurrentPosition;
@@ -67,11 +73,10 @@ TEST(PlayfieldMouse, HoldingScrubsAndReleasingPlaysOnFromTheBar) {
         checked = true;
         app.controller->StopClicked();
     });
+    ticker.start(10);
     // 8 measures at 60 BPM: long enough to be playing when the mouse comes.
     app.controller->RequestPlay(dir.Write("long.bms", "#BPM 60\r\n#00111:01\r\n#00811:01\r\n"));
-    Settle(600);
-    EXPECT_TRUE(checked);
-    EXPECT_FALSE(s.flags.Playing);
+    EXPECT_TRUE(test::WaitFor([&] { return checked && !s.flags.Playing; }));
 }
 
 TEST(PlayfieldMouse, AutoHideShowsThePanelsAtTheLeftEdgeAndHidesThemOverThePlayfield) {

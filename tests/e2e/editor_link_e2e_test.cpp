@@ -30,28 +30,28 @@ TEST(EditorLink, AScriptedEditorSessionThroughZeltraLink) {
     const fs::path program = copy.Program();
     // 240 BPM, two measures: 2000 ms long.
     const fs::path chart = folder / "edit.bms";
-    std::ofstream(chart, std::ios::binary) << "#TITLE Edit\r\n#BPM 240\r\n#00111:01\r\n#00201:01\r\n";
-    {
-        Player player(program.string(), "", "en");
-        ASSERT_FALSE(player.Window().empty());
-        const std::string load = Link("--until PLENGTH --wait 10000 load '" + chart.string() + "'");
-        EXPECT_NE(load.find("POK"), std::string::npos) << load;
-        EXPECT_NE(load.find("PLENGTH 2000"), std::string::npos) << load;
-        EXPECT_NE(load.find("exit 0"), std::string::npos) << load;
-        EXPECT_NE(Link("seek 1").find("POK"), std::string::npos);
-        EXPECT_NE(Link("stop").find("POK"), std::string::npos);
-        // Asked again, the loaded chart plays without loading, to its end.
-        const std::string played =
-            Link("--until PNEXT --wait 15000 load '" + chart.string() + "'");
-        EXPECT_NE(played.find("PLENGTH 2000"), std::string::npos) << played;
-        EXPECT_NE(played.find("PNEXT"), std::string::npos) << played;
-        const std::string quit = Link("--until PCLOSE --wait 10000 quit");
-        EXPECT_NE(quit.find("PCLOSE"), std::string::npos) << quit;
-        for (int i = 0; i < 100 && !player.Exited(); ++i)
-            std::this_thread::sleep_for(100ms);
-        EXPECT_TRUE(player.Exited()) << "LQUIT closes the player";
-    }
-    EXPECT_NE(Link("stop").find("exit 1"), std::string::npos) << "no player runs any more";
+    std::ofstream(chart, std::ios::binary)
+        << "#TITLE Edit\r\n#BPM 240\r\n#00111:01\r\n#00201:01\r\n";
+    Player player(program.string(), "", "en");
+    ASSERT_FALSE(player.Window().empty()) << player.Report();
+    const std::string load = Link("--until PLENGTH --wait 10000 load '" + chart.string() + "'");
+    EXPECT_NE(load.find("POK"), std::string::npos) << load << player.Report();
+    EXPECT_NE(load.find("PLENGTH 2000"), std::string::npos) << load << player.Report();
+    EXPECT_NE(load.find("exit 0"), std::string::npos) << load << player.Report();
+    const std::string seek = Link("seek 1");
+    EXPECT_NE(seek.find("POK"), std::string::npos) << seek << player.Report();
+    const std::string stop = Link("stop");
+    EXPECT_NE(stop.find("POK"), std::string::npos) << stop << player.Report();
+    // Asked again, the loaded chart plays without loading, to its end.
+    const std::string played = Link("--until PNEXT --wait 15000 load '" + chart.string() + "'");
+    EXPECT_NE(played.find("PLENGTH 2000"), std::string::npos) << played << player.Report();
+    EXPECT_NE(played.find("PNEXT"), std::string::npos) << played << player.Report();
+    const std::string quit = Link("--until PCLOSE --wait 10000 quit");
+    EXPECT_NE(quit.find("PCLOSE"), std::string::npos) << quit << player.Report();
+    EXPECT_TRUE(player.WaitForExit(10s)) << "LQUIT closes the player" << player.Report();
+    const std::string after = Link("stop");
+    EXPECT_NE(after.find("exit 1"), std::string::npos)
+        << "no player runs any more: " << after << player.Report();
 }
 
 } // namespace

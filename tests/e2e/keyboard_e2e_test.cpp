@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace zeltra {
 namespace {
@@ -36,33 +37,43 @@ TEST(Keyboard, PressesOnTimeAreFGreatAndMissedNotesPoor) {
     const fs::path chart = folder / "keys.bms";
     std::ofstream(chart, std::ios::binary) << kChart;
 
-    {
-        Player player(program.string(), chart.string(), "en");
-        const std::string window = player.Window();
-        ASSERT_FALSE(window.empty());
-        Output("xdotool windowfocus --sync " + window);
-        // Playable mode before the first note comes near.
-        Output("xdotool key F7");
-        ASSERT_TRUE(player.WaitForCaption(
-            [](const std::string& c) { return c.rfind("[] Keys / ", 0) == 0; }, 20s))
-            << player.Caption();
-        const auto start = std::chrono::steady_clock::now();
-        // The first two notes on time, the last two missed.
-        for (int k = 0; k < 2; ++k) {
-            std::this_thread::sleep_until(start + std::chrono::milliseconds(kNoteMs[k]));
-            Output("xdotool key z");
-        }
-        const fs::path scoreLog = folder / "zxqscore.txt";
-        for (int i = 0; i < 300 && !fs::exists(scoreLog); ++i)
-            std::this_thread::sleep_for(100ms);
-        std::this_thread::sleep_for(200ms);
-        ASSERT_TRUE(fs::exists(scoreLog)) << "no scored play was written";
-        std::ifstream in(scoreLog, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_NE(text.find("1P - fGreat 2 Great 0 Good 0 Bad 0 Poor 2\r\n"), std::string::npos)
-            << text;
-        EXPECT_NE(text.find("*INF \tKeys\t\t0\t0\t20\t4\t0\r\n"), std::string::npos) << text;
+    Player player(program.string(), chart.string(), "en");
+    const std::string window = player.Window();
+    ASSERT_FALSE(window.empty()) << player.Report();
+    Output("xdotool windowfocus --sync " + window);
+    // Playable mode before the first note comes near.
+    Output("xdotool key F7");
+    ASSERT_TRUE(player.WaitForCaption(
+        [](const std::string& c) { return c.rfind("[] Keys / ", 0) == 0; }, 20s))
+        << player.Caption() << player.Report();
+    const auto start = std::chrono::steady_clock::now();
+    // One xdotool, already running, presses when told: a process started at the moment of a
+    // press is late by as much as the machine's load makes it.
+    const std::unique_ptr<FILE, int (*)(FILE*)> presser(popen("xdotool - >/dev/null 2>&1", "w"),
+                                                        pclose);
+    ASSERT_TRUE(presser) << player.Report();
+    // The first two notes on time, the last two missed.
+    for (int k = 0; k < 2; ++k) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(kNoteMs[k]));
+        std::fputs("key z\n", presser.get());
+        std::fflush(presser.get());
     }
+    // The play's end appends one whole entry, which ends in a line of dashes.
+    const fs::path scoreLog = folder / "zxqscore.txt";
+    std::string text;
+    const bool written = e2e::WaitUntil(
+        [&] {
+            std::ifstream in(scoreLog, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return text.find("----------------\r\n") != std::string::npos || player.Exited();
+        },
+        30s);
+    ASSERT_TRUE(written && !text.empty())
+        << "no scored play was written: " << text << player.Report();
+    EXPECT_NE(text.find("1P - fGreat 2 Great 0 Good 0 Bad 0 Poor 2\r\n"), std::string::npos)
+        << text << player.Report();
+    EXPECT_NE(text.find("*INF \tKeys\t\t0\t0\t20\t4\t0\r\n"), std::string::npos)
+        << text << player.Report();
 }
 
 } // namespace

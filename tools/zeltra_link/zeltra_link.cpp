@@ -189,6 +189,10 @@ int main(int argc, char** argv) {
 
     QByteArray buffer;
     if (args.watch) {
+        // An empty line, which the player ignores, tells it that this client means to stay: one
+        // that never says anything is let go.
+        socket.write("\n");
+        socket.flush();
         while (socket.state() == QLocalSocket::ConnectedState) {
             socket.waitForReadyRead(-1);
             PrintLines(socket, buffer, {});
