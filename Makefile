@@ -1,14 +1,15 @@
 # Front door: `make run` and `make test` are all a fresh machine needs.
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 10
+# Real charts beside the source tree seed the chart fuzz targets where they exist.
+FUZZ_CHARTS ?= ../shared/charts
 ZELTRA_WERROR ?= OFF
 JOBS ?= $(shell nproc)
 CLI = $(BUILD)/cli/zeltra-cli
 APP = $(BUILD)/app/zeltra
 DEMO = $(BUILD)/resources/demo/demo.bme
 
-.PHONY: all deps build run test bench fuzz format docs clean
+.PHONY: all deps build run test bench fuzz fuzz-build fuzz-long format docs clean
 
 all: build
 
@@ -36,17 +37,20 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 
-fuzz:
+# Every reader under libFuzzer with ASan and UBSan, the libraries it calls instrumented too:
+# FUZZ_SECONDS (10) each, stopping at the first finding.
+fuzz: fuzz-build
+	@./scripts/run-fuzzers.sh $(FUZZ_BUILD) $(or $(FUZZ_SECONDS),10) "" $(FUZZ_CHARTS)
+
+# A campaign: FUZZ_SECONDS (1200) each with FUZZ_WORKERS processes, going on past findings.
+fuzz-long: fuzz-build
+	@./scripts/run-fuzzers.sh $(FUZZ_BUILD) $(or $(FUZZ_SECONDS),1200) $(or $(FUZZ_WORKERS),$(JOBS)) $(FUZZ_CHARTS)
+
+fuzz-build:
 	@./scripts/install-deps.sh --fuzz
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DZELTRA_FUZZ=ON -DZELTRA_TESTS=OFF -DZELTRA_BENCH=OFF -DZELTRA_SANITIZE=address,undefined
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@for f in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
-	    name=$$(basename $$f); corpus=fuzz/corpus-$$name; mkdir -p $$corpus; \
-	    seeds=fuzz/seeds; [ -d fuzz/seeds-$$name ] && seeds=fuzz/seeds-$$name; \
-	    echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	    $$f -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 $$corpus $$seeds || exit 1; \
-	done
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target zeltra_fuzzers
 
 # The picture of the player in the README.
 docs: build

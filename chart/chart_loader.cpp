@@ -280,12 +280,16 @@ std::optional<int32_t> ComputeBmsId(const Chart& chart) {
 } // namespace
 
 int LoadChart(ChartLoadContext& context, const std::string& path) {
+    context.missingFiles = 0;
+    if (!context.log.FileExists(path))
+        return -1;
+    return LoadChartBytes(context, path, ReadFileBytes(path).value_or(std::string()));
+}
+
+int LoadChartBytes(ChartLoadContext& context, const std::string& path, std::string_view bytes) {
     Log& log = context.log;
     Chart& chart = context.chart;
     context.missingFiles = 0;
-    if (!log.FileExists(path))
-        return -1;
-
     log.ReplaceLogText("\r\n\r\n\r\n\r\n\r\n\r\n");
     log.WriteLog("BMS load --------");
     log.SetTitle("loading...");
@@ -298,7 +302,7 @@ int LoadChart(ChartLoadContext& context, const std::string& path) {
     context.resources.RecreateSurfaces();
 
     log.WriteLog("  loading bms...");
-    const std::string text = PrepareChartText(ReadFileBytes(path).value_or(std::string()));
+    const std::string text = PrepareChartText(bytes);
     log.WriteLog("  compiling bms & file loading...");
     chart.header.ChartPath = path;
     log.WriteLog("  VRAM free: " + std::to_string(context.resources.FreeDisplayMemory()) + "bytes");

@@ -8,6 +8,7 @@
 #include "chart/random_branches.h"
 
 #include <string>
+#include <string_view>
 
 namespace zeltra {
 
@@ -40,5 +41,9 @@ struct ChartLoadContext {
 
 // 1 when the chart compiled, 0 when it compiled to no object, -1 when the file does not exist.
 int LoadChart(ChartLoadContext& context, const std::string& path);
+
+// The same for a chart whose bytes are already in memory: they are compiled as the file at
+// `path`, which is not read; its folder is where the chart's sounds and pictures are looked for.
+int LoadChartBytes(ChartLoadContext& context, const std::string& path, std::string_view bytes);
 
 } // namespace zeltra

@@ -1,10 +1,10 @@
 #include "chart/chart_loader.h"
 #include "chart/timing_definitions.h"
-#include "fuzz/fuzz_input_file.h"
 
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zeltra;
@@ -12,10 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Log log;
     NullChartResources devices;
     ChartLoadContext context{*chart, log, devices};
-    // Random branches: the same input always takes the same ones, and different inputs reach
-    // different ones.
+    // Random branches and the options that skip sounds and pictures: the same input always
+    // takes the same ones, and different inputs reach different ones.
     context.options.Random = RandomChoice::Fixed(static_cast<int32_t>(size % 3) + 1);
-    LoadChart(context, fuzz::WriteInput(data, size));
+    context.options.NoWAV = size / 3 % 2 == 1;
+    context.options.NoBGA = size / 6 % 2 == 1;
+    // Read from memory, as a chart in a small folder whose files its sound and picture names may
+    // find.
+    static const std::string path = ZELTRA_FUZZ_CHART_FOLDER "/fuzz.bms";
+    LoadChartBytes(context, path, std::string_view(reinterpret_cast<const char*>(data), size));
     // Invariants every caller relies on.
     if (chart->SlotCount != kHexSlotCount && chart->SlotCount != kSlotCount)
         __builtin_trap();

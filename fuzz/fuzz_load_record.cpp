@@ -2,12 +2,12 @@
 // more presses than the file holds, and what loads must save back to the bytes it came from.
 
 #include "fuzz/fuzz_input_file.h"
+#include "fuzz/fuzz_scratch_folder.h"
 #include "record/record_file.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -31,7 +31,8 @@ std::string Slurp(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zeltra;
-    static const std::string savePath = "/tmp/zeltra-fuzz-" + std::to_string(::getpid()) + ".zxd";
+    // Saving renames a sibling temporary file into place, which needs a real folder.
+    static const std::string savePath = fuzz::ScratchFile("saved.zxd");
     Log log;
     Chart chart; // BMS-ID 0: inputs starting with four zero bytes belong to it
     chart.TotalNotes = {312, 5};

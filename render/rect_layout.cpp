@@ -33,122 +33,164 @@ std::vector<std::string_view> SplitFields(std::string_view text) {
     return fields;
 }
 
-struct Fields {
-    std::vector<std::optional<double>> values;
-    std::optional<double> operator[](size_t i) const {
-        return i < values.size() ? values[i] : std::nullopt;
+// The numbers of one record, from its fields' column on. Whole numbers are held within
+// kRectNumberLimit, and the record remembers when one had to be.
+class Fields {
+public:
+    Fields(std::string_view line, size_t column) {
+        const std::string_view rest = FromColumn(line, column);
+        if (rest.empty())
+            return;
+        for (const std::string_view field : SplitFields(rest))
+            values_.push_back(FieldNumber(field));
     }
+
+    std::optional<double> operator[](size_t i) const {
+        return i < values_.size() ? values_[i] : std::nullopt;
+    }
+
+    int32_t Whole(double value) {
+        const int32_t whole = ToWhole32Clamped(value);
+        if (whole >= -kRectNumberLimit && whole <= kRectNumberLimit)
+            return whole;
+        clamped_ = true;
+        return std::clamp(whole, -kRectNumberLimit, kRectNumberLimit);
+    }
+
+    // Sets `target` only when every input of the sum is present.
+    void SetSum(int32_t& target, std::optional<double> a, std::optional<double> b = 0.0) {
+        if (a && b)
+            target = Whole(*a + *b);
+    }
+
+    void SetRect(LayoutRect& rect) {
+        SetSum(rect.Left, (*this)[0]);
+        SetSum(rect.Top, (*this)[1]);
+        SetSum(rect.Right, (*this)[0], (*this)[2]);
+        SetSum(rect.Bottom, (*this)[1], (*this)[3]);
+    }
+
+    bool clamped() const { return clamped_; }
+
+private:
+    std::vector<std::optional<double>> values_;
+    bool clamped_ = false;
 };
 
-Fields NumbersFrom(std::string_view line, size_t column) {
-    Fields out;
-    const std::string_view rest = FromColumn(line, column);
+// Each record's reader returns whether one of its numbers had to be held at the limit.
+bool ApplyJudge(RectLayout& layout, size_t index, Fields f) {
+    f.SetRect(layout.JudgeSource[index]);
+    f.SetSum(layout.JudgeWidth[index], f[2]);
+    f.SetSum(layout.JudgeHeight[index], f[3]);
+    return f.clamped();
+}
+
+size_t TwoDigitIndex(std::string_view line) {
+    return static_cast<size_t>(ToWhole32Clamped(LeadingNumber(Slice(line, 4, 2))) & 0xFF);
+}
+
+void ApplyBga(std::string_view line, RectLayout& layout) {
+    const std::string_view rest = FromColumn(line, 6);
     if (rest.empty())
-        return out;
-    for (const std::string_view field : SplitFields(rest))
-        out.values.push_back(FieldNumber(field));
-    return out;
+        return;
+    const auto fields = SplitFields(rest);
+    int32_t* targets[] = {&layout.BgaRect.X, &layout.BgaRect.Y, &layout.BgaRect.Width,
+                          &layout.BgaRect.Height};
+    for (size_t i = 0; i < fields.size() && i < 4; ++i)
+        if (const auto value = ParseWhole(TrimSpaces(fields[i])))
+            *targets[i] = *value;
+    layout.BgaRectSet = true;
 }
 
-int32_t Whole(double value) {
-    return ToWhole32Clamped(value);
+bool ApplyKey(std::string_view line, RectLayout& layout, Fields f) {
+    LaneEntry& lane = layout.LaneLayout[TwoDigitIndex(line)];
+    f.SetSum(lane.ObjIndex, f[0]);
+    f.SetSum(lane.X, f[1]);
+    if (f[2])
+        lane.Style = static_cast<int16_t>(f.Whole(*f[2]));
+    return f.clamped();
 }
 
-// Sets `target` only when every input of the sum is present.
-void SetSum(int32_t& target, std::optional<double> a, std::optional<double> b = 0.0) {
-    if (a && b)
-        target = Whole(*a + *b);
+bool ApplyObj(std::string_view line, RectLayout& layout, Fields f) {
+    const size_t n = TwoDigitIndex(line);
+    f.SetRect(layout.ObjSource[n]);
+    if (f[3]) {
+        layout.ObjSize[n].Height = f.Whole(*f[3]);
+        layout.ObjSize[n].OffsetY = -layout.ObjSize[n].Height;
+    }
+    f.SetSum(layout.ObjSize[n].Width, f[2]);
+    return f.clamped();
 }
 
-void SetRect(LayoutRect& rect, const Fields& f) {
-    SetSum(rect.Left, f[0]);
-    SetSum(rect.Top, f[1]);
-    SetSum(rect.Right, f[0], f[2]);
-    SetSum(rect.Bottom, f[1], f[3]);
+bool ApplyFGreat(RectLayout& layout, Fields f) {
+    if (f[4]) {
+        // A sane cap: the frames lie below each other in one skin image.
+        const int32_t n = std::min(f.Whole(*f[4]), 4096);
+        layout.FGreatFrameCount = n;
+        layout.FGreatFrames.assign(static_cast<size_t>(std::max(n, 0)), LayoutRect{});
+        const double x = f[0].value_or(0), y = f[1].value_or(0), w = f[2].value_or(0),
+                     h = f[3].value_or(0);
+        for (int32_t k = 0; k < n; ++k)
+            layout.FGreatFrames[static_cast<size_t>(k)] = {f.Whole(x), f.Whole(y + k * h),
+                                                           f.Whole(x + w), f.Whole(y + k * h + h)};
+    }
+    f.SetSum(layout.JudgeWidth[4], f[2]);
+    f.SetSum(layout.JudgeHeight[4], f[3]);
+    return f.clamped();
 }
 
-void ApplyJudge(RectLayout& layout, size_t index, const Fields& f) {
-    SetRect(layout.JudgeSource[index], f);
-    SetSum(layout.JudgeWidth[index], f[2]);
-    SetSum(layout.JudgeHeight[index], f[3]);
+bool ApplyDigits(RectLayout& layout, Fields f) {
+    if (f[0] && f[1] && f[2] && f[3]) {
+        for (int k = 0; k < 10; ++k)
+            layout.DigitSource[static_cast<size_t>(k)] = {
+                f.Whole(*f[0] + k * *f[2]), f.Whole(*f[1]), f.Whole(*f[0] + k * *f[2] + *f[2]),
+                f.Whole(*f[1] + *f[3])};
+    }
+    f.SetSum(layout.DigitWidth, f[2]);
+    return f.clamped();
 }
 
-int32_t TwoDigitIndex(std::string_view line) {
-    return Whole(LeadingNumber(Slice(line, 4, 2))) & 0xFF;
-}
+// What one line was: a record of a kind a Rect file knows, and whether one of its numbers had
+// to be held at the limit.
+struct RecordResult {
+    bool known = false;
+    bool clamped = false;
+};
 
-// False when the line is of no kind a Rect file knows.
-bool ApplyRecord(std::string_view line, RectLayout& layout, const RectFileActions& actions) {
+RecordResult ApplyRecord(std::string_view line, RectLayout& layout,
+                         const RectFileActions& actions) {
     const std::string kind = UpperAscii(Slice(line, 1, 3));
     if (kind == "BGA") {
-        const std::string_view rest = FromColumn(line, 6);
-        if (rest.empty())
-            return true;
-        const auto fields = SplitFields(rest);
-        int32_t* targets[] = {&layout.BgaRect.X, &layout.BgaRect.Y, &layout.BgaRect.Width,
-                              &layout.BgaRect.Height};
-        for (size_t i = 0; i < fields.size() && i < 4; ++i)
-            if (const auto value = ParseWhole(TrimSpaces(fields[i])))
-                *targets[i] = *value;
-        layout.BgaRectSet = true;
-    } else if (kind == "FUL") {
+        ApplyBga(line, layout);
+        return {true, false};
+    }
+    if (kind == "FUL") {
         if (actions.fullScreen)
             actions.fullScreen();
-    } else if (kind == "FIL") {
+        return {true, false};
+    }
+    if (kind == "FIL") {
         if (actions.skinImage)
             actions.skinImage(std::string(FromColumn(line, 7)));
-    } else if (kind == "KEY") {
-        const Fields f = NumbersFrom(line, 8);
-        LaneEntry& lane = layout.LaneLayout[static_cast<size_t>(TwoDigitIndex(line))];
-        SetSum(lane.ObjIndex, f[0]);
-        SetSum(lane.X, f[1]);
-        if (f[2])
-            lane.Style = static_cast<int16_t>(Whole(*f[2]));
-    } else if (kind == "OBJ") {
-        const Fields f = NumbersFrom(line, 8);
-        const size_t n = static_cast<size_t>(TwoDigitIndex(line));
-        SetRect(layout.ObjSource[n], f);
-        if (f[3]) {
-            layout.ObjSize[n].OffsetY = -Whole(*f[3]);
-            layout.ObjSize[n].Height = Whole(*f[3]);
-        }
-        SetSum(layout.ObjSize[n].Width, f[2]);
-    } else if (kind == "POO") {
-        ApplyJudge(layout, 0, NumbersFrom(line, 7));
-    } else if (kind == "BAD") {
-        ApplyJudge(layout, 1, NumbersFrom(line, 6));
-    } else if (kind == "GOO") {
-        ApplyJudge(layout, 2, NumbersFrom(line, 7));
-    } else if (kind == "GRE") {
-        ApplyJudge(layout, 3, NumbersFrom(line, 8));
-    } else if (kind == "FGR") {
-        const Fields f = NumbersFrom(line, 9);
-        if (f[4]) {
-            // A sane cap: the frames lie below each other in one skin image.
-            const int32_t n = std::min(Whole(*f[4]), 4096);
-            layout.FGreatFrameCount = n;
-            layout.FGreatFrames.assign(static_cast<size_t>(std::max(n, 0)), LayoutRect{});
-            const double x = f[0].value_or(0), y = f[1].value_or(0), w = f[2].value_or(0),
-                         h = f[3].value_or(0);
-            for (int32_t k = 0; k < n; ++k)
-                layout.FGreatFrames[static_cast<size_t>(k)] = {Whole(x), Whole(y + k * h),
-                                                               Whole(x + w), Whole(y + k * h + h)};
-        }
-        SetSum(layout.JudgeWidth[4], f[2]);
-        SetSum(layout.JudgeHeight[4], f[3]);
-    } else if (kind == "NUM") {
-        const Fields f = NumbersFrom(line, 6);
-        if (f[0] && f[1] && f[2] && f[3]) {
-            for (int k = 0; k < 10; ++k)
-                layout.DigitSource[static_cast<size_t>(k)] = {
-                    Whole(*f[0] + k * *f[2]), Whole(*f[1]), Whole(*f[0] + k * *f[2] + *f[2]),
-                    Whole(*f[1] + *f[3])};
-        }
-        SetSum(layout.DigitWidth, f[2]);
-    } else {
-        return false;
+        return {true, false};
     }
-    return true;
+    if (kind == "KEY")
+        return {true, ApplyKey(line, layout, Fields(line, 8))};
+    if (kind == "OBJ")
+        return {true, ApplyObj(line, layout, Fields(line, 8))};
+    if (kind == "POO")
+        return {true, ApplyJudge(layout, 0, Fields(line, 7))};
+    if (kind == "BAD")
+        return {true, ApplyJudge(layout, 1, Fields(line, 6))};
+    if (kind == "GOO")
+        return {true, ApplyJudge(layout, 2, Fields(line, 7))};
+    if (kind == "GRE")
+        return {true, ApplyJudge(layout, 3, Fields(line, 8))};
+    if (kind == "FGR")
+        return {true, ApplyFGreat(layout, Fields(line, 9))};
+    if (kind == "NUM")
+        return {true, ApplyDigits(layout, Fields(line, 6))};
+    return {};
 }
 
 } // namespace
@@ -161,8 +203,12 @@ int ApplyRectRecords(std::string_view text, RectLayout& layout, const RectFileAc
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view line = text.substr(pos, end - pos);
-        if (!line.empty() && line[0] == '#' && ApplyRecord(line, layout, actions))
-            ++records;
+        if (!line.empty() && line[0] == '#') {
+            const RecordResult result = ApplyRecord(line, layout, actions);
+            records += result.known ? 1 : 0;
+            if (result.clamped && actions.numberClamped)
+                actions.numberClamped(line);
+        }
         if (end >= text.size())
             break;
         pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);

@@ -55,10 +55,17 @@ struct RectLayout {
     bool BgaRectSet = false;
 };
 
+// Far beyond any skin image or screen, and small enough that every sum the layout and the
+// renderer make of a few such numbers stays within 32 bits.
+inline constexpr int32_t kRectNumberLimit = 1'000'000;
+
 // What a record asks of the display while the file is read, in file order.
 struct RectFileActions {
     std::function<void()> fullScreen;                  // "FUL"
     std::function<void(const std::string&)> skinImage; // "FIL": the name as written
+    // A record with a number beyond kRectNumberLimit: it applies with that number held at the
+    // limit.
+    std::function<void(std::string_view)> numberClamped;
 };
 
 // Splits at CR LF, lone CR or lone LF and applies every record to `layout` in file order.

@@ -25,6 +25,7 @@ void LoadSkinImage(DisplayDevice& display, const std::string& file) {
     display.SkinSurface->SetColorKey(true);
 }
 
+// The layout's numbers lie within kRectNumberLimit, so these sums stay within 32 bits.
 void DrawLaneBackgrounds(Surface& vline, const RectLayout& layout, const Chart& chart,
                          int32_t height) {
     const int32_t markHeight =
@@ -82,6 +83,9 @@ void LoadRect(RectLoadTarget& target, const std::string& path) {
             target.setFullScreen();
     };
     actions.skinImage = [&](const std::string& name) { LoadSkinImage(display, folder + name); };
+    actions.numberClamped = [&](std::string_view line) {
+        log.WriteLog("  Err: number out of range, clamped: " + std::string(line));
+    };
     layout.BgaRect = display.state.BgaRect;
     // Garbage, or a file that could not be read: the user should hear why the skin is gone.
     if (ApplyRectRecords(text, layout, actions) == 0)

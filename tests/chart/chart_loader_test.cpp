@@ -315,6 +315,30 @@ TEST(LoadChart, FindsFilesWhateverTheirCaseAndSeparators) {
     EXPECT_EQ(t.chart->Bmp[1].SourceRect.Bottom, 128);
 }
 
+// A chart held in memory compiles as its file would, with its files looked for beside the
+// path it is given; that path itself is never read.
+TEST(LoadChart, BytesInMemoryCompileAsTheirFile) {
+    const std::string text = "#TITLE Memory\r\n#BPM 150\r\n#WAV01 KICK.wav\r\n#WAV02 none.wav\r\n"
+                             "#00111:0102\r\n#00212:01\r\n";
+    LoadedChart fromFile;
+    fromFile.dir.Write("kick.wav", "x");
+    ASSERT_EQ(fromFile.LoadText(text), 1);
+
+    LoadedChart fromBytes;
+    const std::string kick = fromBytes.dir.Write("kick.wav", "x");
+    const std::string path = (fromBytes.dir.path() / "unsaved.bms").string();
+    ChartLoadContext context{*fromBytes.chart, fromBytes.log, fromBytes.resources};
+    ASSERT_EQ(LoadChartBytes(context, path, text), 1);
+
+    EXPECT_EQ(ObjectsOf(*fromBytes.chart), ObjectsOf(*fromFile.chart));
+    EXPECT_EQ(fromBytes.sink.lines, fromFile.sink.lines);
+    EXPECT_EQ(fromBytes.chart->header.Title, "Memory");
+    EXPECT_EQ(fromBytes.chart->header.ChartPath, path);
+    EXPECT_EQ(context.missingFiles, 1);
+    ASSERT_EQ(fromBytes.resources.calls.size(), 3u);
+    EXPECT_EQ(fromBytes.resources.calls[1].path, kick);
+}
+
 TEST(LoadChart, SkippedSoundsAndPicturesAreNotMissing) {
     LoadedChart t;
     t.options.NoWAV = true;

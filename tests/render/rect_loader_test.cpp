@@ -21,9 +21,10 @@ struct RectFixture : ::testing::Test {
         chart->HasNotes = {kTrue, kFalse};
         sink.lines.clear();
     }
-    void Load(const std::string& name, const std::string& text) {
+    void Load(const std::string& name, const std::string& text) { LoadFile(dir.Write(name, text)); }
+    void LoadFile(const std::string& path) {
         RectLoadTarget target{log, display, layout, *chart, [this] { ++fullScreens; }};
-        LoadRect(target, dir.Write(name, text));
+        LoadRect(target, path);
     }
     test::TempDir dir;
     Log log;
@@ -151,6 +152,43 @@ TEST_F(RectFixture, SkinImageComesFromTheRectFilesFolder) {
     EXPECT_EQ(display.SkinSurface->width(), 64);
     Load("sub/r2.zxr", "#FILE missing.bmp\r\n");
     ASSERT_NE(display.SkinSurface, nullptr); // kept
+}
+
+// The default layout with one sprite's width or height far out of range: the number is held at
+// the limit, so that the sprites and lanes built from it stay within 32-bit arithmetic.
+TEST_F(RectFixture, NumbersOutOfRangeAreClampedWithALogLine) {
+    constexpr int32_t kLimit = kRectNumberLimit;
+    struct Case {
+        const char* file;
+        const char* record;
+        SpriteSize size;
+        LayoutRect source;
+    };
+    const Case cases[] = {
+        {"width-overflow.zxr", "#OBJ02 24,0,99999999999,6", {-6, kLimit, 6}, {24, 0, kLimit, 6}},
+        {"height-negation.zxr",
+         "#OBJ02 24,0,19,-99999999999",
+         {kLimit, 19, -kLimit},
+         {24, 0, 43, -kLimit}},
+    };
+    chart->HasNotes = {kTrue, kTrue};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        sink.lines.clear();
+        LoadFile(std::string(ZELTRA_SOURCE_DIR "/tests/fixtures/rect/") + c.file);
+        EXPECT_EQ(layout.ObjSize[2], c.size);
+        EXPECT_EQ(layout.ObjSource[2], c.source);
+        EXPECT_EQ(layout.ObjSize[1], (SpriteSize{-6, 23, 6})); // the rest of the file applies
+        const std::string logged = std::string("  Err: number out of range, clamped: ") + c.record;
+        EXPECT_EQ(std::count(sink.lines.begin(), sink.lines.end(), logged), 1);
+        EXPECT_EQ(sink.lines.back(), "loadrect complete.");
+    }
+    // The wide blue keys' hatched lanes (side 1's last at x 146) reach the frame's right edge,
+    // red mark included.
+    chart->HasNotes = {kTrue, kFalse};
+    LoadFile(ZELTRA_SOURCE_DIR "/tests/fixtures/rect/width-overflow.zxr");
+    EXPECT_EQ(display.VLineSurface->Pixel(400, 477), Rgb(255, 0, 0));
+    EXPECT_EQ(display.VLineSurface->Pixel(639, 477), Rgb(255, 0, 0));
 }
 
 } // namespace
