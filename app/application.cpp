@@ -231,7 +231,14 @@ void Application::RefreshWindowRect() {
 }
 
 int Application::LoadChartFile(const std::string& path) {
-    DeviceChartResources resources(&devices.display, devices.sound, [this] { ReadRectFile(); });
+    DeviceChartResources resources(&devices.display, devices.sound, devices.loads,
+                                   [this] { ReadRectFile(); });
+    // The window paints and answers while the files decode; a stop, another request, releasing
+    // the devices or closing the window (all of them set StopRequest) call the load off.
+    resources.keepWaiting = [this] {
+        events.PumpEvents();
+        return !session->flags.StopRequest;
+    };
     ChartLoadContext context{
         *chart, log, resources, {options.NoWAV, options.NoBGA, options.RealHiSpeed}, session.get()};
     lastFolder.ChartOpened(path);

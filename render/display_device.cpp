@@ -92,9 +92,8 @@ void DisplayDevice::ReleaseDisplay() {
     device_ = false;
 }
 
-LoadedPicture DisplayDevice::LoadPicture(const std::string& path, bool direct) {
-    if (!device_)
-        return {};
+QImage DisplayDevice::DecodePicture(const std::string& path, bool direct,
+                                    const SurfaceRect& square) {
     QImageReader reader(QString::fromStdString(path), direct ? QByteArray("BMP") : QByteArray());
     // Pictures named ".bmp" that are something else still decode by their content.
     reader.setDecideFormatFromContent(!direct);
@@ -103,14 +102,21 @@ LoadedPicture DisplayDevice::LoadPicture(const std::string& path, bool direct) {
         image = QImage(QString::fromStdString(path));
     if (image.isNull())
         return {};
-    auto surface = std::make_shared<Surface>(FitBgaSquare(image, state.BgaSrcRect));
+    return FitBgaSquare(image, square).convertToFormat(QImage::Format_RGB32);
+}
+
+LoadedPicture DisplayDevice::PictureSurface(const QImage& picture) {
+    if (picture.isNull())
+        return {};
+    auto surface = std::make_shared<Surface>(picture);
     surface->SetColorKey(true);
     return {surface, surface->width(), surface->height()};
 }
 
-LoadedPicture DisplayDevice::LoadChartPicture(int slot, const std::string& path, bool direct) {
-    chartPictures_.push_back({slot, path, direct});
-    return LoadPicture(path, direct);
+LoadedPicture DisplayDevice::LoadPicture(const std::string& path, bool direct) {
+    if (!device_)
+        return {};
+    return PictureSurface(DecodePicture(path, direct, state.BgaSrcRect));
 }
 
 void DisplayDevice::ReloadChartPictures() {
