@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 
 #include <filesystem>
 
@@ -126,6 +127,8 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
     });
     keyFilter->SetTickClock([this] { return ticks.Milliseconds(); });
     qApp->installEventFilter(keyFilter.get());
+    quitFilter = std::make_unique<CloseOnQuitRequest>([this] { mainWindow->close(); });
+    qApp->installEventFilter(quitFilter.get());
 
     MainWindow& w = *mainWindow;
     w.pages.showKeyConfig = [this] {
@@ -161,6 +164,7 @@ Application::Application() : scoreLog(DataFolder() / "zxqscore.txt") {
 
 Application::~Application() {
     Shutdown();
+    qApp->removeEventFilter(quitFilter.get());
     qApp->removeEventFilter(keyFilter.get());
     log.RemoveSink(logSink.get());
 }
@@ -396,6 +400,11 @@ void Application::Shutdown() {
             settingsFile);
     playListWindow->Unload();
     tray->RemoveIcon();
+    // The program ends here, also when none of its windows was on the screen (the main window
+    // in the tray), which Qt's rule of quitting with the last window does not see. Only from a
+    // running event loop: outside one, exit() would end the next loop at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 } // namespace zeltra

@@ -436,6 +436,50 @@ TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
     app.devices.display.SetPresenter(w().picDraw);
 }
 
+// However the program is asked to end, it shuts down in its order and its event loop ends: also
+// while the play list window, which only hides when closed, is open, and when none of its
+// windows is on the screen.
+TEST(Quit, EndsTheProgramWhicheverOfItsWindowsShow) {
+    const struct {
+        const char* name;
+        bool mainShown;
+        bool listShown;
+        bool asQuit; // the application's quit; else the main window closed (the tray's End)
+    } cases[] = {
+        {"quit, both windows shown", true, true, true},
+        {"quit, the main window in the tray", false, true, true},
+        {"closed, no window shown", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application app;
+        app.Start(std::string());
+        Settle();
+        CollectingLogSink lines;
+        app.log.AddSink(&lines);
+        app.mainWindow->cmdBox->chkPlaylist->setChecked(c.listShown);
+        if (!c.mainShown)
+            app.mainWindow->hide();
+        Settle();
+        ASSERT_EQ(app.playListWindow->isVisible(), c.listShown);
+        QTimer::singleShot(0, [&] {
+            if (c.asQuit)
+                QCoreApplication::quit();
+            else
+                app.mainWindow->close();
+        });
+        // A program that did not end would run on here: the deadline ends the loop instead.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        deadline.start(20000);
+        EXPECT_EQ(QApplication::exec(), 0);
+        deadline.stop();
+        EXPECT_EQ(std::count(lines.lines.begin(), lines.lines.end(), "saving zxkeycnf.dat..."), 1);
+        app.log.RemoveSink(&lines);
+    }
+}
+
 TEST(WindowLanguage, ThePlayListMenusAndTheOtherPagesBoxesFollowTheInterfaceLanguage) {
     const char* const before = std::getenv("ZELTRA_UI_LANGUAGE");
     const std::string saved = before ? before : "";
