@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 
 #include <filesystem>
 
@@ -129,6 +130,8 @@ Application::Application(std::filesystem::path folder)
     });
     keyFilter->SetTickClock([this] { return ticks.Milliseconds(); });
     qApp->installEventFilter(keyFilter.get());
+    quitFilter = std::make_unique<CloseOnQuitRequest>([this] { mainWindow->close(); });
+    qApp->installEventFilter(quitFilter.get());
 
     MainWindow& w = *mainWindow;
     w.pages.showKeyConfig = [this] {
@@ -166,6 +169,7 @@ Application::Application(std::filesystem::path folder)
 
 Application::~Application() {
     Shutdown();
+    qApp->removeEventFilter(quitFilter.get());
     qApp->removeEventFilter(keyFilter.get());
     log.RemoveSink(logSink.get());
 }
@@ -245,7 +249,14 @@ void Application::RefreshWindowRect() {
 }
 
 int Application::LoadChartFile(const std::string& path) {
-    DeviceChartResources resources(&devices.display, devices.sound, [this] { ReadRectFile(); });
+    DeviceChartResources resources(&devices.display, devices.sound, devices.loads,
+                                   [this] { ReadRectFile(); });
+    // The window paints and answers while the files decode; a stop, another request, releasing
+    // the devices or closing the window (all of them set StopRequest) call the load off.
+    resources.keepWaiting = [this] {
+        events.PumpEvents();
+        return !session->flags.StopRequest;
+    };
     ChartLoadContext context{
         *chart, log, resources, {options.NoWAV, options.NoBGA, options.RealHiSpeed}, session.get()};
     lastFolder.ChartOpened(path);
@@ -402,6 +413,11 @@ void Application::Shutdown() {
     RunExitSaves(saves, saveNotice);
     playListWindow->Unload();
     tray->RemoveIcon();
+    // The program ends here, also when none of its windows was on the screen (the main window
+    // in the tray), which Qt's rule of quitting with the last window does not see. Only from a
+    // running event loop: outside one, exit() would end the next loop at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 bool Application::SaveKeyFile() {

@@ -14,6 +14,7 @@
 #include "app/play_list_window.h"
 #include "app/playfield_mouse.h"
 #include "app/qt_ports.h"
+#include "app/quit_signals.h"
 #include "app/record_controls.h"
 #include "app/score_log_file.h"
 #include "app/settings.h"
@@ -102,6 +103,7 @@ public:
     std::unique_ptr<WindowKeyCommands> keyWindow;
     std::unique_ptr<KeyCommandContext> keyContext;
     std::unique_ptr<KeyboardFilter> keyFilter;
+    std::unique_ptr<CloseOnQuitRequest> quitFilter;
     std::unique_ptr<KeyConfigDialog> keyDialog;
     std::filesystem::path KeyFilePath() const;
     // The settings file; empty (tests): none is read or written.
@@ -118,7 +120,7 @@ public:
     void InitDevices();
     void ReleaseDevices();
     // Shutdown: the play stops, the devices are released, the key file, the settings and the
-    // default list are written.
+    // default list are written, and the program ends.
     void Shutdown();
     // The drawing area's screen rectangle, refreshed after it moved.
     void RefreshWindowRect();

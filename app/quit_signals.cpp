@@ -1,5 +1,7 @@
 #include "app/quit_signals.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -36,6 +38,12 @@ void CloseOnQuitSignals(std::function<void()> close) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+bool CloseOnQuitRequest::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit && close_)
+        close_();
+    return false;
 }
 
 } // namespace zeltra

@@ -1,15 +1,18 @@
 // Loading a dense chart end to end (file read, decode, compile, sort, positions), and the
-// play list's quick header read of the same file.
+// play list's quick header read of the same file; a real song with its sounds on the sound
+// device.
 
 #include "bench/generated_chart.h"
 #include "chart/chart_loader.h"
 #include "chart/chart_summary_reader.h"
+#include "render/device_chart_resources.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -110,5 +113,37 @@ void BM_LoadRealCharts(benchmark::State& state) {
     state.counters["charts"] = static_cast<double>(paths.size());
 }
 BENCHMARK(BM_LoadRealCharts)->Unit(benchmark::kMillisecond);
+
+// The 14-key passion flower chart, whose 302 #WAV lines name 189 sounds, loaded with its sounds
+// onto an offline sound device: the load pool's decoding, each file once, and the slots filled.
+void BM_LoadSongWithSounds(benchmark::State& state) {
+    const auto chart = std::filesystem::path(ZELTRA_SOURCE_DIR) / ".." / "shared" / "songs" /
+                       "passionflower" / "passionflower_14a.bme";
+    if (!std::filesystem::exists(chart)) {
+        state.SkipWithError("no song beside the project");
+        return;
+    }
+    auto loaded = std::make_unique<Chart>();
+    Log log;
+    SoundDevice sound(log);
+    sound.OpenOffline(44100);
+    FileLoadPool pool;
+    for (auto _ : state) {
+        DeviceChartResources resources(nullptr, sound, pool);
+        ChartLoadContext context{*loaded, log, resources};
+        benchmark::DoNotOptimize(LoadChart(context, chart.string()));
+    }
+    std::set<const DecodedSound*> sounds;
+    double bytes = 0;
+    for (int slot = 0; slot < SoundDevice::kSlotCount; ++slot) {
+        const DecodedSound* decoded = sound.SlotSound(slot);
+        if (decoded && sounds.insert(decoded).second)
+            bytes +=
+                double(decoded->int16Samples.size()) * 2 + double(decoded->floatSamples.size()) * 4;
+    }
+    state.counters["sounds"] = static_cast<double>(sounds.size());
+    state.counters["decodedMB"] = bytes / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LoadSongWithSounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

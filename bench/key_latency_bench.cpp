@@ -3,7 +3,7 @@
 // frame should be the same for every press, wherever in the device's block it falls; the
 // device then plays it through its own buffer. The window is offscreen and the audio device is
 // SDL's, as a player would open it (ZELTRA_AUDIO_BUFFER sets its buffer); without a sound card
-// SDL's dummy driver keeps the same block timing.
+// it takes SDL's dummy driver, which keeps the same block timing.
 
 #include "app/application.h"
 
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -55,8 +56,8 @@ void Send(QWidget* to, QEvent::Type type) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qt(argc, argv);
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("zeltra-latency-" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zeltra-latency-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     WriteTone((folder / "tone.wav").string());
     const std::string chart = (folder / "keys.bms").string();
@@ -65,6 +66,20 @@ int main(int argc, char** argv) {
     Application app;
     app.options.DontWait = true;
     app.Start(std::string());
+    // No sound card (a build machine, a container): SDL's dummy driver keeps the timing of
+    // its blocks, which is what is measured here.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (!app.devices.sound.IsOpen() && !(driver && std::strcmp(driver, "dummy") == 0)) {
+        std::printf("key_latency: no sound output (%s), SDL's dummy driver instead\n",
+                    driver ? driver : "the default driver");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        app.InitDevices();
+    }
+    if (!app.devices.sound.IsOpen()) {
+        std::printf("key_latency: no sound output at all, nothing measured\n");
+        std::filesystem::remove_all(folder);
+        return 0;
+    }
     app.controller->RequestPlay(chart);
     for (int i = 0; i < 200 && app.chart->header.ChartPath != chart; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);

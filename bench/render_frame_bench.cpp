@@ -74,14 +74,16 @@ struct FrameRig {
             explicit Resources(DisplayDevice& d) : display_(d) {}
             void RecreateSurfaces() override { display_.CreateSurfaces(); }
             int64_t FreeDisplayMemory() override { return 0; }
-            LoadedSound LoadSound(int, const std::string&, float) override { return {}; }
-            LoadedPicture LoadPicture(int, const std::string& path, bool direct) override {
-                return display_.LoadPicture(path, direct);
+            void LoadSound(int, const std::string&, float) override {}
+            void LoadPicture(int slot, const std::string& path, bool direct) override {
+                files_.pictures.push_back({slot, display_.LoadPicture(path, direct)});
             }
+            std::optional<LoadedFiles> FinishLoading() override { return std::move(files_); }
             void ReloadRect() override {}
 
         private:
             DisplayDevice& display_;
+            LoadedFiles files_;
         } resources(display);
         ChartLoadContext load{*chart, log, resources, {}, &session};
         LoadChart(load, (dir / "dense.bms").string());

@@ -2,6 +2,7 @@
 // and without the background decode.
 
 #include "chart/log_service.h"
+#include "render/device_chart_resources.h"
 #include "render/mixer.h"
 #include "render/mixer_kernels.h"
 #include "render/sound_device.h"
@@ -44,20 +45,20 @@ std::shared_ptr<const DecodedSound> Tone(int32_t rate, int64_t frames, double hz
 // as soon as they end, as a dense chart would.
 // With `shared`, every voice plays one of three sounds, so the samples stay in the caches and
 // what is left is the cost of the mixing itself.
-// With `slots` above `voices`, that many slots hold a sound and the playing voices are spread
+// With `loaded` above `voices`, that many slots hold a sound and the playing voices are spread
 // over them; the others rest loaded and silent, as most of a large chart's slots do.
 // With `timed`, every start is placed with PlayAt on a frame inside the next block, spread over
 // it as the keys of a chart fall.
 void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds, int voices = 256,
-                  int channels = 2, bool shared = false, int slots = 0, bool timed = false) {
-    slots = std::max(slots, voices);
+                  int channels = 2, bool shared = false, int loaded = 0, bool timed = false) {
+    loaded = std::max(loaded, voices);
     Mixer mixer(kOutputRate);
     const int32_t rates[] = {22050, 44100, 48000};
     std::shared_ptr<const DecodedSound> common[3];
     std::vector<int> playing;
     playing.reserve(static_cast<size_t>(voices));
     for (int voice = 0; voice < voices; ++voice) {
-        const int slot = static_cast<int>(static_cast<int64_t>(voice) * slots / voices);
+        const int slot = static_cast<int>(static_cast<int64_t>(voice) * loaded / voices);
         playing.push_back(slot);
         const int32_t rate = mixedRates ? rates[voice % 3] : kOutputRate;
         const auto tone = [&] {
@@ -70,10 +71,10 @@ void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds, int 
         if (mixedRates)
             mixer.SetFrequency(slot, rate * (75 + voice % 76) / 100);
     }
-    if (slots > voices) {
+    if (loaded > voices) {
         const std::shared_ptr<const DecodedSound> resting =
             Tone(kOutputRate, kOutputRate / 4, 440.0, channels);
-        for (int slot = 0; slot < slots; ++slot) {
+        for (int slot = 0; slot < loaded; ++slot) {
             if (!mixer.Sound(slot))
                 mixer.SetSound(slot, resting);
         }
@@ -102,7 +103,7 @@ void MixOneSecond(benchmark::State& state, bool mixedRates, double seconds, int 
         }
     }
     state.counters["voices"] = voices;
-    state.counters["slots"] = slots;
+    state.counters["slots"] = loaded;
     state.SetItemsProcessed(state.iterations() * kOutputRate);
     const char* kernelNames[] = {"scalar", "sse2", "avx2", "avx512"};
     state.SetLabel(kernelNames[static_cast<int>(ActiveMixerKernel())]);
@@ -263,17 +264,22 @@ void LoadKeysounds(benchmark::State& state, bool batch) {
     Log log;
     SoundDevice device(log);
     device.OpenOffline(kOutputRate);
+    FileLoadPool pool;
     for (auto _ : state) {
         device.ClearSlots();
-        if (batch)
-            device.BeginLoadBatch();
-        for (int i = 0; i < kLoadFiles; ++i) {
-            const LoadedSound loaded =
-                device.LoadSlot(i % SoundDevice::kSlotCount, files.paths()[i], 1.0f);
-            benchmark::DoNotOptimize(loaded.Bytes);
+        if (!batch) {
+            for (int i = 0; i < kLoadFiles; ++i) {
+                const LoadedSound loaded =
+                    device.LoadSlot(i % SoundDevice::kSlotCount, files.paths()[i], 1.0f);
+                benchmark::DoNotOptimize(loaded.Bytes);
+            }
+            continue;
         }
-        if (batch)
-            device.FinishLoadBatch();
+        // As a chart load does it: decoded on the pool's threads.
+        DeviceChartResources resources(nullptr, device, pool);
+        for (int i = 0; i < kLoadFiles; ++i)
+            resources.LoadSound(i % SoundDevice::kSlotCount, files.paths()[i], 1.0f);
+        benchmark::DoNotOptimize(resources.FinishLoading());
     }
     state.SetItemsProcessed(state.iterations() * kLoadFiles);
 }

@@ -46,11 +46,13 @@ public:
     // measure (held in Position until now) becomes its exact position. Tempo changes that
     // name no tempo above 0 and stops that name no #STOPxx change nothing: they leave the
     // list, with one log line for each kind.
-    // Long notes join the list here too, as their notes and ends.
+    // Long notes join the list here too, as their notes and ends. Only now does the chart get
+    // its objects: until then it has none, whatever runs while the load waits for its files.
     void PlaceObjects() {
         grid_.Complete();
         bool tempoDropped = false;
         bool stopDropped = false;
+        chart_.Objects = std::move(objects_);
         std::vector<ChartObject>& objects = chart_.Objects;
         size_t kept = 0;
         for (ChartObject& object : objects) {
@@ -78,7 +80,26 @@ public:
 
     void AddSeparators() {
         for (int32_t m = 0; m <= chart_.MaxMeasure; ++m)
-            Append({m, grid_.Start(m), 0, kChannelSeparator, 0, kFalse});
+            chart_.Objects.push_back({m, grid_.Start(m), 0, kChannelSeparator, 0, kFalse});
+    }
+
+    // Each line's file into its slot, in line order: a later line for the same slot wins,
+    // also when its file could not be decoded.
+    void FillSlots(LoadedFiles& files) {
+        for (SoundLoad& load : files.sounds) {
+            WavSlot& target = chart_.Wav[static_cast<size_t>(load.slot)];
+            target.Buffer = std::move(load.sound.Buffer);
+            if (target.Buffer) {
+                target.Bytes = load.sound.Bytes;
+                target.Frequency = load.sound.Frequency;
+            }
+        }
+        for (PictureLoad& load : files.pictures) {
+            BmpSlot& target = chart_.Bmp[static_cast<size_t>(load.slot)];
+            target.Surface = std::move(load.picture.Surface);
+            if (target.Surface)
+                target.SourceRect = {0, 0, load.picture.Width, load.picture.Height};
+        }
     }
 
     // In the sorted list: #LNOBJ markers become the ends of the notes before them.
@@ -94,7 +115,7 @@ public:
     int missingFiles() const { return missing_; }
 
 private:
-    void Append(const ChartObject& object) { chart_.Objects.push_back(object); }
+    void Append(const ChartObject& object) { objects_.push_back(object); }
 
     void CountNotes(const NotesPerSide& notes, int32_t sign) {
         for (size_t side = 0; side < 2; ++side) {
@@ -202,16 +223,8 @@ private:
     }
 
     void LoadSound(int slot, std::string_view name) {
-        const auto file = Locate(name, true);
-        if (!file)
-            return;
-        LoadedSound sound = ctx_.resources.LoadSound(slot, *file, ctx_.options.RealHiSpeed);
-        WavSlot& target = chart_.Wav[static_cast<size_t>(slot)];
-        target.Buffer = std::move(sound.Buffer);
-        if (target.Buffer) {
-            target.Bytes = sound.Bytes;
-            target.Frequency = sound.Frequency;
-        }
+        if (const auto file = Locate(name, true))
+            ctx_.resources.LoadSound(slot, *file, ctx_.options.RealHiSpeed);
     }
 
     void LoadPicture(int slot, std::string_view name) {
@@ -219,11 +232,7 @@ private:
         if (!file)
             return;
         const bool direct = name.size() >= 3 && UpperAscii(name.substr(name.size() - 3)) == "BMP";
-        LoadedPicture picture = ctx_.resources.LoadPicture(slot, *file, direct);
-        BmpSlot& target = chart_.Bmp[static_cast<size_t>(slot)];
-        target.Surface = std::move(picture.Surface);
-        if (target.Surface)
-            target.SourceRect = {0, 0, picture.Width, picture.Height};
+        ctx_.resources.LoadPicture(slot, *file, direct);
     }
 
     ChartLoadContext& ctx_;
@@ -233,6 +242,7 @@ private:
     MeasureGrid grid_;
     bool base36_;
     RandomBranches branches_;
+    std::vector<ChartObject> objects_;   // as compiled, until PlaceObjects
     std::vector<ChartObject> invisible_; // on their lane channels
     std::vector<ChartObject> longNotes_; // channels 51-69, as written
     std::optional<int32_t> lnObj_;
@@ -311,7 +321,14 @@ int LoadChartBytes(ChartLoadContext& context, const std::string& path, std::stri
     chart.SlotCount = base36 ? kSlotCount : kHexSlotCount;
     Compiler compiler(context, folder.empty() ? std::string(".") : folder, base36);
     ForEachCommandLine(text, [&](std::string_view line) { compiler.CompileLine(line); });
-    context.resources.FinishLoading();
+    std::optional<LoadedFiles> files = context.resources.FinishLoading();
+    if (!files) {
+        // A stop or another request while the files were decoding: nothing of this chart stays.
+        ResetChart(chart);
+        log.WriteLog("  loading stopped.");
+        return kLoadCalledOff;
+    }
+    compiler.FillSlots(*files);
     context.missingFiles = compiler.missingFiles();
     compiler.PlaceObjects();
 

@@ -39,7 +39,12 @@ struct ChartLoadContext {
     int missingFiles = 0;
 };
 
-// 1 when the chart compiled, 0 when it compiled to no object, -1 when the file does not exist.
+// The resources called the load off while it waited for its files (see FinishLoading): the
+// chart is left empty, its path too.
+constexpr int kLoadCalledOff = -2;
+
+// 1 when the chart compiled, 0 when it compiled to no object, -1 when the file does not exist,
+// kLoadCalledOff.
 int LoadChart(ChartLoadContext& context, const std::string& path);
 
 // The same for a chart whose bytes are already in memory: they are compiled as the file at

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zeltra {
 
@@ -30,19 +32,37 @@ struct LoadedPicture {
     int32_t Height = 0;
 };
 
+// What one load's files came to, each line's in the order the lines asked for them. An empty
+// Buffer or Surface: the file could not be decoded.
+struct SoundLoad {
+    int slot = 0;
+    LoadedSound sound;
+};
+struct PictureLoad {
+    int slot = 0;
+    LoadedPicture picture;
+};
+struct LoadedFiles {
+    std::vector<SoundLoad> sounds;
+    std::vector<PictureLoad> pictures;
+};
+
 class ChartResources {
 public:
     virtual ~ChartResources() = default;
     // Releases and re-creates the frame surfaces before a load (logs its own lines).
     virtual void RecreateSurfaces() = 0;
     virtual int64_t FreeDisplayMemory() = 0;
-    // Loads the sound file into `slot` and sets its rate to Frequency x realHiSpeed.
-    // An empty Buffer means the file could not be decoded.
-    virtual LoadedSound LoadSound(int slot, const std::string& path, float realHiSpeed) = 0;
-    // `direct` is true for ".bmp" names, which the display decodes itself.
-    virtual LoadedPicture LoadPicture(int slot, const std::string& path, bool direct) = 0;
-    // Every sound and picture line has been read: loads still running finish before this returns.
-    virtual void FinishLoading() {}
+    // Asks for the sound file of `slot`, to play at its Frequency x realHiSpeed. It may be
+    // decoded later, beside the rest of the load: FinishLoading hands it over.
+    virtual void LoadSound(int slot, const std::string& path, float realHiSpeed) = 0;
+    // The same for a picture; `direct` is true for ".bmp" names, which the display decodes
+    // itself.
+    virtual void LoadPicture(int slot, const std::string& path, bool direct) = 0;
+    // Every sound and picture line has been read: what the files came to, once all are done.
+    // Nothing when the load was called off while it waited for them; the files asked for are
+    // then dropped.
+    virtual std::optional<LoadedFiles> FinishLoading() = 0;
     // The sides with notes are known now: the skin layout is read again.
     virtual void ReloadRect() = 0;
 };
@@ -52,8 +72,9 @@ class NullChartResources final : public ChartResources {
 public:
     void RecreateSurfaces() override {}
     int64_t FreeDisplayMemory() override { return 0; }
-    LoadedSound LoadSound(int, const std::string&, float) override { return {}; }
-    LoadedPicture LoadPicture(int, const std::string&, bool) override { return {}; }
+    void LoadSound(int, const std::string&, float) override {}
+    void LoadPicture(int, const std::string&, bool) override {}
+    std::optional<LoadedFiles> FinishLoading() override { return LoadedFiles{}; }
     void ReloadRect() override {}
 };
 

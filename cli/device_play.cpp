@@ -84,7 +84,8 @@ PlayOptions DemoOptions(float speed) {
 
 // Loads the chart into the session with its sounds on `sound`; prints why it cannot.
 bool LoadForPlay(PlaySession& session, Log& log, SoundDevice& sound, const DevicePlayArgs& a) {
-    DeviceChartResources resources(nullptr, sound);
+    FileLoadPool pool;
+    DeviceChartResources resources(nullptr, sound, pool);
     const PlayOptions& o = session.options;
     ChartLoadContext load{
         session.chart, log, resources, {o.NoWAV, o.NoBGA, o.RealHiSpeed, a.random}, &session};

@@ -225,7 +225,8 @@ int RunFrame(const std::vector<std::string>& args) {
     RectLoadTarget rectTarget{log, display, layout, *chart, {}};
     // As at start-up: the layout first, so that the chart load makes the BGA canvas its size.
     LoadRect(rectTarget, rectPath);
-    DeviceChartResources resources(&display, sound, [&] { LoadRect(rectTarget, rectPath); });
+    FileLoadPool pool;
+    DeviceChartResources resources(&display, sound, pool, [&] { LoadRect(rectTarget, rectPath); });
     ChartLoadContext load{*chart,
                           log,
                           resources,

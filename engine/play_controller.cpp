@@ -1,5 +1,6 @@
 #include "engine/play_controller.h"
 
+#include "chart/chart_loader.h"
 #include "engine/play_clock.h"
 #include "engine/play_loop.h"
 #include "engine/score_report.h"
@@ -34,7 +35,8 @@ void PlayController::OpenClicked() {
 
 void PlayController::PlayClicked() {
     ports_.view.FocusDrawingArea();
-    if (s_.flags.Playing)
+    // The load under way plays its chart when it is done.
+    if (s_.flags.Playing || loading_)
         return;
     if (waitingForNext_) {
         StopWaiting();
@@ -82,7 +84,19 @@ bool PlayController::LoadRequested() {
         chart.Bmp[i].Surface.reset();
         chart.Wav[i].Buffer.reset();
     }
+    // The request is being served: from here on a stop or another request (the load lets the
+    // window's events run while its files decode) calls the load off.
+    s_.flags.StopRequest = false;
+    loading_ = true;
     const int result = ports_.loadChart ? ports_.loadChart(requested_) : -1;
+    loading_ = false;
+    if (result == kLoadCalledOff) {
+        // Nothing of it stays: asked for again, the chart is read again.
+        view.ClearSongInfo();
+        chart.header.ChartPath.clear();
+        view.SetPlayPicture(0);
+        return false;
+    }
     if (result != 1) {
         // The chart shown before is gone with its sounds and pictures: nothing may name it.
         view.ClearSongInfo();
@@ -102,6 +116,11 @@ bool PlayController::LoadRequested() {
     view.SetSeekRange(s_.seekBar.Maximum, largeChange);
     view.SetSeekBarValue(0);
     LogHeader();
+    // A stop or another request came as the load ended: the chart stays loaded, unplayed.
+    if (s_.flags.StopRequest) {
+        view.SetPlayPicture(0);
+        return false;
+    }
     return true;
 }
 

@@ -4,6 +4,9 @@
 // once no play runs, loads the chart when it is not the loaded one, prepares the play, runs
 // the play loop and moves on to what follows a play that ended by itself.
 //
+// A load lets the window's events run while its files decode: a stop or another request made
+// meanwhile calls it off, and the play button waits for it.
+//
 // After a play the user played (playable mode, no demo) the play list does not move on at
 // once: the player needs a moment. It waits for the user (play, or any request) or for the
 // NextAfter pause, timed on the session's tick source.
@@ -86,7 +89,8 @@ struct ControllerPorts {
     PeriodicTimer& nextTimer;
     PlayListSteps& list;
     EditorLink& link;
-    // LoadChart with the devices' resources: 1 loaded, 0 no objects, -1 no such file.
+    // LoadChart with the devices' resources: 1 loaded, 0 no objects, -1 no such file,
+    // kLoadCalledOff when StopRequest was set while it waited for the chart's files.
     std::function<int(const std::string& path)> loadChart;
 };
 
@@ -130,6 +134,7 @@ private:
     // Counts play requests, so the play button can tell whether the list had a next entry.
     uint32_t requestCount_ = 0;
     bool waitingForNext_ = false;
+    bool loading_ = false;
     int32_t waitStartTick_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // Both devices together, created and released in their fixed order with their log lines.
 
 #include "render/display_device.h"
+#include "render/file_load_pool.h"
 #include "render/sound_device.h"
 
 namespace zeltra {
@@ -18,6 +19,8 @@ public:
 
     DisplayDevice display;
     SoundDevice sound;
+    // Decodes the files of each chart load.
+    FileLoadPool loads;
 
 private:
     Log& log_;

@@ -93,9 +93,8 @@ void DisplayDevice::ReleaseDisplay() {
     device_ = false;
 }
 
-LoadedPicture DisplayDevice::LoadPicture(const std::string& path, bool direct) {
-    if (!device_)
-        return {};
+QImage DisplayDevice::DecodePicture(const std::string& path, bool direct,
+                                    const SurfaceRect& square) {
     QFile file;
     if (!OpenRegularQFile(file, path))
         return {};
@@ -107,14 +106,21 @@ LoadedPicture DisplayDevice::LoadPicture(const std::string& path, bool direct) {
         image = QImageReader(&file).read();
     if (image.isNull())
         return {};
-    auto surface = std::make_shared<Surface>(FitBgaSquare(image, state.BgaSrcRect));
+    return FitBgaSquare(image, square).convertToFormat(QImage::Format_RGB32);
+}
+
+LoadedPicture DisplayDevice::PictureSurface(const QImage& picture) {
+    if (picture.isNull())
+        return {};
+    auto surface = std::make_shared<Surface>(picture);
     surface->SetColorKey(true);
     return {surface, surface->width(), surface->height()};
 }
 
-LoadedPicture DisplayDevice::LoadChartPicture(int slot, const std::string& path, bool direct) {
-    chartPictures_.push_back({slot, path, direct});
-    return LoadPicture(path, direct);
+LoadedPicture DisplayDevice::LoadPicture(const std::string& path, bool direct) {
+    if (!device_)
+        return {};
+    return PictureSurface(DecodePicture(path, direct, state.BgaSrcRect));
 }
 
 void DisplayDevice::ReloadChartPictures() {

@@ -9,6 +9,7 @@
 #include "render/surface.h"
 
 #include <QFont>
+#include <QImage>
 
 #include <memory>
 #include <string>
@@ -59,8 +60,14 @@ public:
     // A picture larger than BgaSrcRect comes scaled down to fit it, centred in a square of its
     // size. An empty Surface when the file cannot be decoded (or there is no device).
     LoadedPicture LoadPicture(const std::string& path, bool direct);
+    // LoadPicture in two halves, for decoding on other threads: the decode, fitted into
+    // `square` (any thread; a null image when the file cannot be decoded), and its surface.
+    static QImage DecodePicture(const std::string& path, bool direct, const SurfaceRect& square);
+    static LoadedPicture PictureSurface(const QImage& picture);
     // A chart's picture for `slot`, remembered so that a new display can load it again.
-    LoadedPicture LoadChartPicture(int slot, const std::string& path, bool direct);
+    void RememberChartPicture(int slot, const std::string& path, bool direct) {
+        chartPictures_.push_back({slot, path, direct});
+    }
     // A new chart load begins: the last chart's pictures are not loaded again.
     void ForgetChartPictures() { chartPictures_.clear(); }
     // After the display was made again: the remembered pictures into the chart's slots.

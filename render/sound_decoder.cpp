@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 
 namespace zeltra {
 namespace {
@@ -188,11 +189,6 @@ int SoundDecoder::BytesPerSampleOf(int format) {
     }
 }
 
-std::optional<SoundHeader> SoundDecoder::Probe(const std::string& path) {
-    const SndFile file(path);
-    return HeaderOf(file);
-}
-
 std::shared_ptr<DecodedSound> SoundDecoder::Allocate(const SoundHeader& header) {
     auto sound = std::make_shared<DecodedSound>();
     sound->header = header;
@@ -207,15 +203,6 @@ std::shared_ptr<DecodedSound> SoundDecoder::Allocate(const SoundHeader& header) 
         return nullptr;
     }
     return sound;
-}
-
-bool SoundDecoder::DecodeInto(const std::string& path, DecodedSound& sound) {
-    const SndFile file(path);
-    const std::optional<SoundHeader> header = HeaderOf(file);
-    const SoundHeader& expected = sound.header;
-    if (!header || header->Frames != expected.Frames || header->Channels != expected.Channels)
-        return false;
-    return ReadInto(file, sound);
 }
 
 std::shared_ptr<const DecodedSound> SoundDecoder::Decode(const std::string& path) {

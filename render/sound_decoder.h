@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,19 +69,13 @@ public:
     // Bytes per sample of a libsndfile subtype, as the file stores it.
     static int BytesPerSampleOf(int format);
 
-    // Opens the file, reads its header and closes it again; nothing is decoded.
-    // Empty when the file cannot be opened or holds no frames.
-    static std::optional<SoundHeader> Probe(const std::string& path);
-
     // A sound with its buffer allocated for the header's frames, not yet decoded; null when
     // that much memory is not to be had.
     static std::shared_ptr<DecodedSound> Allocate(const SoundHeader& header);
 
-    // Decodes the file into a buffer from Allocate. False when the file cannot be read or no
-    // longer has the header the buffer was made for.
-    static bool DecodeInto(const std::string& path, DecodedSound& sound);
-
-    // Probe, Allocate and DecodeInto in one; null when any of them fails.
+    // Opens the file once and decodes it whole; null when it cannot be opened (it is missing,
+    // for one), holds no frames or cannot be decoded, or when its buffer cannot be allocated.
+    // Any thread.
     static std::shared_ptr<const DecodedSound> Decode(const std::string& path);
 };
 

@@ -1,7 +1,6 @@
 #include "render/sound_device.h"
 
 #include "chart/log_service.h"
-#include "render/sound_load_pool.h"
 
 #include <SDL.h>
 
@@ -160,7 +159,6 @@ void SoundDevice::CloseOutput() {
 
 void SoundDevice::ReleaseSound() {
     ClearSlots();
-    batch_ = false;
     CloseOutput();
     open_ = false;
     offline_ = false;
@@ -179,83 +177,39 @@ void SoundDevice::EmptySlot(int slot) {
     slots_[static_cast<size_t>(slot)] = Slot{};
 }
 
-LoadedSound SoundDevice::LoadSlot(int slot, const std::string& path, float realHiSpeed) {
+LoadedSound SoundDevice::SetSlotSound(int slot, std::shared_ptr<const DecodedSound> sound,
+                                      float realHiSpeed) {
     if (!open_ || slot < 0 || slot >= kSlotCount)
         return {};
     EmptySlot(slot);
+    if (!sound)
+        return {};
+    const SoundHeader& header = sound->header;
     Slot& s = slots_[static_cast<size_t>(slot)];
-
-    std::shared_ptr<const DecodedSound> sound;
-    std::shared_ptr<DecodedSound> pending;
-    SoundHeader header;
-    if (batch_) {
-        const std::optional<SoundHeader> probed = SoundDecoder::Probe(path);
-        if (!probed)
-            return {};
-        header = *probed;
-        pending = SoundDecoder::Allocate(header);
-        if (!pending)
-            return {};
-    } else {
-        sound = SoundDecoder::Decode(path);
-        if (!sound)
-            return {};
-        header = sound->header;
-    }
-
     s.handle = std::make_shared<SoundBuffer>(slot, header);
     s.bytesPerFrame = header.BytesPerFrame();
-    const int32_t rate = ScaledFrequency(header.Frequency, realHiSpeed);
-    if (sound) {
-        mixer_.SetSound(slot, std::move(sound));
-        mixer_.SetFrequency(slot, rate);
-    } else {
-        s.pendingRate = rate;
-        s.pendingJob = batchJobs_++;
-        pool_->Submit(slot, path, std::move(pending));
-    }
     LoadedSound loaded;
     loaded.Buffer = s.handle;
     loaded.Bytes = static_cast<float>(header.Bytes());
     loaded.Frequency = header.Frequency;
+    mixer_.SetSound(slot, std::move(sound));
+    mixer_.SetFrequency(slot, ScaledFrequency(loaded.Frequency, realHiSpeed));
     return loaded;
 }
 
-void SoundDevice::BeginLoadBatch() {
-    if (!pool_)
-        pool_ = std::make_unique<SoundLoadPool>();
-    batch_ = true;
-}
-
-void SoundDevice::FinishLoadBatch() {
-    if (!batch_)
-        return;
-    batch_ = false;
-    pool_->WaitAll();
-    std::vector<SoundLoadPool::Result> results = pool_->TakeResults();
-    for (size_t job = 0; job < results.size(); ++job) {
-        SoundLoadPool::Result& result = results[job];
-        Slot& s = slots_[static_cast<size_t>(result.slot)];
-        // A later load of the same slot, or an empty slot, supersedes this decode.
-        if (s.pendingJob != static_cast<int64_t>(job))
-            continue;
-        s.pendingJob = -1;
-        if (!result.sound)
-            continue;
-        mixer_.SetSound(result.slot, std::move(result.sound));
-        mixer_.SetFrequency(result.slot, s.pendingRate);
-    }
-    batchJobs_ = 0;
+LoadedSound SoundDevice::LoadSlot(int slot, const std::string& path, float realHiSpeed) {
+    if (!open_ || slot < 0 || slot >= kSlotCount)
+        return {};
+    return SetSlotSound(slot, SoundDecoder::Decode(path), realHiSpeed);
 }
 
 void SoundDevice::ClearSlots() {
-    if (pool_) {
-        pool_->WaitAll();
-        pool_->TakeResults();
-    }
-    batchJobs_ = 0;
     mixer_.ClearAll();
     slots_.fill(Slot{});
+}
+
+const DecodedSound* SoundDevice::SlotSound(int slot) const {
+    return open_ && slot >= 0 && slot < kSlotCount ? mixer_.Sound(slot) : nullptr;
 }
 
 bool SoundDevice::Usable(int slot) const {

@@ -3,8 +3,8 @@
 // played by its own mixer voice, on the default SDL output device or pulled offline for a bounce.
 //
 // Threads: every member function is for the UI thread. The SDL audio callback (audio thread)
-// reads the tick clock, records it in the OutputClock and runs Mixer::Mix; the batch loader's
-// worker threads only decode files.
+// reads the tick clock, records it in the OutputClock and runs Mixer::Mix. Sounds are decoded
+// elsewhere (SoundDecoder, on any thread) and handed in by SetSlotSound.
 //
 // Until InitDirectSound or OpenOffline succeeds, and after ReleaseSound, every call does
 // nothing: loads return an empty sound, positions read 0.
@@ -26,7 +26,6 @@
 namespace zeltra {
 
 class Log;
-class SoundLoadPool;
 
 // The handle a chart's sound slot holds; the data itself stays with the device's slot.
 class SoundBuffer final : public ChartSound {
@@ -93,16 +92,18 @@ public:
     // Offline only (silence otherwise): the next `frames` stereo frames of the mix.
     void MixOffline(float* interleavedStereo, int frames);
 
-    // Fills `slot` from the file and sets its rate to Frequency x realHiSpeed, rounded to
-    // nearest (ties to even). Buffer is empty when the file cannot be read; the slot is then
-    // empty too. Inside a load batch only the header is read now and the decode is queued.
+    // Gives `slot` a decoded sound and sets its rate to Frequency x realHiSpeed, rounded to
+    // nearest (ties to even). Slots that name the same file share one sound: the mixer only
+    // reads it, and the last slot to let go of it frees it, on this thread. Buffer is empty
+    // when `sound` is null; the slot is then empty too.
+    LoadedSound SetSlotSound(int slot, std::shared_ptr<const DecodedSound> sound,
+                             float realHiSpeed);
+    // Decodes the file here and now into `slot`, as SetSlotSound.
     LoadedSound LoadSlot(int slot, const std::string& path, float realHiSpeed);
-    // Empties all slots; waits for queued decodes first and drops them.
+    // Empties all slots.
     void ClearSlots();
-    void BeginLoadBatch();
-    // Waits for every queued decode and gives the slots their sounds; a slot whose decode
-    // failed stays silent.
-    void FinishLoadBatch();
+    // The slot's decoded sound; null for an empty slot.
+    const DecodedSound* SlotSound(int slot) const;
 
     // EngineSound. A start is placed on the output frame of its due time (see FrameForTick);
     // StartSound is due at the moment of the call.
@@ -134,8 +135,6 @@ private:
     struct Slot {
         std::shared_ptr<SoundBuffer> handle;
         int bytesPerFrame = 0;
-        int32_t pendingRate = 0; // rate to set once a queued decode arrives
-        int64_t pendingJob = -1; // index of the queued decode in the current batch
     };
 
     // audio thread
@@ -157,9 +156,6 @@ private:
     int32_t frameSleepMs_ = 0;
     int64_t lastStartFrame_ = 0;
     std::array<Slot, kSlotCount> slots_;
-    std::unique_ptr<SoundLoadPool> pool_;
-    int64_t batchJobs_ = 0;
-    bool batch_ = false;
     bool open_ = false;
     bool offline_ = false;
     bool sdlAudio_ = false;

@@ -29,6 +29,12 @@ namespace {
 
 using test::WaitFor;
 
+// Lets what is already queued run (posted events, timers due now); it waits for nothing.
+void RunPendingEvents() {
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+}
+
 // Counts the plays that start.
 struct PlayStarts final : LogSink {
     void AppendLine(const std::string& line) override { count += line == "  playloop start"; }
@@ -344,6 +350,75 @@ TEST_F(PictureChartRig, FullScreenDuringAPlayReloadsTheChartAndPlaysOn) {
     EXPECT_FALSE(app.devices.display.state.FullScreen);
 }
 
+// The load lets the window's events run while its files decode: once the chart's lines are
+// read, `during` runs from the event loop, as a click would.
+struct LoadRig : WindowRig {
+    struct Lines final : LogSink {
+        void AppendLine(const std::string& line) override {
+            lines.push_back(line);
+            plays += line == "  playloop start";
+            if (line == "  compiling bms & file loading..." && during)
+                QTimer::singleShot(0, during);
+        }
+        std::vector<std::string> lines;
+        int plays = 0;
+        std::function<void()> during;
+    };
+    LoadRig() { app.log.AddSink(&log); }
+    ~LoadRig() override { app.log.RemoveSink(&log); }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(log.lines.begin(), log.lines.end(), line));
+    }
+
+    Lines log;
+};
+
+TEST_F(LoadRig, TheWindowAnswersDuringALoadAndItsStopCallsTheLoadOff) {
+    dir.Write("a.wav", "not decoded, but asked for");
+    const std::string chart =
+        dir.Write("song.bms", "#TITLE Song\r\n#BPM 6000\r\n#WAV01 a.wav\r\n#00111:01\r\n");
+    bool answered = false;
+    log.during = [&] {
+        // The load is still under way: its chart has no objects yet, nothing plays.
+        answered = app.chart->ObjectCount() == 0 && !app.session->flags.Playing &&
+                   Count("BMSLoad complete.") == 0;
+        w().cmdBox->cmdStop->click();
+    };
+    app.controller->RequestPlay(chart);
+    ASSERT_TRUE(
+        WaitFor([&] { return Count("  loading stopped.") == 1 && !app.timPlay->IsEnabled(); }));
+    RunPendingEvents();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(log.plays, 0);
+    EXPECT_EQ(app.chart->header.ChartPath, "");
+    EXPECT_EQ(Count("BMS load error: " + chart), 0);
+
+    // The play button loads it again, and this time it plays.
+    log.during = nullptr;
+    w().cmdBox->cmdPlay->click();
+    ASSERT_TRUE(WaitFor([&] { return log.plays == 1 && !app.session->flags.Playing; }));
+    EXPECT_EQ(app.chart->header.ChartPath, chart);
+}
+
+TEST_F(LoadRig, ARequestDuringALoadIsTheOneThatPlays) {
+    const std::string first = dir.Write("first.bms", "#TITLE First\r\n#BPM 6000\r\n#00111:01\r\n");
+    const std::string second =
+        dir.Write("second.bms", "#TITLE Second\r\n#BPM 6000\r\n#00111:01\r\n");
+    log.during = [&] {
+        log.during = nullptr;
+        app.playList->ListClear();
+        app.controller->RequestPlay(second);
+    };
+    app.controller->RequestPlay(first);
+    ASSERT_TRUE(WaitFor([&] {
+        return log.plays == 1 && !app.session->flags.Playing && !app.timPlay->IsEnabled();
+    }));
+    RunPendingEvents();
+    EXPECT_EQ(log.plays, 1);
+    EXPECT_EQ(app.chart->header.ChartPath, second);
+    EXPECT_EQ(Count("  loading stopped."), 1);
+}
+
 TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
     struct Counter final : FramePresenter {
         void Present(const Surface&, const SurfaceRect&) override { ++frames; }
@@ -367,6 +442,50 @@ TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
     app.InitDevices();
     EXPECT_TRUE(app.devices.display.BackSurface);
     app.devices.display.SetPresenter(w().picDraw);
+}
+
+// However the program is asked to end, it shuts down in its order and its event loop ends: also
+// while the play list window, which only hides when closed, is open, and when none of its
+// windows is on the screen.
+TEST(Quit, EndsTheProgramWhicheverOfItsWindowsShow) {
+    const struct {
+        const char* name;
+        bool mainShown;
+        bool listShown;
+        bool asQuit; // the application's quit; else the main window closed (the tray's End)
+    } cases[] = {
+        {"quit, both windows shown", true, true, true},
+        {"quit, the main window in the tray", false, true, true},
+        {"closed, no window shown", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application app;
+        app.Start(std::string());
+        RunPendingEvents();
+        CollectingLogSink lines;
+        app.log.AddSink(&lines);
+        app.mainWindow->cmdBox->chkPlaylist->setChecked(c.listShown);
+        if (!c.mainShown)
+            app.mainWindow->hide();
+        RunPendingEvents();
+        ASSERT_EQ(app.playListWindow->isVisible(), c.listShown);
+        QTimer::singleShot(0, [&] {
+            if (c.asQuit)
+                QCoreApplication::quit();
+            else
+                app.mainWindow->close();
+        });
+        // A program that did not end would run on here: the deadline ends the loop instead.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        deadline.start(20000);
+        EXPECT_EQ(QApplication::exec(), 0);
+        deadline.stop();
+        EXPECT_EQ(std::count(lines.lines.begin(), lines.lines.end(), "saving zxkeycnf.dat..."), 1);
+        app.log.RemoveSink(&lines);
+    }
 }
 
 TEST(WindowLanguage, ThePlayListMenusAndTheOtherPagesBoxesFollowTheInterfaceLanguage) {

@@ -116,10 +116,7 @@ const Reader kReaders[] = {
          rig.LoadRectFile(rig.dir.Write("r.zxr", "#FILE skin.bmp\r\n"));
          return rig.display.SkinSurface.get() == before;
      }},
-    {"Sound", "kick.wav",
-     [](Rig& rig) {
-         return !SoundDecoder::Probe(rig.fifo) && SoundDecoder::Decode(rig.fifo) == nullptr;
-     }},
+    {"Sound", "kick.wav", [](Rig& rig) { return SoundDecoder::Decode(rig.fifo) == nullptr; }},
     {"BmpPicture", "bga.bmp",
      [](Rig& rig) { return rig.display.LoadPicture(rig.fifo, true).Surface == nullptr; }},
     {"OtherPicture", "bga.png",

@@ -54,6 +54,44 @@ TEST(LoadChart, LogsEveryStageAndTheChartInfo) {
     EXPECT_EQ(t.resources.calls.back().kind, "rect");
 }
 
+// The window's events run while the files decode: until they are in, the chart is empty, and a
+// stop then calls the load off.
+TEST(LoadChart, WhileTheFilesLoadTheChartIsEmptyAndTheyReachTheirSlotsAfterwards) {
+    LoadedChart t;
+    t.dir.Write("a.wav", "x");
+    ASSERT_EQ(t.LoadText("#TITLE Before\r\n#00111:0101\r\n", "before.bms"), 1);
+    int waits = 0;
+    t.resources.whileWaiting = [&] {
+        ++waits;
+        EXPECT_EQ(t.chart->ObjectCount(), 0);
+        EXPECT_EQ(t.chart->KeySoundChangeCount(), 0);
+        EXPECT_FALSE(t.chart->Wav[1].Buffer);
+        return true;
+    };
+    ASSERT_EQ(t.LoadText("#WAV01 a.wav\r\n#00111:01000100\r\n"), 1);
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(t.chart->Wav[1].Buffer);
+    EXPECT_EQ(OnChannel(*t.chart, 11), (std::vector<PosValue>{{192, 1}, {288, 1}}));
+}
+
+TEST(LoadChart, ACalledOffLoadLeavesNoChart) {
+    LoadedChart t;
+    t.dir.Write("a.wav", "x");
+    ASSERT_EQ(t.LoadText("#TITLE Before\r\n#WAV01 a.wav\r\n#00111:01\r\n", "before.bms"), 1);
+    t.resources.calls.clear();
+    t.resources.whileWaiting = [] { return false; };
+    EXPECT_EQ(t.LoadText("#TITLE Song\r\n#WAV02 a.wav\r\n#00111:02\r\n"), kLoadCalledOff);
+    EXPECT_EQ(t.sink.lines, (Lines{"BMS load --------", "  file exist...", "  loading bms...",
+                                   "  compiling bms & file loading...", "  VRAM free: 123456bytes",
+                                   "  loading stopped."}));
+    EXPECT_EQ(t.chart->ObjectCount(), 0);
+    EXPECT_EQ(t.chart->header.ChartPath, "");
+    EXPECT_EQ(t.chart->header.Title, "");
+    EXPECT_FALSE(t.chart->Wav[1].Buffer);
+    EXPECT_FALSE(t.chart->Wav[2].Buffer);
+    EXPECT_EQ(t.resources.calls.back().kind, "sound") << "the skin layout is not read again";
+}
+
 TEST(LoadChart, CompilesPairsOffsetsAndSeparators) {
     LoadedChart t;
     ASSERT_EQ(t.LoadText("#BPM 120\r\n#00111:01000200\r\n"), 1);

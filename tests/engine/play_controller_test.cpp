@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace zeltra {
 namespace {
@@ -272,6 +273,72 @@ TEST(PlayController, StopAndNewRequestsDuringAPlayEndItWithoutMovingOn) {
     EXPECT_TRUE(rig.timer.enabled);
     EXPECT_EQ(rig.controller.RequestedPath(), other);
     EXPECT_EQ(rig.link.sent.back(), "PLENGTH 3983");
+}
+
+// The load lets the window's events run while the chart's files decode; what they ask for
+// then is served cleanly.
+TEST(PlayController, WhatIsAskedForDuringALoadIsServedCleanly) {
+    enum class Asked { Stop, StopAsTheFilesAreIn, NewRequest, Play };
+    const struct {
+        const char* name;
+        Asked asked;
+        bool calledOff;
+        bool played;
+    } cases[] = {
+        {"stop", Asked::Stop, true, false},
+        {"stop as the files are in", Asked::StopAsTheFilesAreIn, false, false},
+        {"new request", Asked::NewRequest, true, false},
+        {"play button", Asked::Play, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerRig rig;
+        const std::string path = rig.Write("song.bms", kChart);
+        const std::string other = rig.Write("other.bms", kChart);
+        // As the window's wait does: the events run, and a stop request calls the load off.
+        bool asked = false;
+        rig.loaded.resources.whileWaiting = [&] {
+            if (std::exchange(asked, true))
+                return true;
+            switch (c.asked) {
+            case Asked::Stop:
+                rig.controller.StopClicked();
+                break;
+            case Asked::StopAsTheFilesAreIn:
+                rig.controller.StopClicked();
+                return true;
+            case Asked::NewRequest:
+                rig.controller.RequestPlay(other);
+                break;
+            case Asked::Play:
+                rig.controller.PlayClicked();
+                break;
+            }
+            return !rig.session.flags.StopRequest;
+        };
+        rig.controller.RequestPlay(path);
+        rig.Tick();
+        EXPECT_EQ(rig.LinesOf("  loading stopped."), c.calledOff ? 1 : 0);
+        EXPECT_EQ(rig.LinesOf("BMS load error: " + path), 0);
+        EXPECT_EQ(!rig.sound.starts.empty(), c.played);
+        EXPECT_EQ(rig.LinesOf("PlayLoop complete"), c.played ? 1 : 0);
+        EXPECT_EQ(rig.view.playPicture, 0);
+        EXPECT_TRUE(rig.view.buttons[TransportButton::Play]);
+        // Called off, nothing of the chart stays; asked for again, it is read again.
+        EXPECT_EQ(rig.chart.header.ChartPath, c.calledOff ? "" : path);
+        EXPECT_EQ(rig.view.songInfoClears, c.calledOff ? 1 : 0);
+        // Only a new request is still pending; the play button waited for the load.
+        EXPECT_EQ(rig.timer.enabled, c.asked == Asked::NewRequest);
+
+        const size_t starts = rig.sound.starts.size();
+        if (!rig.timer.enabled)
+            rig.controller.PlayClicked();
+        rig.Tick();
+        EXPECT_EQ(rig.chart.header.ChartPath, c.asked == Asked::NewRequest ? other : path);
+        EXPECT_EQ(std::count(rig.view.titles.begin(), rig.view.titles.end(), "Now Loading..."),
+                  c.calledOff ? 2 : 1);
+        EXPECT_EQ(rig.sound.starts.size(), starts + 4) << "both notes, twice each";
+    }
 }
 
 TEST(PlayController, PlayStartsWhereTheSeekBarStandsAndTheEndRewindsIt) {

@@ -78,9 +78,7 @@ TEST_P(DecodeFormat, DecodesToStereoWithHeaderFigures) {
     if (!WriteSoundFile(path, c.format, c.channels, c.rate, kFrames))
         GTEST_SKIP() << "libsndfile here cannot write " << c.name;
 
-    const std::optional<SoundHeader> probed = SoundDecoder::Probe(path);
     const std::shared_ptr<const DecodedSound> sound = SoundDecoder::Decode(path);
-    ASSERT_TRUE(probed);
     ASSERT_TRUE(sound);
 
     const SoundHeader& h = sound->header;
@@ -89,8 +87,6 @@ TEST_P(DecodeFormat, DecodesToStereoWithHeaderFigures) {
     EXPECT_EQ(h.BytesPerSample, c.bytesPerSample);
     EXPECT_EQ(h.BytesPerFrame(), c.channels * c.bytesPerSample);
     EXPECT_EQ(h.Bytes(), static_cast<double>(h.Frames) * c.channels * c.bytesPerSample);
-    EXPECT_EQ(probed->Frames, h.Frames);
-    EXPECT_EQ(probed->Format, h.Format);
     if (c.exactFrames) {
         EXPECT_EQ(h.Frames, kFrames);
     } else {
@@ -227,27 +223,8 @@ TEST(SoundDecoder, UnreadableFilesGiveNothing) {
     const std::string empty = (dir.path() / "empty.wav").string();
     ASSERT_TRUE(WriteSoundFile(empty, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 0));
     for (const std::string& path : {missing, garbage, empty}) {
-        EXPECT_FALSE(SoundDecoder::Probe(path)) << path;
         EXPECT_FALSE(SoundDecoder::Decode(path)) << path;
     }
-}
-
-TEST(SoundDecoder, DecodesIntoABufferAllocatedFromTheProbe) {
-    TempDir dir;
-    const std::string path = (dir.path() / "probed.wav").string();
-    ASSERT_TRUE(WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 200));
-    const std::optional<SoundHeader> header = SoundDecoder::Probe(path);
-    ASSERT_TRUE(header);
-    const std::shared_ptr<DecodedSound> sound = SoundDecoder::Allocate(*header);
-    ASSERT_TRUE(sound);
-    ASSERT_TRUE(SoundDecoder::DecodeInto(path, *sound));
-    EXPECT_EQ(sound->frames, 200);
-    EXPECT_NEAR(sound->Sample(10, 1), test::SampleValue(10, 1), 1e-4);
-
-    // Rewritten since the probe: the buffer does not fit the file any more.
-    ASSERT_TRUE(WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 300));
-    const std::shared_ptr<DecodedSound> stale = SoundDecoder::Allocate(*header);
-    EXPECT_FALSE(SoundDecoder::DecodeInto(path, *stale));
 }
 
 TEST(SoundDecoder, BytesPerSampleFollowsTheStoredSubtype) {

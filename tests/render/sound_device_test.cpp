@@ -153,9 +153,8 @@ TEST_F(SoundDeviceTest, UnreadableFileLeavesTheSlotEmptyAndLogsNothing) {
 void ExpectIgnoresEverything(SoundDevice& device, const std::string& wav) {
     const LoadedSound loaded = device.LoadSlot(0, wav, 1.0f);
     EXPECT_FALSE(loaded.Buffer);
-    device.BeginLoadBatch();
-    EXPECT_FALSE(device.LoadSlot(1, wav, 1.0f).Buffer);
-    device.FinishLoadBatch();
+    EXPECT_FALSE(device.SetSlotSound(1, SoundDecoder::Decode(wav), 1.0f).Buffer);
+    EXPECT_EQ(device.SlotSound(1), nullptr);
     device.StartSound(0, 0);
     device.StopSound(0);
     device.SetSoundPosition(0, 100);
@@ -227,71 +226,37 @@ TEST_F(SoundDeviceTest, OutputDeviceOpensOrFailsSoftly) {
     ExpectIgnoresEverything(device, wav);
 }
 
-TEST_F(SoundDeviceTest, BatchLoadGivesEverySlotItsSound) {
+TEST_F(SoundDeviceTest, SlotsThatNameOneFileShareItsSoundAndPlayOnTheirOwn) {
     ASSERT_TRUE(device.OpenOffline(44100));
-    constexpr int kFiles = SoundDevice::kSlotCount + 44;
-    const int rates[] = {11025, 22050, 44100, 48000};
-    struct Expected {
-        float bytes = 0;
-        int32_t frequency = 0;
-        int32_t endBytes = 0;
-    };
-    std::vector<Expected> expected(SoundDevice::kSlotCount);
-
-    device.BeginLoadBatch();
-    for (int i = 0; i < kFiles; ++i) {
-        // Files past the last slot load their slot again: the last load wins.
-        const int slot = i % SoundDevice::kSlotCount;
-        const int channels = 1 + i % 2;
-        const int rate = rates[i % 4];
-        const int64_t frames = 100 + i;
-        const std::string path =
-            Wav("k" + std::to_string(i) + (i % 3 == 0 ? ".flac" : ".wav"), channels, rate, frames,
-                i % 3 == 0 ? SF_FORMAT_FLAC | SF_FORMAT_PCM_16 : kWav16);
-        const LoadedSound loaded = device.LoadSlot(slot, path, 1.5f);
-        ASSERT_TRUE(loaded.Buffer) << path;
-        // Known at once from the header.
-        EXPECT_EQ(loaded.Frequency, rate);
-        EXPECT_EQ(loaded.Bytes, static_cast<float>(frames * channels * 2));
-        expected[static_cast<size_t>(slot)] = {loaded.Bytes, rate,
-                                               static_cast<int32_t>(frames * channels * 2)};
-        EXPECT_FALSE(device.HasSound(slot)) << "decoded later";
+    std::shared_ptr<const DecodedSound> sound =
+        SoundDecoder::Decode(Wav("shared.wav", 1, 22050, 4410));
+    ASSERT_TRUE(sound);
+    for (const int slot : {1, 2, 3}) {
+        const LoadedSound loaded = device.SetSlotSound(slot, sound, slot == 3 ? 2.0f : 1.0f);
+        ASSERT_TRUE(loaded.Buffer);
+        EXPECT_EQ(loaded.Bytes, 4410.0f * 2);
+        EXPECT_EQ(loaded.Frequency, 22050);
+        EXPECT_EQ(device.SlotSound(slot), sound.get()) << "one buffer, not a copy";
     }
-    device.FinishLoadBatch();
+    EXPECT_EQ(device.SlotFrequency(3), 44100);
+    EXPECT_EQ(device.SlotFrequency(1), 22050);
 
-    for (int slot = 0; slot < SoundDevice::kSlotCount; ++slot) {
-        const Expected& e = expected[static_cast<size_t>(slot)];
-        ASSERT_TRUE(device.HasSound(slot)) << slot;
-        EXPECT_EQ(device.SlotFrequency(slot), SoundDevice::ScaledFrequency(e.frequency, 1.5f));
-        // The cursor rests at the end of the sound that was published last.
-        device.SetSoundPosition(slot, 1 << 30);
-        EXPECT_EQ(device.SoundPosition(slot), e.endBytes) << slot;
-    }
-}
-
-TEST_F(SoundDeviceTest, BatchSkipsUnreadableFilesAndClearDropsPendingDecodes) {
-    ASSERT_TRUE(device.OpenOffline(44100));
-    const std::string good = Wav("good.wav", 1, 44100, 500);
-    device.BeginLoadBatch();
-    EXPECT_FALSE(device.LoadSlot(0, (dir.path() / "missing.wav").string(), 1.0f).Buffer);
-    EXPECT_TRUE(device.LoadSlot(1, good, 1.0f).Buffer);
-    // A later failing load of a slot empties it: the earlier decode must not come back.
-    EXPECT_TRUE(device.LoadSlot(2, good, 1.0f).Buffer);
-    EXPECT_FALSE(device.LoadSlot(2, dir.Write("bad.wav", "not a sound"), 1.0f).Buffer);
-    EXPECT_TRUE(device.LoadSlot(3, good, 1.0f).Buffer);
-    device.FinishLoadBatch();
-    EXPECT_FALSE(device.HasSound(0));
-    EXPECT_TRUE(device.HasSound(1));
+    // Each slot has its own cursor.
+    device.StartSound(1, 0);
+    Mix(1000);
+    device.StartSound(2, 0);
+    Mix(1000);
+    EXPECT_EQ(device.SoundPosition(1), 2 * 1000);
+    EXPECT_EQ(device.SoundPosition(2), 2 * 500);
+    // Emptying one slot leaves the others theirs.
+    EXPECT_FALSE(device.SetSlotSound(2, nullptr, 1.0f).Buffer);
     EXPECT_FALSE(device.HasSound(2));
-    EXPECT_TRUE(device.HasSound(3));
+    EXPECT_TRUE(device.SoundPlaying(1));
+    EXPECT_EQ(device.SlotSound(1), sound.get());
 
-    device.BeginLoadBatch();
-    EXPECT_TRUE(device.LoadSlot(4, good, 1.0f).Buffer);
+    // The last slot to let go frees it, here and not on the audio thread.
     device.ClearSlots();
-    device.FinishLoadBatch();
-    for (int slot = 0; slot < 5; ++slot)
-        EXPECT_FALSE(device.HasSound(slot)) << slot;
-    EXPECT_TRUE(lines.lines.empty());
+    EXPECT_EQ(sound.use_count(), 1);
 }
 
 TEST_F(SoundDeviceTest, OfflineMixIsTheSumOfTheSlotsSaturated) {

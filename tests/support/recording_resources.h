@@ -3,7 +3,9 @@
 
 #include "chart/chart_resources.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zeltra::test {
@@ -20,18 +22,30 @@ public:
 
     void RecreateSurfaces() override { calls.push_back(Call{"surfaces", -1, "", false, 0}); }
     int64_t FreeDisplayMemory() override { return freeMemory; }
-    LoadedSound LoadSound(int slot, const std::string& path, float realHiSpeed) override {
+    void LoadSound(int slot, const std::string& path, float realHiSpeed) override {
         calls.push_back({"sound", slot, path, false, realHiSpeed});
-        return {std::make_shared<ChartSound>(), 1000.0f, 22050};
+        files_.sounds.push_back({slot, {std::make_shared<ChartSound>(), 1000.0f, 22050}});
     }
-    LoadedPicture LoadPicture(int slot, const std::string& path, bool direct) override {
+    void LoadPicture(int slot, const std::string& path, bool direct) override {
         calls.push_back({"picture", slot, path, direct, 0});
-        return {std::make_shared<ChartPicture>(), 256, 128};
+        files_.pictures.push_back({slot, {std::make_shared<ChartPicture>(), 256, 128}});
+    }
+    std::optional<LoadedFiles> FinishLoading() override {
+        LoadedFiles files = std::exchange(files_, {});
+        if (whileWaiting && !whileWaiting())
+            return std::nullopt;
+        return files;
     }
     void ReloadRect() override { calls.push_back(Call{"rect", -1, "", false, 0}); }
 
     std::vector<Call> calls;
+    // What runs while the load waits for its files, as the window's events would; false calls
+    // the load off.
+    std::function<bool()> whileWaiting;
     int64_t freeMemory = 123456;
+
+private:
+    LoadedFiles files_;
 };
 
 } // namespace zeltra::test
