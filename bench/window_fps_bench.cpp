@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "bench/generated_chart.h"
+#include "bench/own_x_server.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -47,13 +48,7 @@ constexpr int kSeconds = 6;
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY")) {
-        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 800x600x24", argv[0],
-               static_cast<char*>(nullptr));
-        std::perror("xvfb-run");
-        return 1;
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    bench::RunOnOwnXServer(argv);
     const auto chartPath = std::filesystem::temp_directory_path() /
                            ("zeltra-window-bench-" + std::to_string(getpid()) + ".bms");
     std::ofstream(chartPath, std::ios::binary) << bench::GenerateDenseChart();
@@ -78,9 +73,9 @@ int main(int argc, char** argv) {
             cpuAtStart = CpuSeconds();
             wallAtStart = std::chrono::steady_clock::now();
             QTimer::singleShot(kSeconds * 1000, [&] {
-                const double wall = std::chrono::duration<double>(
-                                        std::chrono::steady_clock::now() - wallAtStart)
-                                        .count();
+                const double wall =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wallAtStart)
+                        .count();
                 std::printf("  Sleep %d: %.0f frames/s, %.0f %% of one core\n", sleep,
                             double(counter.frames - framesAtStart) / wall,
                             100.0 * (CpuSeconds() - cpuAtStart) / wall);

@@ -9,6 +9,7 @@
 // itself to learn their decoded size: 189 of them for the song, 1291 for the big one.
 
 #include "app/application.h"
+#include "bench/own_x_server.h"
 #include "render/sound_decoder.h"
 
 #include <QApplication>
@@ -212,13 +213,7 @@ void MeasureInChild(int argc, char** argv, const std::vector<Song>& songs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY")) {
-        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 800x600x24", argv[0],
-               static_cast<char*>(nullptr));
-        std::perror("xvfb-run");
-        return 1;
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    bench::RunOnOwnXServer(argv);
     const fs::path song = fs::path(ZELTRA_SOURCE_DIR) / ".." / "shared" / "songs" / "passionflower";
     const fs::path chart = song / "passionflower_14a.bme";
     if (!fs::exists(chart)) {

@@ -14,10 +14,7 @@
 namespace zeltra {
 namespace {
 
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::Slurp;
 
 TEST(ScoreLogFile, AFullDiskKeepsTheLogAsItWasAndSaysSo) {
     test::TempDir dir;
