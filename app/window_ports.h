@@ -21,6 +21,7 @@ public:
         if (target)
             target->DrawFrame(startIndex);
     }
+    int32_t FieldHeight() override { return target ? target->FieldHeight() : 0; }
     void ComposeBga() override {
         if (target)
             target->ComposeBga();

@@ -2,6 +2,8 @@
 // The one compiled chart the whole program plays, and the header record shared with play lists.
 
 #include "chart/chart_resources.h"
+#include "chart/tempo_map.h"
+#include "chart/units.h"
 
 #include <array>
 #include <cstdint>
@@ -12,8 +14,6 @@
 
 namespace zeltra {
 
-// Positions count 192 units per measure of length 1.0 (48 per beat).
-inline constexpr int32_t kUnitsPerMeasure = 192;
 // Sound and picture slots: 256 for hexadecimal indexes, 1296 when a chart names its slots in
 // base 36 (00 to ZZ). Tables are sized for the larger; Chart::SlotCount says which applies.
 inline constexpr int kHexSlotCount = 256;
@@ -143,6 +143,9 @@ struct Chart {
     std::array<WavSlot, kSlotCount> Wav{};
     std::array<BmpSlot, kSlotCount> Bmp{};
     TimingDefinitions Timing;
+    // When the play reaches each position and where it stands at each time, at speed 1; built
+    // once per load from the sorted objects.
+    TempoMap Timeline;
 
     int32_t ObjectCount() const { return static_cast<int32_t>(Objects.size()); }
     int32_t KeySoundChangeCount() const { return static_cast<int32_t>(KeySoundChanges.size()); }

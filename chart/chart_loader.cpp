@@ -253,6 +253,7 @@ private:
 // into the next; the default total then does not depend on the previous chart either.
 void ResetChart(Chart& chart) {
     chart.Objects.clear();
+    chart.Timeline = TempoMap();
     chart.KeySoundChanges.clear();
     chart.MaxMeasure = 0;
     chart.TotalNotes = {0, 0};
@@ -273,9 +274,7 @@ void ResetChart(Chart& chart) {
 // The time from the start to the last object at speed 1.0, through every tempo change and
 // stop; nothing when it does not fit 32 bits.
 std::optional<int32_t> ComputeLengthMs(const Chart& chart) {
-    const TempoMap map(chart.Objects.data(), chart.ObjectCount(), StartingTempo(chart.header),
-                       chart.Timing);
-    const auto time = map.TimeAt(chart.Objects.back().Position);
+    const auto time = chart.Timeline.TimeAt(chart.Objects.back().Position);
     return time ? ToWhole32(*time) : std::nullopt;
 }
 
@@ -352,6 +351,8 @@ int LoadChartBytes(ChartLoadContext& context, const std::string& path, std::stri
     }
     log.WriteLog("  recaliculating objects position...");
     compiler.BuildKeySoundChanges();
+    chart.Timeline = TempoMap(chart.Objects.data(), chart.ObjectCount(),
+                              StartingTempo(chart.header), chart.Timing);
 
     log.WriteLog("BMSLoad complete.");
     if (context.missingFiles > 0)

@@ -9,8 +9,6 @@
 
 namespace zeltra {
 
-inline constexpr double kDefaultBpm = 130;
-
 // Whether the header's Bpm is a tempo to play at.
 inline bool HasPlayableBpm(const ChartSummary& header) {
     return header.Bpm > 0 && std::isfinite(header.Bpm);

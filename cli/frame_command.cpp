@@ -143,12 +143,13 @@ PlayOptions FirstRunOptions(const FrameArgs& a) {
     return o;
 }
 
-// Draws through the renderer only once asked to; before that it keeps only the frame's
-// pending-note duties, so that catching up to the position costs next to nothing.
+// Draws through the renderer only once asked to, so that catching up to the position costs
+// next to nothing.
 class SwitchedDrawer final : public FrameDrawer {
 public:
     explicit SwitchedDrawer(FrameDrawer& quiet) : quiet_(quiet) {}
     void DrawFrame(int32_t start) override { Current().DrawFrame(start); }
+    int32_t FieldHeight() override { return Current().FieldHeight(); }
     void ComposeBga() override { Current().ComposeBga(); }
     void DrawSoundMonitor(const PlayingSound* s, int n) override {
         Current().DrawSoundMonitor(s, n);

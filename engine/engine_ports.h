@@ -82,7 +82,11 @@ struct PlayingSound {
 class FrameDrawer {
 public:
     virtual ~FrameDrawer() = default;
+    // Draws only: judging is the play step's.
     virtual void DrawFrame(int32_t startIndex) = 0;
+    // The rows of the playfield's note area: a note is a lane's target only once it has come
+    // onto the field.
+    virtual int32_t FieldHeight() = 0;
     virtual void ComposeBga() = 0;
     // Draws the grid of playing sounds and presents it.
     virtual void DrawSoundMonitor(const PlayingSound* sounds, int count) = 0;
@@ -109,12 +113,24 @@ public:
     virtual void Append(const std::vector<std::string>& lines) = 0;
 };
 
+// One note's judgement: which note, what it got, and where the play stood when it was decided
+// (the press's own moment, or where a miss was found).
+struct NoteJudgement {
+    int32_t index = 0;
+    int32_t channel = 0;
+    int32_t kind = 0;
+    int32_t distance = 0;
+    double position = 0;
+    bool pressed = false; // false: a miss
+};
+
 // Optional observer of what a play does, for the headless player and tests.
 class PlayObserver {
 public:
     virtual ~PlayObserver() = default;
     virtual void OnTempoChange(int32_t tick, double effectiveTempo) = 0;
     virtual void OnJudgement(int32_t tick, int32_t channel, int32_t kind) = 0;
+    virtual void OnNoteJudged(const NoteJudgement& judgement) { (void)judgement; }
 };
 
 } // namespace zeltra

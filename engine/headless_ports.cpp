@@ -1,7 +1,6 @@
 #include "engine/headless_ports.h"
 
 #include "chart/text_encode.h"
-#include "engine/judgement.h"
 #include "engine/play_clock.h"
 
 #include <cstdio>
@@ -38,16 +37,6 @@ void ScriptedEvents::PumpEvents() {
         action();
     }
     timer_.Serve(clock_.now);
-}
-
-void HeadlessDisplay::DrawFrame(int32_t startIndex) {
-    ++frames;
-    if (!session_ || startIndex > session_->chart.ObjectCount() || !session_->options.ShowObj)
-        return;
-    if (session_->options.UserPlay) {
-        CheckPendingMisses(*session_);
-        ChoosePendingNotes(*session_, startIndex, height, session_->options.HiSpeed);
-    }
 }
 
 void FileScoreLog::Append(const std::vector<std::string>& lines) {

@@ -81,19 +81,17 @@ private:
     TickSource& ticks_;
 };
 
-// Draws nothing; with UserPlay it still runs the miss check and the target choice of a frame
-// `height` rows high at the session's hi-speed, as a real frame would.
+// Draws nothing and counts the frames; its field is `height` rows high.
 class HeadlessDisplay final : public FrameDrawer {
 public:
-    void Attach(PlaySession* session) { session_ = session; }
-    void DrawFrame(int32_t startIndex) override;
+    // Kept for the callers that hand it their session; drawing nothing needs none.
+    void Attach(PlaySession* session) { (void)session; }
+    void DrawFrame(int32_t) override { ++frames; }
+    int32_t FieldHeight() override { return height; }
     void ComposeBga() override {}
     void DrawSoundMonitor(const PlayingSound*, int) override {}
     int32_t height = 480;
     int frames = 0;
-
-private:
-    PlaySession* session_ = nullptr;
 };
 
 class HeadlessWindow final : public PlayWindow {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace zeltra {
 
@@ -75,20 +74,6 @@ void SetComboDigits(PlayerScore& score) {
             static_cast<int16_t>(digits[n - shown + k] - '0');
 }
 
-// A pending note this far behind the play is a miss; a note is made pending only within
-// kPendingReach of the play, on either side.
-constexpr double kMissLate = 18;
-constexpr double kPendingReach = 40;
-
-// A Poor that also breaks the combo of the player numbered by the lane's side, whoever owns
-// the side.
-void JudgeMiss(PlaySession& s, int32_t index) {
-    JudgeNote(s, index, kMissDistance);
-    const int side = SideOfChannel(s.chart.Objects[index].Channel);
-    if (side == 1 || side == 2)
-        s.scores[static_cast<size_t>(side - 1)].Combo = 0;
-}
-
 } // namespace
 
 JudgeKind KindForDistance(int32_t d) {
@@ -103,12 +88,12 @@ JudgeKind KindForDistance(int32_t d) {
     return kPoor;
 }
 
-void JudgeNote(PlaySession& s, int32_t index, int32_t distance) {
+namespace {
+
+void Judge(PlaySession& s, int32_t index, int32_t distance, double atPosition, bool pressed) {
     if (index < 0 || index >= s.chart.ObjectCount())
         return;
     ChartObject& note = s.chart.Objects[index];
-    if (distance == 0)
-        distance = ToWhole32Clamped(std::fabs(s.clock.CurrentPosition - note.Position));
     const int side = SideOfChannel(note.Channel);
     if (side < 1 || side > 2)
         return;
@@ -130,7 +115,7 @@ void JudgeNote(PlaySession& s, int32_t index, int32_t distance) {
     if (kind == kBad || kind == kPoor) {
         score.GaugeShown = 0;
         s.clock.PoorShowing = true;
-        s.judge.PoorStart = ToWhole32Clamped(s.clock.CurrentPosition);
+        s.judge.PoorStart = ToWhole32Clamped(atPosition);
     }
     score.Gauge = std::clamp(score.Gauge, 0.0f, 100.0f);
 
@@ -142,8 +127,40 @@ void JudgeNote(PlaySession& s, int32_t index, int32_t distance) {
     FormatInto(score.PointsText, 6, "p", score.Pts);
     note.Judged = kTrue;
     SetComboDigits(score);
-    if (s.ports.observer)
+    if (s.ports.observer) {
         s.ports.observer->OnJudgement(score.JudgeTick, note.Channel, kind);
+        s.ports.observer->OnNoteJudged({index, note.Channel, kind, distance, atPosition, pressed});
+    }
+}
+
+} // namespace
+
+int32_t DistanceOf(const ChartObject& note, double position) {
+    return ToWhole32Clamped(std::fabs(position - note.Position));
+}
+
+void JudgeNote(PlaySession& s, int32_t index, int32_t distance) {
+    if (index < 0 || index >= s.chart.ObjectCount())
+        return;
+    const double pos = s.clock.CurrentPosition;
+    if (distance == 0)
+        distance = DistanceOf(s.chart.Objects[index], pos);
+    Judge(s, index, distance, pos, true);
+}
+
+void JudgeNoteAt(PlaySession& s, int32_t index, double position) {
+    if (index < 0 || index >= s.chart.ObjectCount())
+        return;
+    Judge(s, index, DistanceOf(s.chart.Objects[index], position), position, true);
+}
+
+void JudgeMiss(PlaySession& s, int32_t index, double position) {
+    if (index < 0 || index >= s.chart.ObjectCount())
+        return;
+    Judge(s, index, kMissDistance, position, false);
+    const int side = SideOfChannel(s.chart.Objects[index].Channel);
+    if (side == 1 || side == 2)
+        s.scores[static_cast<size_t>(side - 1)].Combo = 0;
 }
 
 void ResetPlayerScore(PlayerScore& score) {
@@ -160,58 +177,6 @@ std::string FormatPoints(double pts) {
     std::string text;
     FormatInto(text, 6, "p", pts);
     return text;
-}
-
-void CheckPendingMisses(PlaySession& s) {
-    const double pos = s.clock.CurrentPosition;
-    for (int32_t channel = 11; channel <= 29; ++channel) {
-        int32_t& pending = s.lanes.PendingNote[LaneIndex(channel)];
-        if (pending < 0 || pending >= s.chart.ObjectCount())
-            continue;
-        if (pos - s.chart.Objects[pending].Position < kMissLate)
-            continue;
-        JudgeMiss(s, pending);
-        pending = -1;
-    }
-}
-
-void ChoosePendingNotes(PlaySession& s, int32_t startIndex, int32_t height, float hiSpeed) {
-    if (!s.options.UserPlay || hiSpeed == 0)
-        return;
-    const double pos = s.clock.CurrentPosition;
-    const float top = static_cast<float>(height / hiSpeed + pos);
-    for (int32_t k = std::max(startIndex - 20, 0); k < s.chart.ObjectCount(); ++k) {
-        const ChartObject& object = s.chart.Objects[k];
-        if (!(object.Position < top))
-            break;
-        if (!IsJudgedNoteChannel(object.Channel))
-            continue;
-        const double y = RoundHalfEven(height + (pos - object.Position) * hiSpeed);
-        if (y <= 0)
-            continue;
-        int32_t& pending = s.lanes.PendingNote[LaneIndex(object.Channel)];
-        if (pending == -1 && object.Judged == kFalse &&
-            std::fabs(object.Position - pos) < kPendingReach)
-            pending = k;
-    }
-}
-
-void JudgeUnreachableNotes(PlaySession& s) {
-    CheckPendingMisses(s);
-    const double pos = s.clock.CurrentPosition;
-    for (int32_t k = 0; k < s.chart.ObjectCount(); ++k) {
-        const ChartObject& object = s.chart.Objects[k];
-        if (IsJudgedNoteChannel(object.Channel) && object.Judged == kFalse &&
-            pos - object.Position >= kPendingReach)
-            JudgeMiss(s, k);
-    }
-}
-
-bool AllNotesJudged(const PlaySession& s) {
-    const std::vector<ChartObject>& objects = s.chart.Objects;
-    return std::none_of(objects.begin(), objects.end(), [](const ChartObject& object) {
-        return IsJudgedNoteChannel(object.Channel) && object.Judged == kFalse;
-    });
 }
 
 } // namespace zeltra

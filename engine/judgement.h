@@ -21,6 +21,13 @@ JudgeKind KindForDistance(int32_t distance);
 
 // Judges object `index`; distance 0 means "by the current distance from the play position".
 void JudgeNote(PlaySession& s, int32_t index, int32_t distance);
+// Judges object `index` as pressed when the play stood at `position` (a press's own moment).
+void JudgeNoteAt(PlaySession& s, int32_t index, double position);
+// A Poor for a note nobody pressed in time, decided when the play stood at `position`; it also
+// breaks the combo of the player numbered by the lane's side, whoever owns the side.
+void JudgeMiss(PlaySession& s, int32_t index, double position);
+// The whole units between a note and `position`, rounded.
+int32_t DistanceOf(const ChartObject& note, double position);
 
 // The start-of-play values of every field.
 void ResetPlayerScore(PlayerScore& score);
@@ -28,19 +35,5 @@ void ResetPlayerScore(PlayerScore& score);
 // "#00000jp" and "000000p": at least five (six) digits.
 std::string FormatJudgePoints(float jpts);
 std::string FormatPoints(double pts);
-
-// Pending notes, run by the frame drawing while UserPlay is on: first the miss check, then the
-// target choice over the objects the frame scans.
-void CheckPendingMisses(PlaySession& s);
-// `startIndex` is the frame's start (NextObject); the scan runs from 20 objects earlier up to
-// the top of a frame `height` rows high.
-void ChoosePendingNotes(PlaySession& s, int32_t startIndex, int32_t height, float hiSpeed);
-
-// Once every object has passed, for a play that waits for its last judgements: the miss check,
-// then every note that no frame can make pending any more (40 units or more behind the play) is
-// a Poor as well. So the wait ends whether or not frames are drawn.
-void JudgeUnreachableNotes(PlaySession& s);
-// Whether every note that is ever judged (not channels 17 and 27) has been.
-bool AllNotesJudged(const PlaySession& s);
 
 } // namespace zeltra

@@ -3,77 +3,47 @@
 #include "chart/numbers.h"
 #include "chart/starting_tempo.h"
 #include "chart/timing_definitions.h"
+#include "chart/units.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
+#include <limits>
 
 namespace zeltra {
 
 namespace {
 
-constexpr double kMsPerUnitAtOneBpm = 1250.0;
-
 void SetTempo(PlayClock& clock, double chartTempo, double speed) {
     clock.ChartTempo = chartTempo;
     clock.Tempo = chartTempo * speed;
-    clock.UnitsPerMs = clock.Tempo / kMsPerUnitAtOneBpm;
-    clock.UnitsPerSecond = clock.Tempo / 240.0 * 192.0;
+    clock.UnitsPerMs = UnitsPerMsAt(clock.Tempo);
+    clock.UnitsPerSecond = clock.UnitsPerMs * 1000.0;
 }
 
-double FreePosition(const PlayClock& clock, double elapsedMs) {
-    return elapsedMs * clock.UnitsPerMs + clock.BasePosition;
+double Speed(const PlaySession& s) {
+    return s.options.RealHiSpeed;
 }
 
-double PositionAt(const PlayClock& clock, double elapsedMs) {
-    return std::max(FreePosition(clock, elapsedMs), clock.HeldPosition);
+// The time line's time after `elapsedMs` of the play at its current speed.
+double MapTimeAfter(const PlaySession& s, double elapsedMs) {
+    return elapsedMs * Speed(s) + s.clock.MapOffsetMs;
 }
 
-// The time (ms after AnchorTick) at which the play reaches `position` while it stands before
-// the next tempo change. A clock that stands still (no chart has set its tempo yet) reached it
-// at `stillMs`.
-double ArrivalMs(const PlayClock& clock, double position, double stillMs) {
-    return clock.UnitsPerMs > 0 ? (position - clock.BasePosition) / clock.UnitsPerMs : stillMs;
-}
-
-// The new tempo runs from the exact time of the change on, so the position does not jump.
-// Returns that time, or nothing when the tempo is not one to play at.
-std::optional<double> ChangeTempo(PlayClock& clock, double position, double chartTempo,
-                                  double speed, double stillMs) {
-    const double tempo = chartTempo * speed;
-    if (!(tempo > 0) || !std::isfinite(tempo))
-        return std::nullopt;
-    const bool moving = clock.UnitsPerMs > 0;
-    const double at = ArrivalMs(clock, position, stillMs);
-    const double from = moving ? position : FreePosition(clock, at);
-    SetTempo(clock, chartTempo, speed);
-    clock.BasePosition = from - at * clock.UnitsPerMs;
-    return at;
-}
-
-// The free position falls `units` behind, so the play holds at `position` for as long as the
-// current tempo takes to pass them, and goes on from there as if nothing had happened.
-void HoldAt(PlayClock& clock, double position, double units) {
-    if (!(units > 0))
-        return;
-    clock.BasePosition -= units;
-    clock.HeldPosition = std::max(clock.HeldPosition, position);
-}
-
-void AdvanceClock(PlayClock& clock, const ChartObject& object, const TimingDefinitions& timing,
-                  double speed, double stillMs) {
-    if (const auto tempo = TempoOf(object, timing))
-        ChangeTempo(clock, object.Position, *tempo, speed, stillMs);
-    else if (const auto units = StopUnitsOf(object, timing))
-        HoldAt(clock, object.Position, *units);
+// When (ms after AnchorTick, at the current speed) the play reaches `position`; not a number
+// when no tempo takes it there.
+double ArrivalMs(const PlaySession& s, double position) {
+    const auto at = s.chart.Timeline.TimeAt(position);
+    if (!at)
+        return std::numeric_limits<double>::quiet_NaN();
+    return (*at - s.clock.MapOffsetMs) / Speed(s);
 }
 
 } // namespace
 
 void PlaySession::ResetForChartLoad() {
+    clock.MapOffsetMs = 0;
     clock.BasePosition = 0;
-    clock.HeldPosition = kNoHold;
     clock.TimingApplied = 0;
     record.RecordCount = 0;
 }
@@ -85,24 +55,10 @@ void PlaySession::InitPlayTempo(double chartTempo, double speed) {
 void ReadClock(PlaySession& s) {
     PlayClock& clock = s.clock;
     clock.ElapsedMs = TicksSince(s.ports.ticks.Ticks(), clock.AnchorTick);
-    const double elapsed = clock.ElapsedMs;
-    double position = PositionAt(clock, elapsed);
-
-    // Look ahead through what falls due: a tempo change or stop among it shapes the rest of
-    // this reading. Every object looked at here fires in this step, so each is seen twice.
-    const Chart& chart = s.chart;
-    std::optional<PlayClock> ahead;
-    for (int32_t k = std::max(clock.NextObject, clock.TimingApplied);
-         k < chart.ObjectCount() && chart.Objects[k].Position <= position; ++k) {
-        const ChartObject& object = chart.Objects[k];
-        if (!IsTimingChannel(object.Channel))
-            continue;
-        if (!ahead)
-            ahead = clock;
-        AdvanceClock(*ahead, object, chart.Timing, s.options.RealHiSpeed, elapsed);
-        position = PositionAt(*ahead, elapsed);
-    }
-    clock.CurrentPosition = position;
+    const TempoMap::Place place = s.chart.Timeline.At(MapTimeAfter(s, clock.ElapsedMs));
+    clock.CurrentPosition = place.position;
+    SetTempo(clock, place.tempo, Speed(s));
+    clock.BasePosition = clock.CurrentPosition - clock.ElapsedMs * clock.UnitsPerMs;
 
     const int32_t now = s.ports.ticks.Ticks();
     if (TicksSince(now, clock.LastFpsTick) > 1000) {
@@ -114,12 +70,15 @@ void ReadClock(PlaySession& s) {
     ++clock.FrameCount;
 }
 
+double PositionAtTick(const PlaySession& s, double tick) {
+    const double elapsed = TickDistance(tick, s.clock.AnchorTick);
+    return s.chart.Timeline.PositionAt(MapTimeAfter(s, elapsed));
+}
+
 double DueTick(const PlaySession& s, double position) {
     // Stops come last at their position: what stands there fires before the stop holds the
-    // clock, so the free position's arrival is its time.
-    const PlayClock& clock = s.clock;
-    const double arrival = ArrivalMs(clock, position, clock.ElapsedMs);
-    return ReadingTick(s) + ClampedLag(arrival - clock.ElapsedMs);
+    // play, so the arrival is its time.
+    return ReadingTick(s) + ClampedLag(ArrivalMs(s, position) - s.clock.ElapsedMs);
 }
 
 double ReadingTick(const PlaySession& s) {
@@ -128,22 +87,10 @@ double ReadingTick(const PlaySession& s) {
 }
 
 double ClampedLag(double lagMs) {
-    // Not a number only from a clock that stands on no tempo at all: due now.
+    // Not a number only for a position that no tempo reaches: due now.
     if (!(lagMs == lagMs))
         return 0;
     return std::clamp(lagMs, -kMaxDueLagMs, 0.0);
-}
-
-void ApplyTempoChange(PlaySession& s, double position, double chartTempo) {
-    PlayClock& clock = s.clock;
-    const auto at =
-        ChangeTempo(clock, position, chartTempo, s.options.RealHiSpeed, clock.ElapsedMs);
-    if (at && s.ports.observer)
-        s.ports.observer->OnTempoChange(clock.AnchorTick + ToWhole32Clamped(*at), clock.Tempo);
-}
-
-void ApplyStop(PlaySession& s, double position, double units) {
-    HoldAt(s.clock, position, units);
 }
 
 void ApplyTimingObject(PlaySession& s, int32_t index) {
@@ -152,10 +99,12 @@ void ApplyTimingObject(PlaySession& s, int32_t index) {
         return;
     clock.TimingApplied = index + 1;
     const ChartObject& object = s.chart.Objects[index];
-    if (const auto tempo = TempoOf(object, s.chart.Timing))
-        ApplyTempoChange(s, object.Position, *tempo);
-    else if (const auto units = StopUnitsOf(object, s.chart.Timing))
-        ApplyStop(s, object.Position, *units);
+    const auto tempo = TempoOf(object, s.chart.Timing);
+    if (!tempo || !s.ports.observer)
+        return;
+    const double at = ArrivalMs(s, object.Position);
+    if (at == at)
+        s.ports.observer->OnTempoChange(clock.AnchorTick + ToWhole32Clamped(at), *tempo * Speed(s));
 }
 
 void SetPlaySpeed(PlaySession& s, float speed) {
@@ -164,10 +113,11 @@ void SetPlaySpeed(PlaySession& s, float speed) {
         return;
     PlayClock& clock = s.clock;
     // Rebased where the last reading stood; the chart's own tempo stays in force.
-    const double free = FreePosition(clock, clock.ElapsedMs);
-    SetTempo(clock, clock.ChartTempo, speed);
-    clock.BasePosition = free - clock.ElapsedMs * clock.UnitsPerMs;
+    const double mapMs = MapTimeAfter(s, clock.ElapsedMs);
     s.options.RealHiSpeed = speed;
+    clock.MapOffsetMs = mapMs - clock.ElapsedMs * Speed(s);
+    SetTempo(clock, clock.ChartTempo, speed);
+    clock.BasePosition = clock.CurrentPosition - clock.ElapsedMs * clock.UnitsPerMs;
     for (int slot = 0; slot < s.chart.SlotCount; ++slot) {
         const WavSlot& wav = s.chart.Wav[static_cast<size_t>(slot)];
         if (wav.Buffer)
@@ -189,12 +139,9 @@ bool Seek(PlaySession& s, double& target, bool byPosition) {
         return false;
     }
 
-    const double speed = s.options.RealHiSpeed;
-    SetTempo(clock, StartingTempo(chart.header), speed);
     clock.NextKeySoundChange = 0;
     clock.NextObject = 0;
-    clock.BasePosition = 0;
-    clock.HeldPosition = kNoHold;
+    clock.MapOffsetMs = 0;
     clock.BgaPoor = 0;
     clock.PoorShowing = false;
 
@@ -204,20 +151,19 @@ bool Seek(PlaySession& s, double& target, bool byPosition) {
         if (byPosition ? object.Position >= target
                        : object.Channel == kChannelSeparator && object.Measure == target)
             break;
-        if (IsTimingChannel(object.Channel))
-            AdvanceClock(clock, object, chart.Timing, speed, 0);
     }
-    // Every stop passed is over by the target.
-    clock.HeldPosition = kNoHold;
+    // Every tempo change and stop before the target is behind the play.
     clock.TimingApplied = i;
     if (!byPosition && i < chart.ObjectCount())
         target = chart.Objects[i].Position;
     if (i > 0)
         clock.NextObject = i - 1;
 
-    if (clock.UnitsPerMs > 0) {
-        const int32_t offsetMs = ToWhole32Clamped(ArrivalMs(clock, target, 0));
-        clock.AnchorTick = TicksSince(s.ports.ticks.Ticks(), offsetMs);
+    SetTempo(clock, chart.Timeline.TempoBefore(target), Speed(s));
+    const double arrival = ArrivalMs(s, target);
+    if (arrival == arrival) {
+        clock.AnchorTick = TicksSince(s.ports.ticks.Ticks(), ToWhole32Clamped(arrival));
+        clock.BasePosition = target - arrival * clock.UnitsPerMs;
     }
     clock.CurrentPosition = target;
     clock.ElapsedMs = TicksSince(s.ports.ticks.Ticks(), clock.AnchorTick);
@@ -227,11 +173,12 @@ bool Seek(PlaySession& s, double& target, bool byPosition) {
 
 bool SoundInTime(const PlaySession& s, double position) {
     const PlayClock& clock = s.clock;
-    const double beatMs = kLateLimitUnits * kMsPerUnitAtOneBpm /
-                          (StartingTempo(s.chart.header) * double(s.options.RealHiSpeed));
-    if (!(beatMs > 0) || !(clock.UnitsPerMs > 0))
+    const double beatMs =
+        kLateLimitUnits * kMsPerUnitAtOneBpm / (StartingTempo(s.chart.header) * Speed(s));
+    const double arrival = ArrivalMs(s, position);
+    if (!(beatMs > 0) || !(arrival == arrival))
         return true;
-    return clock.ElapsedMs - ArrivalMs(clock, position, clock.ElapsedMs) < beatMs;
+    return clock.ElapsedMs - arrival < beatMs;
 }
 
 namespace {

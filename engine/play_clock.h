@@ -1,7 +1,6 @@
 #pragma once
 // The play clock: tick counter to chart position at the effective tempo (chart tempo x play
-// speed), tempo changes and stops at their exact times, play speed changes, seeks and the
-// status text.
+// speed) on the chart's time line, play speed changes, seeks, due times and the status text.
 
 #include "engine/play_session.h"
 
@@ -9,17 +8,14 @@
 
 namespace zeltra {
 
-// Reads the tick counter into ElapsedMs and CurrentPosition. Tempo changes and stops that the
-// play has passed since the last reading shape the position too, though the due objects apply
-// them to the clock only when they fire.
+// Reads the tick counter into ElapsedMs, and CurrentPosition and the tempo in force from the
+// chart's time line.
 void ReadClock(PlaySession& s);
-// A change to `chartTempo` BPM at `position`, taking effect at the exact time the play reached
-// it. A tempo of 0 or less changes nothing.
-void ApplyTempoChange(PlaySession& s, double position, double chartTempo);
-// A stop at `position`: the play holds there for `units` (1/192 of a 4/4 measure) at the tempo
-// in force, from the exact time it reached it.
-void ApplyStop(PlaySession& s, double position, double units);
-// The tempo change or stop at `index`, unless the clock holds it already (after a seek).
+// Where the play stood (or will stand) at `tick` (the tick counter's time with its fraction),
+// from the time line: the position a key press at that moment is judged at.
+double PositionAtTick(const PlaySession& s, double tick);
+// The tempo change at `index` fired: the observer hears of it, once (a seek passes those
+// before its target). The time line already plays it.
 void ApplyTimingObject(PlaySession& s, int32_t index);
 // Keeps the chart tempo in force and the position, and plays on at `speed`.
 void SetPlaySpeed(PlaySession& s, float speed);

@@ -1,9 +1,8 @@
 #include "engine/play_keys.h"
 
-#include "engine/judgement.h"
+#include "engine/pending_notes.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
-
 
 namespace zeltra {
 
@@ -29,15 +28,15 @@ void PressLane(PlaySession& s, int32_t lane, std::optional<double> eventTick) {
     if (s.lanes.LaneDown[index])
         return;
     s.lanes.LaneDown[index] = true;
+    // The press happened at its own moment: its sound starts then and it is judged where the
+    // play stood then, not where the last frame found it.
+    const double tick = KeyDueTick(s, eventTick);
+    const double position = PositionAtTick(s, tick);
     const int32_t sound = s.lanes.LaneKeySound[index];
     if (sound >= 0 && sound < kSlotCount)
-        s.ports.sound.StartSoundAt(sound, lane, KeyDueTick(s, eventTick));
-    int32_t& pending = s.lanes.PendingNote[index];
-    if (pending != -1) {
-        JudgeNote(s, pending, 0);
-        pending = -1;
-    }
-    RecordPress(s, lane);
+        s.ports.sound.StartSoundAt(sound, lane, tick);
+    JudgePress(s, lane, position);
+    RecordPress(s, lane, position);
 }
 
 void ReleaseLane(PlaySession& s, int32_t lane) {

@@ -9,8 +9,9 @@
 namespace zeltra {
 
 // A key of `lane` (note channel 11 to 29) went down. Held keys and a second key of the same
-// lane do nothing until the lane's key comes up. The lane's sound is due at `eventTick`, when
-// the key went down (the tick counter's time, with its fraction), or now when it is not known.
+// lane do nothing until the lane's key comes up. `eventTick` is when the key went down (the
+// tick counter's time, with its fraction), or now when it is not known: the lane's sound is
+// due then, and the press is judged and recorded at the play's position at that moment.
 void PressLane(PlaySession& s, int32_t lane, std::optional<double> eventTick = std::nullopt);
 void ReleaseLane(PlaySession& s, int32_t lane);
 

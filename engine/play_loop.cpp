@@ -2,6 +2,7 @@
 
 #include "chart/numbers.h"
 #include "engine/judgement.h"
+#include "engine/pending_notes.h"
 #include "engine/record_buffer.h"
 #include "engine/score_report.h"
 #include "engine/step_frame.h"
@@ -34,6 +35,15 @@ void WriteSeekBar(PlaySession& s) {
     s.ports.window.SetSeekBar(s.seekBar.ToValue(s.clock.CurrentPosition));
 }
 
+// Every key event stamped before the pump began is handled by its end (later ones may come in
+// the next pump), so the steps that follow may decide misses up to that tick.
+void PumpPlayEvents(PlaySession& s) {
+    const int32_t began = s.ports.ticks.Ticks();
+    s.ports.events.PumpEvents();
+    s.judge.InputKnownTick = began;
+    s.judge.InputKnown = true;
+}
+
 void StartOfPlay(PlaySession& s) {
     Log& log = s.ports.log;
     s.flags.StopRequest = false;
@@ -46,6 +56,7 @@ void StartOfPlay(PlaySession& s) {
     log.WriteLog("  initialize...");
     s.ports.sound.SetFrameSleep(s.options.Sleep);
     s.lanes.PendingNote.fill(-1);
+    s.judge.InputKnown = false;
     for (int32_t k = 0; k < s.chart.ObjectCount(); ++k)
         s.chart.Objects[k].Judged = kFalse;
     for (int slot = 0; slot < s.chart.SlotCount; ++slot) {
@@ -151,7 +162,7 @@ void PlayLoop(PlaySession& s) {
     StartOfPlay(s);
     do {
         StepFrame(s);
-        // The frame's miss check needs a drawn frame; past the end it must not wait for one.
+        // Past the end no note may wait for a lane that will never reach it.
         if (AllObjectsPassed(s) && WaitsForJudgements(s))
             JudgeUnreachableNotes(s);
         if (s.clock.FrameCount == 1) {
@@ -161,7 +172,7 @@ void PlayLoop(PlaySession& s) {
             WriteSeekBar(s);
             s.flags.SeekBarSilent = false;
         }
-        s.ports.events.PumpEvents();
+        PumpPlayEvents(s);
         s.ports.sleeper.Sleep(s.options.Sleep);
         if (s.flags.Minimized)
             s.ports.sleeper.Sleep(5);

@@ -5,39 +5,40 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace zeltra {
 
 inline constexpr int kLaneCount = 19; // note channels 11 to 29
-// A sound reached more than one beat (48 units) of the starting tempo late is not started.
-inline constexpr int32_t kLateLimitUnits = 48;
-// No stop holds the play.
-inline constexpr double kNoHold = std::numeric_limits<double>::lowest();
+// A sound reached more than one beat of the starting tempo late is not started.
+inline constexpr int32_t kLateLimitUnits = kUnitsPerBeat;
 inline constexpr int kRecordCapacity = 10001;
 
 inline size_t LaneIndex(int32_t channel) {
     return static_cast<size_t>(channel - 11);
 }
 
-// Position at elapsed time E: max(E x UnitsPerMs + BasePosition, HeldPosition). Each tempo change
-// and stop moves BasePosition at its exact time, so every moment's position follows from the
-// tempo map alone, whatever the frame rate.
+// The play's time runs from AnchorTick: ElapsedMs of it at the play speed make the time on the
+// chart's time line (Chart::Timeline), and the position is the map's position at that time.
+// Tempo changes and stops are in the map, so every moment's position follows from it alone,
+// whatever the frame rate, and a key press finds its own position the same way.
 struct PlayClock {
     int32_t AnchorTick = 0;
     int32_t ElapsedMs = 0;
-    double BasePosition = 0;
+    // Time on the time line = ElapsedMs x play speed + MapOffsetMs; a speed change moves the
+    // offset so that the position goes on from where it stood.
+    double MapOffsetMs = 0;
     double CurrentPosition = 0;
+    // Shown by the debug text: where the current tempo segment would have started at
+    // ElapsedMs 0 (CurrentPosition - ElapsedMs x UnitsPerMs).
+    double BasePosition = 0;
     double ChartTempo = 0; // the chart's tempo in force (BPM), before the play speed
     double Tempo = 0;      // ChartTempo x RealHiSpeed
     double UnitsPerMs = 0;
     double UnitsPerSecond = 0;
-    // The position a stop holds the play at; until the stop is over the free position above
-    // stays below it.
-    double HeldPosition = kNoHold;
-    // Tempo changes and stops at indexes below this are in the clock already.
+    // Tempo changes at indexes below this have been reported already (after a seek, those
+    // before its target).
     int32_t TimingApplied = 0;
     int32_t NextObject = 0;
     int32_t NextKeySoundChange = 0;
@@ -90,6 +91,12 @@ struct PlayFlags {
 struct JudgeState {
     int32_t JudgeColour = 0;
     int32_t PoorStart = 0;
+    // Key presses stamped before this tick have all been handled: the play loop sets it to
+    // the tick at which it last began to pump events. A frame decides misses only up to here,
+    // so a press that waited in the queue is still judged as of its own moment. Unset (a step
+    // outside the play loop): up to the frame's own reading.
+    bool InputKnown = false;
+    int32_t InputKnownTick = 0;
 };
 
 struct RecordState {

@@ -12,7 +12,7 @@ void ResetRecordBuffer(RecordState& record) {
     record.RecordCount = 0;
 }
 
-void RecordPress(PlaySession& s, int32_t lane) {
+void RecordPress(PlaySession& s, int32_t lane, double position) {
     if (!s.options.UserRec || lane < 11 || lane > 29)
         return;
     RecordState& record = s.record;
@@ -21,7 +21,7 @@ void RecordPress(PlaySession& s, int32_t lane) {
         return;
     ChartObject& entry = record.RecordBuffer[static_cast<size_t>(record.RecordCount++)];
     entry.Measure = ToWhole32Clamped(s.CurrentMeasure);
-    entry.Position = ToWhole32Clamped(s.clock.CurrentPosition);
+    entry.Position = ToWhole32Clamped(position);
     entry.MeasureOffset = s.judge.JudgeColour;
     entry.Channel = lane;
     entry.Value = s.lanes.LaneKeySound[LaneIndex(lane)];

@@ -7,8 +7,9 @@ namespace zeltra {
 
 // Re-creates the buffer with its 10001 empty entries and no presses.
 void ResetRecordBuffer(RecordState& record);
-// One press of a play key on `lane` (a note channel), when recording.
-void RecordPress(PlaySession& s, int32_t lane);
+// One press of a play key on `lane` (a note channel) when the play stood at `position`, when
+// recording.
+void RecordPress(PlaySession& s, int32_t lane, double position);
 // Sounds the recorded presses the play position has passed, when replaying.
 void ReplayStep(PlaySession& s);
 

@@ -1,6 +1,7 @@
 #include "engine/step_frame.h"
 
 #include "engine/judgement.h"
+#include "engine/pending_notes.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
 
@@ -65,8 +66,9 @@ void FireObject(PlaySession& s, int32_t index) {
         // With the key sound on too this restarts the same buffer: one sound plays.
         if (inTime)
             StartSlot(s, object);
+        // Pressed at the note's own moment, however late this frame came.
         s.lanes.PendingNote[LaneIndex(object.Channel)] = -1;
-        JudgeNote(s, index, 0);
+        JudgeNoteAt(s, index, object.Position);
     }
 }
 
@@ -84,6 +86,7 @@ void StepFrame(PlaySession& s) {
         FireObject(s, clock.NextObject);
         ++clock.NextObject;
     }
+    AdvancePendingNotesForStep(s);
     if (!s.flags.Minimized)
         s.ports.frame.DrawFrame(clock.NextObject);
 }

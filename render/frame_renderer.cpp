@@ -1,7 +1,6 @@
 #include "render/frame_renderer.h"
 
 #include "chart/numbers.h"
-#include "engine/judgement.h"
 #include "render/overlay_renderer.h"
 #include "render/playfield.h"
 #include "render/sound_grid.h"
@@ -54,11 +53,8 @@ void FrameRenderer::DrawFrame(int32_t startIndex) {
             DrawGuideLines(f_);
         if (o.UserPlay) {
             ApplyMeasurePulse(f_);
-            CheckPendingMisses(s);
             if (o.ShowGauge)
                 DrawGauge(f_);
-            // The lane targets are chosen among the notes this frame scans.
-            ChoosePendingNotes(s, startIndex, f_.H(), o.HiSpeed);
         }
         DrawObjects(f_, scanStart);
         if (o.ShowRec)
@@ -71,6 +67,10 @@ void FrameRenderer::DrawFrame(int32_t startIndex) {
     if (o.UserPlay)
         DrawJudgement(f_);
     display.Present();
+}
+
+int32_t FrameRenderer::FieldHeight() {
+    return f_.H();
 }
 
 void FrameRenderer::ComposeBga() {

@@ -23,6 +23,7 @@ public:
     explicit FrameRenderer(FrameContext& context) : f_(context) {}
 
     void DrawFrame(int32_t startIndex) override;
+    int32_t FieldHeight() override;
     void ComposeBga() override;
     void DrawSoundMonitor(const PlayingSound* sounds, int count) override;
 

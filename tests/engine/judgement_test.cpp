@@ -1,4 +1,5 @@
 #include "engine/judgement.h"
+#include "engine/pending_notes.h"
 
 #include "tests/support/engine_fixture.h"
 
@@ -281,13 +282,12 @@ TEST(PendingNotes, ANoteInReachBecomesItsLanesTarget) {
         ASSERT_GE(rig.IndexOf(11, 200), 0);
         ASSERT_GE(rig.IndexOf(12, 240), 0);
         rig.options.UserPlay = true;
-        rig.session.clock.CurrentPosition = k.position;
         if (k.firstJudged)
             rig.chart.Objects[rig.IndexOf(11, 192)].Judged = kTrue;
         if (k.preset11)
             rig.Pending(11) = rig.IndexOf(11, k.preset11);
 
-        rig.display.DrawFrame(0);
+        AdvancePendingNotes(rig.session, k.position);
         EXPECT_EQ(rig.Pending(11), k.lane11 ? rig.IndexOf(11, k.lane11) : -1);
         EXPECT_EQ(rig.Pending(12), k.lane12 ? rig.IndexOf(12, k.lane12) : -1);
         EXPECT_EQ(rig.Pending(17), -1);
@@ -297,8 +297,7 @@ TEST(PendingNotes, ANoteInReachBecomesItsLanesTarget) {
 TEST(PendingNotes, NothingIsTargetedWithoutUserPlay) {
     EngineRig rig;
     rig.Load(kTargetChart);
-    rig.session.clock.CurrentPosition = 195;
-    rig.display.DrawFrame(0);
+    AdvancePendingNotes(rig.session, 195);
     EXPECT_EQ(rig.Pending(11), -1);
     EXPECT_EQ(rig.Pending(12), -1);
 }
@@ -311,20 +310,18 @@ TEST(PendingNotes, ATargetEighteenUnitsBehindIsAMiss) {
     rig.Pending(11) = note;
     rig.Player(1).Combo = 7;
 
-    rig.session.clock.CurrentPosition = 209.9;
-    rig.display.DrawFrame(0);
+    AdvancePendingNotes(rig.session, 209.9);
     EXPECT_EQ(rig.Pending(11), note);
     EXPECT_EQ(rig.Player(1).Poor, 0);
 
-    rig.session.clock.CurrentPosition = 210;
-    rig.display.DrawFrame(0);
+    AdvancePendingNotes(rig.session, 210);
     const PlayerScore& p = rig.Player(1);
     EXPECT_EQ(p.Poor, 1);
     EXPECT_EQ(p.JudgeShown, kPoor);
     EXPECT_FLOAT_EQ(p.JPts, -60.0f); // judged at distance 48
     EXPECT_EQ(p.Combo, 0);
     EXPECT_EQ(rig.chart.Objects[note].Judged, kTrue);
-    // The next note of the lane (200, 10 units behind) takes its place in the same frame.
+    // The next note of the lane (200, 10 units behind) takes its place at the same moment.
     EXPECT_EQ(rig.Pending(11), rig.IndexOf(11, 200));
 }
 
@@ -335,8 +332,7 @@ TEST(PendingNotes, AMissResetsTheComboOfThePlayerNumberedByTheSide) {
     rig.Pending(21) = rig.IndexOf(21, 192);
     rig.Player(1).Combo = 3;
     rig.Player(2).Combo = 4;
-    rig.session.clock.CurrentPosition = 230;
-    rig.display.DrawFrame(0);
+    AdvancePendingNotes(rig.session, 230);
     EXPECT_EQ(rig.Player(1).Poor, 1); // side 2 counts for player 1
     EXPECT_EQ(rig.Player(1).Combo, 0);
     EXPECT_EQ(rig.Player(2).Combo, 0);

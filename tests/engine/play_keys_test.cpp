@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,12 +23,25 @@ constexpr std::string_view kKeysChart =
     "#BPM 120\r\n#WAV01 a.wav\r\n#WAV02 b.wav\r\n#WAV03 c.wav\r\n"
     "#00111:01\r\n#00112:02\r\n";
 
+// The play stands at 192 (2000 ms in), where a press without a time stamp is judged.
 struct KeysRig : EngineRig {
-    KeysRig() {
-        Load(kKeysChart, {"a.wav", "b.wav", "c.wav"});
+    explicit KeysRig(std::string_view chart = kKeysChart) {
+        Load(chart, {"a.wav", "b.wav", "c.wav"});
         session.lanes.LaneKeySound[LaneIndex(11)] = 1;
         session.lanes.LaneKeySound[LaneIndex(12)] = 2;
-        session.clock.CurrentPosition = 192;
+        SeekAt(0, 0);
+        clock.now = static_cast<int32_t>(TickOf(192));
+        ReadClock(session);
+    }
+    // The tick, with its fraction, at which the play reaches `position`.
+    double TickOf(double position) const {
+        return session.clock.AnchorTick + *chart.Timeline.TimeAt(position);
+    }
+    // A press stamped with the moment the play reaches `position`, handled a little later.
+    void PressAt(int32_t lane, double position) {
+        const double tick = TickOf(position);
+        clock.now = static_cast<int32_t>(std::ceil(tick)) + 3;
+        PressLane(session, lane, tick);
     }
 };
 
@@ -64,22 +79,20 @@ TEST(PressLane, WithoutAWaitingNoteOnlySounds) {
 }
 
 TEST(RecordPress, StoresThePressWhenRecording) {
-    KeysRig rig;
+    // At 125 BPM a unit lasts 10 ms: each press's position is exact.
+    KeysRig rig("#BPM 125\r\n#WAV01 a.wav\r\n#WAV02 b.wav\r\n#00111:01\r\n#00112:02\r\n");
     rig.options.UserRec = true;
     rig.session.CurrentMeasure = 1;
     rig.session.judge.JudgeColour = 255; // left by an earlier Poor
-    rig.session.clock.CurrentPosition = 600.5;
-    PressLane(rig.session, 12); // judges nothing: keeps the earlier colour
+    rig.PressAt(12, 600.5);              // judges nothing: keeps the earlier colour
 
     rig.Pending(11) = rig.IndexOf(11, 192);
-    rig.session.clock.CurrentPosition = 196.5; // 4 units off after rounding: a Great
-    PressLane(rig.session, 11);
+    rig.PressAt(11, 196.5); // 4 units off after rounding: a Great
 
     rig.session.lanes.LaneKeySound[LaneIndex(21)] = 3;
     rig.session.CurrentMeasure = 3;
-    rig.session.clock.CurrentPosition = 601.5;
-    PressLane(rig.session, 21);
-    PressLane(rig.session, 21); // held: not recorded again
+    rig.PressAt(21, 601.5);
+    rig.PressAt(21, 601.5); // held: not recorded again
 
     using Entry = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, Flag>;
     std::vector<Entry> entries;

@@ -147,13 +147,16 @@ TEST(StepFrame, SoundOptionsAndDemoModeDecideWhatSoundsAndWhatIsJudged) {
     }
 }
 
-TEST(StepFrame, DemoModeJudgesANoteByHowLateItWasReached) {
+TEST(StepFrame, DemoModePressesEachNoteAtItsOwnMomentHoweverLateTheFrame) {
+    // A frame that comes late starts a sound only within a beat, but the demo's press was on
+    // time all the same.
     const struct {
         int32_t lateness;
         int starts;
         int32_t kind;
         float jpts;
-    } cases[] = {{0, 1, kFGreat, 18}, {10, 1, kGood, 8}, {47, 1, kPoor, -58}, {48, 0, kPoor, -60}};
+    } cases[] = {
+        {0, 1, kFGreat, 18}, {10, 1, kFGreat, 18}, {47, 1, kFGreat, 18}, {48, 0, kFGreat, 18}};
     for (const auto& k : cases) {
         SCOPED_TRACE("lateness " + std::to_string(k.lateness));
         EngineRig rig;

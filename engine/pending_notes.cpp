@@ -1,0 +1,113 @@
+#include "engine/pending_notes.h"
+
+#include "chart/numbers.h"
+#include "engine/judgement.h"
+#include "engine/play_clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zeltra {
+
+namespace {
+
+// A pending note this far behind the play is a miss; a note is made pending only within
+// kPendingReach of the play, on either side.
+constexpr double kMissLate = 18;
+constexpr double kPendingReach = 40;
+// The target search starts this many objects before the first one not yet passed.
+constexpr int32_t kScanBack = 20;
+
+void CheckPendingMisses(PlaySession& s, double position) {
+    for (int32_t channel = 11; channel <= 29; ++channel) {
+        int32_t& pending = s.lanes.PendingNote[LaneIndex(channel)];
+        if (pending < 0 || pending >= s.chart.ObjectCount())
+            continue;
+        if (position - s.chart.Objects[pending].Position < kMissLate)
+            continue;
+        JudgeMiss(s, pending, position);
+        pending = -1;
+    }
+}
+
+// The first object the play has not passed at `position`.
+int32_t FirstObjectAfter(const Chart& chart, double position) {
+    const auto next =
+        std::upper_bound(chart.Objects.begin(), chart.Objects.end(), position,
+                         [](double at, const ChartObject& object) { return at < object.Position; });
+    return static_cast<int32_t>(next - chart.Objects.begin());
+}
+
+// Among the notes on a field `height` rows high, from kScanBack objects before the first one
+// not yet passed: each free lane takes its first unjudged note within reach.
+void ChoosePendingNotes(PlaySession& s, double position, int32_t height) {
+    const float hiSpeed = s.options.HiSpeed;
+    if (hiSpeed == 0)
+        return;
+    const float top = static_cast<float>(height / hiSpeed + position);
+    const int32_t start = std::max(FirstObjectAfter(s.chart, position) - kScanBack, 0);
+    for (int32_t k = start; k < s.chart.ObjectCount(); ++k) {
+        const ChartObject& object = s.chart.Objects[k];
+        if (!(object.Position < top))
+            break;
+        if (!IsJudgedNoteChannel(object.Channel))
+            continue;
+        const double y = RoundHalfEven(height + (position - object.Position) * hiSpeed);
+        if (y <= 0)
+            continue;
+        int32_t& pending = s.lanes.PendingNote[LaneIndex(object.Channel)];
+        if (pending == -1 && object.Judged == kFalse &&
+            std::fabs(object.Position - position) < kPendingReach)
+            pending = k;
+    }
+}
+
+// Where the play stood at the last moment whose presses are all known.
+double KnownInputPosition(const PlaySession& s) {
+    const double now = s.clock.CurrentPosition;
+    if (!s.judge.InputKnown)
+        return now;
+    return std::min(now, PositionAtTick(s, s.judge.InputKnownTick));
+}
+
+} // namespace
+
+void AdvancePendingNotes(PlaySession& s, double position) {
+    if (!s.options.UserPlay)
+        return;
+    CheckPendingMisses(s, position);
+    ChoosePendingNotes(s, position, s.ports.frame.FieldHeight());
+}
+
+void AdvancePendingNotesForStep(PlaySession& s) {
+    AdvancePendingNotes(s, KnownInputPosition(s));
+}
+
+void JudgePress(PlaySession& s, int32_t lane, double position) {
+    AdvancePendingNotes(s, position);
+    int32_t& pending = s.lanes.PendingNote[LaneIndex(lane)];
+    if (pending != -1) {
+        JudgeNoteAt(s, pending, position);
+        pending = -1;
+    }
+}
+
+void JudgeUnreachableNotes(PlaySession& s) {
+    const double position = KnownInputPosition(s);
+    CheckPendingMisses(s, position);
+    for (int32_t k = 0; k < s.chart.ObjectCount(); ++k) {
+        const ChartObject& object = s.chart.Objects[k];
+        if (IsJudgedNoteChannel(object.Channel) && object.Judged == kFalse &&
+            position - object.Position >= kPendingReach)
+            JudgeMiss(s, k, position);
+    }
+}
+
+bool AllNotesJudged(const PlaySession& s) {
+    const std::vector<ChartObject>& objects = s.chart.Objects;
+    return std::none_of(objects.begin(), objects.end(), [](const ChartObject& object) {
+        return IsJudgedNoteChannel(object.Channel) && object.Judged == kFalse;
+    });
+}
+
+} // namespace zeltra
