@@ -1,19 +1,23 @@
 // A whole play without window or devices: a manual clock advanced per pass of the play loop,
-// a sound device that records every start, and a display that only keeps the frame's
-// pending-note duties. Prints what happened as one JSON object.
+// a sound device that records every start, a display that draws nothing, and optionally a
+// press list that plays the keys. Prints what happened as one JSON object.
 
 #include "cli/simulate_command.h"
 
 #include "chart/chart_loader.h"
 #include "chart/numbers.h"
+#include "chart/regular_file.h"
 #include "cli/json.h"
+#include "cli/press_list.h"
 #include "cli/random_option.h"
 #include "engine/headless_ports.h"
 #include "engine/play_clock.h"
+#include "engine/play_keys.h"
 #include "engine/play_loop.h"
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -29,6 +33,7 @@ struct SimulateArgs {
     float speed = 1.0f;
     bool user = false;
     std::optional<int32_t> untilMs;
+    std::string presses;
     RandomChoice random{};
 };
 
@@ -42,9 +47,50 @@ public:
         judgements_ += std::string(judgements_.empty() ? "" : ",") + "[" + to_string(tick) + "," +
                        to_string(channel) + "," + to_string(kind) + "]";
     }
+    void OnNoteJudged(const NoteJudgement& j) override {
+        notes_[j.index] = {j.kind, j.distance, j.pressed ? pressMs : std::nullopt};
+    }
     std::string tempo_;
     std::string judgements_;
+    struct Judged {
+        int32_t kind;
+        int32_t distance;
+        std::optional<double> pressMs;
+    };
+    std::map<int32_t, Judged> notes_;
+    // While a press list's press is handled: its time, which the note it judges keeps.
+    std::optional<double> pressMs;
 };
+
+const char* KindName(int32_t kind) {
+    static const char* const names[] = {"Poor", "Bad", "Good", "Great", "fGreat"};
+    return kind >= 0 && kind <= 4 ? names[kind] : "?";
+}
+
+// Every judged note in chart order: its exact time at the play speed, its lane, and what it
+// got (null while unjudged), with the press that judged it (null for a miss).
+std::string NotesJson(const Chart& chart, const RecordingObserver& observer, double speed) {
+    std::string out;
+    for (int32_t k = 0; k < chart.ObjectCount(); ++k) {
+        const ChartObject& note = chart.Objects[k];
+        if (!IsJudgedNoteChannel(note.Channel))
+            continue;
+        const double ms = chart.Timeline.TimeAt(note.Position).value_or(0) / speed;
+        out += std::string(out.empty() ? "" : ",") +
+               "{\"ms\":" + JsonNumber(std::round(ms * 1000.0) / 1000.0) +
+               ",\"lane\":" + to_string(note.Channel);
+        const auto found = observer.notes_.find(k);
+        if (found == observer.notes_.end()) {
+            out += ",\"judgement\":null}";
+            continue;
+        }
+        const RecordingObserver::Judged& j = found->second;
+        out += ",\"judgement\":" + JsonString(KindName(j.kind)) +
+               ",\"distance\":" + to_string(j.distance) +
+               ",\"pressMs\":" + (j.pressMs ? JsonNumber(*j.pressMs) : std::string("null")) + "}";
+    }
+    return out;
+}
 
 // When a start was due, in ms from the play's zero, to the microsecond.
 std::string DueText(double due, int32_t anchorTick) {
@@ -61,6 +107,14 @@ bool ParseArgs(const std::vector<std::string>& args, SimulateArgs& out) {
             return args[++i];
         };
         if (a == "--user") {
+            out.user = true;
+        } else if (a == "--presses") {
+            const auto value = next();
+            if (!value || value->empty()) {
+                std::fprintf(stderr, "zeltra-cli: --presses needs a file\n");
+                return false;
+            }
+            out.presses = *value;
             out.user = true;
         } else if (a == "--random") {
             const auto value = next();
@@ -97,7 +151,7 @@ bool ParseArgs(const std::vector<std::string>& args, SimulateArgs& out) {
     }
     if (out.chart.empty()) {
         std::fprintf(stderr, "usage: zeltra-cli simulate CHART [--step-ms N] [--speed S] "
-                             "[--user] [--until-ms T] [--random K|max]\n");
+                             "[--user] [--presses FILE] [--until-ms T] [--random K|max]\n");
         return false;
     }
     return true;
@@ -117,6 +171,19 @@ int RunSimulate(const std::vector<std::string>& args) {
     SimulateArgs a;
     if (!ParseArgs(args, a))
         return 64;
+    PressListResult presses;
+    if (!a.presses.empty()) {
+        const auto text = ReadFileBytes(a.presses);
+        if (!text) {
+            std::fprintf(stderr, "zeltra-cli: cannot read press list '%s'\n", a.presses.c_str());
+            return 1;
+        }
+        presses = ReadPressList(*text);
+        if (!presses.error.empty()) {
+            std::fprintf(stderr, "zeltra-cli: %s:%s\n", a.presses.c_str(), presses.error.c_str());
+            return 65;
+        }
+    }
 
     PlayOptions options;
     options.Sleep = 0;
@@ -147,9 +214,11 @@ int RunSimulate(const std::vector<std::string>& args) {
 
     // The headless player has no sound device: the loader only finds the files.
     NullChartResources devices;
-    ChartLoadContext load{
-        *chart, log, devices, {options.NoWAV, options.NoBGA, options.RealHiSpeed, a.random},
-        &session};
+    ChartLoadContext load{*chart,
+                          log,
+                          devices,
+                          {options.NoWAV, options.NoBGA, options.RealHiSpeed, a.random},
+                          &session};
     const int result = LoadChart(load, a.chart);
     if (result < 0) {
         std::fprintf(stderr, "zeltra-cli: cannot read chart file '%s'\n", a.chart.c_str());
@@ -168,6 +237,18 @@ int RunSimulate(const std::vector<std::string>& args) {
     Seek(session, start, true);
     if (a.untilMs)
         events.At(*a.untilMs, [&session] { session.flags.StopRequest = true; });
+    // Each press reaches the play in the first pump at or after its time and carries its own
+    // time stamp, as a key event does; the key comes up at once.
+    const int32_t anchor = session.clock.AnchorTick;
+    for (const Press& press : presses.presses) {
+        const double tick = anchor + press.ms;
+        events.At(static_cast<int32_t>(std::ceil(tick)), [&session, &observer, press, tick] {
+            observer.pressMs = press.ms;
+            PressLane(session, press.lane, tick);
+            observer.pressMs.reset();
+            ReleaseLane(session, press.lane);
+        });
+    }
     PlayLoop(session);
 
     std::string out = "{\"sounds\":[";
@@ -178,6 +259,7 @@ int RunSimulate(const std::vector<std::string>& args) {
                DueText(st.due, session.clock.AnchorTick) + "]";
     }
     out += "],\"tempo\":[" + observer.tempo_ + "],\"judgements\":[" + observer.judgements_ + "]";
+    out += ",\"notes\":[" + NotesJson(*chart, observer, a.speed) + "]";
     out +=
         ",\"players\":[" + ScoreJson(session.scores[0]) + "," + ScoreJson(session.scores[1]) + "]";
     out += ",\"status\":" + JsonString(session.statusText);

@@ -173,5 +173,68 @@ TEST(TempoMap, ArrivesAtAStopBeforeItHolds) {
     EXPECT_DOUBLE_EQ(*TempoMap(objects, 5, 0, timing).TimeAt(0), 0);
 }
 
+TEST(TempoMap, PositionAndTimeAnswerEachOther) {
+    // The stops hold where they stand; between them the map walks both ways exactly.
+    TimingDefinitions timing;
+    timing.Stop[1] = 48;
+    const ChartObject objects[] = {{1, 192, 0, kChannelTempo, 75},
+                                   {1, 192, 0, kChannelStop, 1},
+                                   {1, 240, 48, kChannelStop, 1}};
+    const TempoMap map(objects, 3, 150, timing);
+    const struct {
+        double timeMs;
+        double position;
+        double tempo;
+    } cases[] = {
+        {-800, -96, 150},                  // before the first object, at the starting tempo
+        {800, 96, 150},   {1600, 192, 75}, // arrives at the stop
+        {2000, 192, 75},                   // held for a beat at 75 BPM (800 ms)
+        {2400, 192, 75},  {2800, 216, 75}, {3200, 240, 75},
+        {3999, 240, 75},  {4000, 240, 75}, {4800, 288, 75}, // on again, after the second stop
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.timeMs) + " ms");
+        EXPECT_DOUBLE_EQ(map.PositionAt(c.timeMs), c.position);
+        EXPECT_DOUBLE_EQ(map.TempoAt(c.timeMs), c.tempo);
+    }
+    EXPECT_DOUBLE_EQ(map.TempoBefore(192), 150);
+    EXPECT_DOUBLE_EQ(map.TempoBefore(193), 75);
+}
+
+// On published-style charts (08 tempos from 0.24 to 240000240 BPM, 09 stops, measure lengths):
+// every object's time leads back to its position, and every time between two objects to a
+// position between theirs.
+TEST(TempoMap, RoundTripsOnChartsWithStopsExtendedTemposAndMeasureLengths) {
+    const char* charts[] = {
+        "#BPM 150\r\n#BPM01 240\r\n#BPM02 0.24\r\n#STOP01 48\r\n#STOP02 0.5\r\n"
+        "#00102:0.75\r\n#00111:01010101\r\n#00208:0100020001\r\n#00211:0101010101\r\n"
+        "#00309:0102\r\n#00311:01010101\r\n#00402:7.625\r\n#00411:01010101010101\r\n",
+        "#BPM 120\r\n#BPM0Z 240000240\r\n#STOP0Z 192\r\n#00108:0Z\r\n"
+        "#00111:0101010101010101\r\n#00109:000Z000Z\r\n#00203:78\r\n#00211:0101\r\n",
+    };
+    for (const char* text : charts) {
+        LoadedChart t;
+        ASSERT_EQ(t.LoadText(text), 1);
+        const Chart& chart = *t.chart;
+        const TempoMap& map = chart.Timeline;
+        double lastTime = -1e300;
+        for (const ChartObject& object : chart.Objects) {
+            const auto time = map.TimeAt(object.Position);
+            ASSERT_TRUE(time.has_value());
+            EXPECT_GE(*time, lastTime) << "times grow with the positions";
+            lastTime = *time;
+            // Arrival: a stop at the position holds it from this moment on.
+            EXPECT_NEAR(map.PositionAt(*time), object.Position, 1e-6 * (1 + object.Position));
+        }
+        for (int32_t k = 1; k < chart.ObjectCount(); ++k) {
+            const double a = chart.Objects[k - 1].Position, b = chart.Objects[k].Position;
+            const double mid = (*map.TimeAt(a) + *map.TimeAt(b)) / 2;
+            const double at = map.PositionAt(mid);
+            EXPECT_GE(at, a - 1e-9);
+            EXPECT_LE(at, b + 1e-9);
+        }
+    }
+}
+
 } // namespace
 } // namespace zeltra

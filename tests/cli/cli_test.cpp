@@ -231,6 +231,56 @@ TEST(Cli, SimulateUserJudgesEveryNoteUpToTheLast) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
 }
 
+TEST(Cli, SimulatePressesPlaysTheKeysOfAPressListAndListsEachNotesJudgement) {
+    test::TempDir dir;
+    // 120 BPM: a unit lasts 10.4167 ms. Notes at 2000 ms (lanes 11 and 21) and 3000 ms (12).
+    const std::string chart =
+        Quote(dir.Write("c.bms", "#BPM 120\r\n#00111:01\r\n#00121:01\r\n#00112:0001\r\n"));
+    // Lane 11 on time, lane 21 35 ms late (3 units: a Great), lane 12 never; a stray press.
+    const std::string presses =
+        Quote(dir.Write("p.txt", "# time lane\n2035 21\r\n2000 11\n\n  900.5\t15 \n"));
+    for (const char* step : {"1", "16"}) {
+        SCOPED_TRACE(step);
+        const CliRun run =
+            RunCli("simulate " + chart + " --presses " + presses + " --step-ms " + step, 60);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        for (const std::string part :
+             {"\"notes\":[{\"ms\":2000,\"lane\":11,\"judgement\":\"fGreat\",\"distance\":0,"
+              "\"pressMs\":2000},"
+              "{\"ms\":2000,\"lane\":21,\"judgement\":\"Great\",\"distance\":3,"
+              "\"pressMs\":2035},"
+              "{\"ms\":3000,\"lane\":12,\"judgement\":\"Poor\",\"distance\":48,"
+              "\"pressMs\":null}]",
+              "\"players\":[{\"FGreat\":1,\"Great\":0,\"Good\":0,\"Bad\":0,\"Poor\":1,",
+              "{\"FGreat\":0,\"Great\":1,\"Good\":0,\"Bad\":0,\"Poor\":0,", "\"scorelog\":"})
+            EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+    }
+
+    const struct {
+        const char* list;
+        int exitCode;
+        const char* message;
+    } bad[] = {
+        {"2000 11\n2000\n", 65, "p.txt:2: expected \"TIME_MS LANE\""},
+        {"-1 11\n", 65, ":1: expected"},
+        {"2000 20\n", 65, ":1: expected"},
+        {"2000 11.5\n", 65, ":1: expected"},
+        {"2000 11 3\n", 65, ":1: expected"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.list);
+        const std::string list = Quote(dir.Write("p.txt", c.list));
+        const CliRun run = RunCli("simulate " + chart + " --presses " + list, 60);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
+    const CliRun missing =
+        RunCli("simulate " + chart + " --presses " + Quote((dir.path() / "none.txt").string()));
+    EXPECT_EQ(missing.exitCode, 1) << missing.out;
+    EXPECT_NE(missing.out.find("cannot read press list"), std::string::npos) << missing.out;
+    EXPECT_EQ(RunCli("simulate " + chart + " --presses").exitCode, 64);
+}
+
 // A 10 ms block of constant level: its onset is easy to find in the mix.
 void WriteBlockSound(const std::string& path, int rate) {
     SF_INFO info{};

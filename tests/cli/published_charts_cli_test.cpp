@@ -89,11 +89,9 @@ TEST(Cli, RandomOptionRepeatsAReadingOfTheBranches) {
     const std::string simulated = RunCli("simulate " + chart + " --random max", code);
     EXPECT_EQ(code, 0);
     EXPECT_NE(simulated.find("[2000,1,13,2000]"), std::string::npos) << simulated;
-    RunCli("render " + chart + " " + Quote((dir.path() / "r.wav").string()) + " --random 2",
-           code);
+    RunCli("render " + chart + " " + Quote((dir.path() / "r.wav").string()) + " --random 2", code);
     EXPECT_EQ(code, 0);
-    RunCli("frame " + chart + " --at 0 --random 2 " + Quote((dir.path() / "r.png").string()),
-           code);
+    RunCli("frame " + chart + " --at 0 --random 2 " + Quote((dir.path() / "r.png").string()), code);
     EXPECT_EQ(code, 0);
 
     for (const char* bad : {"--random 0", "--random x", "--random", "--random -2"}) {
@@ -177,8 +175,8 @@ WrittenChart ReadWritten(const std::filesystem::path& path) {
         for (size_t i = 0; i < n; ++i) {
             const std::string pair = data.substr(2 * i, 2);
             if (pair != "00")
-                chart.objects.push_back({measure, double(i) / double(n), channel,
-                                         PairNumber(pair, base)});
+                chart.objects.push_back(
+                    {measure, double(i) / double(n), channel, PairNumber(pair, base)});
         }
     }
     return chart;
@@ -249,8 +247,8 @@ TEST(Cli, SimulateOfEveryRealChartStartsEachKeysoundWithItsSlot) {
         SCOPED_TRACE(entry.path().filename().string());
         const WrittenChart written = ReadWritten(entry.path());
         int code = -1;
-        const std::string out = RunCli("simulate " + Quote(entry.path().string()) + " --random 1",
-                                       code);
+        const std::string out =
+            RunCli("simulate " + Quote(entry.path().string()) + " --random 1", code);
         ASSERT_EQ(code, 0) << out.substr(0, 400);
         const auto expected = ExpectedStarts(written);
         const auto simulated = SimulatedStarts(out);
@@ -259,6 +257,57 @@ TEST(Cli, SimulateOfEveryRealChartStartsEachKeysoundWithItsSlot) {
             const auto found = simulated.find(key);
             EXPECT_EQ(found == simulated.end() ? 0 : found->second, count)
                 << "slot " << key.first << " on channel " << key.second;
+        }
+    }
+    EXPECT_GT(charts, 0);
+}
+
+// "ms":2000.5,"lane":11 of each note a simulate run lists, in chart order.
+std::vector<std::pair<std::string, std::string>> ListedNotes(const std::string& out) {
+    std::vector<std::pair<std::string, std::string>> notes;
+    const std::string ms = "{\"ms\":", lane = ",\"lane\":";
+    for (size_t at = out.find(ms); at != std::string::npos; at = out.find(ms, at + 1)) {
+        const size_t msEnd = out.find(',', at);
+        const size_t laneEnd = out.find_first_of(",}", msEnd + lane.size());
+        notes.emplace_back(out.substr(at + ms.size(), msEnd - at - ms.size()),
+                           out.substr(msEnd + lane.size(), laneEnd - msEnd - lane.size()));
+    }
+    return notes;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(Cli, APressOnEveryNotesExactTimeIsAnFGreatAtAnyFrameRate) {
+    if (!std::filesystem::is_directory(kChartsDir))
+        GTEST_SKIP() << "no real charts at " << kChartsDir;
+    test::TempDir dir;
+    int charts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kChartsDir)) {
+        const std::string ext = Upper(entry.path().extension().string());
+        if (ext != ".BMS" && ext != ".BME")
+            continue;
+        ++charts;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string chart = Quote(entry.path().string()) + " --random 1";
+        int code = -1;
+        const std::string listed = RunCli("simulate " + chart + " --user --step-ms 16", code);
+        ASSERT_EQ(code, 0) << listed.substr(0, 400);
+        const auto notes = ListedNotes(listed);
+        std::string presses;
+        for (const auto& [ms, lane] : notes)
+            presses += ms + " " + lane + "\n";
+        const std::string list = Quote(dir.Write("presses.txt", presses));
+        for (const char* step : {"1", "16"}) {
+            SCOPED_TRACE(std::string("step ") + step);
+            const std::string out =
+                RunCli("simulate " + chart + " --presses " + list + " --step-ms " + step, code);
+            ASSERT_EQ(code, 0) << out.substr(0, 400);
+            EXPECT_EQ(Count(out, "\"judgement\":\"fGreat\""), notes.size());
         }
     }
     EXPECT_GT(charts, 0);

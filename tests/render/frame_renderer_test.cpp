@@ -76,5 +76,29 @@ TEST_F(RendererFixture, ALostFullScreenDisplayRebuildsItsSurfacesWhenItReturns) 
     EXPECT_EQ(presenter.presented, 1);
 }
 
+// The seek bar, the sound monitor's timer and a resize redraw too: only the play step judges.
+TEST_F(RendererFixture, ARedrawJudgesNothing) {
+    options.UserPlay = true;
+    options.ShowObj = true;
+    Chart& c = *chart.chart;
+    int32_t first = -1;
+    for (int32_t k = 0; k < c.ObjectCount() && first < 0; ++k)
+        if (c.Objects[k].Channel == 11)
+            first = k;
+    ASSERT_GE(first, 0);
+
+    session.clock.CurrentPosition = 190; // the first note is in reach and on the field
+    renderer.DrawFrame(0);
+    EXPECT_EQ(session.lanes.PendingNote[LaneIndex(11)], -1);
+
+    session.lanes.PendingNote[LaneIndex(11)] = first;
+    session.clock.CurrentPosition = 300; // far past the miss line
+    renderer.DrawFrame(0);
+    EXPECT_EQ(session.lanes.PendingNote[LaneIndex(11)], first);
+    EXPECT_EQ(c.Objects[first].Judged, kFalse);
+    EXPECT_EQ(session.scores[0].Poor, 0);
+    EXPECT_EQ(presenter.presented, 2);
+}
+
 } // namespace
 } // namespace zeltra
