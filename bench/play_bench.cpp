@@ -1,15 +1,18 @@
 // A whole demo-mode play of a generated chart on a manual clock (1 ms per pass, null devices),
-// and the per-frame step alone when nothing falls due.
+// the per-frame step alone when nothing falls due, and judging one key press at its own moment.
 
 #include "bench/generated_chart.h"
 #include "chart/chart_loader.h"
+#include "chart/units.h"
 #include "engine/headless_ports.h"
 #include "engine/play_clock.h"
+#include "engine/play_keys.h"
 #include "engine/play_loop.h"
 #include "engine/step_frame.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -48,7 +51,6 @@ struct Rig {
         options.DontWait = true;
         options.DEMOMode = true;
         options.UserPlay = true;
-        display.Attach(&session);
         const auto dir = std::filesystem::temp_directory_path() /
                          ("zeltra-bench-play-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -89,12 +91,45 @@ BENCHMARK(BM_WholeDemoPlay)
 
 void BM_StepFrameNothingDue(benchmark::State& state) {
     Rig rig;
-    double start = 96 * 192; // the middle of measure 96: nothing falls due while time stands
+    double start = 96.0 * kUnitsPerMeasure; // the middle of measure 96: nothing falls due while time stands
     Seek(rig.session, start, true);
     StepFrame(rig.session);
     for (auto _ : state)
         StepFrame(rig.session);
 }
 BENCHMARK(BM_StepFrameNothingDue);
+
+// A press in the middle of the dense chart: its position from the time line, the misses and
+// lane targets brought up to it (a field of 480 rows), the note judged.
+void BM_JudgeOnePress(benchmark::State& state) {
+    Rig rig;
+    rig.options.DEMOMode = false;
+    double start = rig.chart->Objects[rig.chart->ObjectCount() / 2].Position;
+    Seek(rig.session, start, true);
+    StepFrame(rig.session);
+    // The first lane the step gave a target; the press comes at that note's exact moment.
+    int32_t lane = 11;
+    while (lane <= 29 && rig.session.lanes.PendingNote[LaneIndex(lane)] < 0)
+        ++lane;
+    if (lane > 29) {
+        state.SkipWithError("no lane has a target");
+        return;
+    }
+    int32_t& pending = rig.session.lanes.PendingNote[LaneIndex(lane)];
+    const int32_t target = pending;
+    ChartObject& note = rig.chart->Objects[target];
+    const double tick =
+        rig.session.clock.AnchorTick + *rig.chart->Timeline.TimeAt(note.Position);
+    rig.clock.now = static_cast<int32_t>(std::ceil(tick)); // handled just after it happened
+    for (auto _ : state) {
+        note.Judged = kFalse;
+        pending = target;
+        PressLane(rig.session, lane, tick);
+        ReleaseLane(rig.session, lane);
+    }
+    if (note.Judged != kTrue)
+        state.SkipWithError("the press judged nothing");
+}
+BENCHMARK(BM_JudgeOnePress);
 
 } // namespace

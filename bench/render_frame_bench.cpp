@@ -2,6 +2,7 @@
 // its combo, with the default skin, at 640 x 480 and 1024 x 1024.
 
 #include "chart/chart_loader.h"
+#include "chart/units.h"
 #include "engine/headless_ports.h"
 #include "engine/judgement.h"
 #include "engine/play_clock.h"
@@ -89,7 +90,7 @@ struct FrameRig {
         LoadChart(load, (dir / "dense.bms").string());
         LoadRect(rect, rectPath);
 
-        double at = 192 * 8;
+        double at = kUnitsPerMeasure * 8;
         Seek(session, at, true);
         session.clock.BgaBase = 1;
         session.flags.BgaChanged = true;

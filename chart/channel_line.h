@@ -2,6 +2,7 @@
 
 #include "chart/chart.h"
 #include "chart/numbers.h"
+#include "chart/units.h"
 
 #include <string_view>
 
@@ -26,7 +27,7 @@ template <typename Visit> void ForEachDataPair(std::string_view data, Visit&& vi
     const size_t n = data.size() / 2;
     if (n == 0)
         return;
-    const float step = 192.0f / static_cast<float>(n);
+    const float step = float(kUnitsPerMeasure) / static_cast<float>(n);
     for (size_t i = 0; i < n; ++i) {
         const std::string_view pair = data.substr(2 * i, 2);
         if (pair == "00")

@@ -241,7 +241,6 @@ int RunRender(const std::vector<std::string>& args) {
     BounceEvents bounce(clock, timer, sound, file);
     PlaySession session(*chart, options,
                         {log, clock, clock, bounce, timer, sound, display, window, scoreLog});
-    display.Attach(&session);
     if (!LoadForPlay(session, log, sound, a)) {
         sf_close(file);
         std::remove(partial.c_str());
@@ -286,7 +285,6 @@ int RunPlay(const std::vector<std::string>& args) {
     auto chart = std::make_unique<Chart>();
     PlaySession session(*chart, options,
                         {log, ticks, sleeper, events, timer, sound, display, window, scoreLog});
-    display.Attach(&session);
     events.Attach(&session);
     if (!LoadForPlay(session, log, sound, a))
         return 1;

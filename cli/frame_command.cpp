@@ -218,7 +218,6 @@ int RunFrame(const std::vector<std::string>& args) {
     SwitchedDrawer drawer(quiet);
     PlaySession session(*chart, options,
                         {log, clock, clock, events, timer, quietSound, drawer, window, scoreLog});
-    quiet.Attach(&session);
     FrameContext context{session, display, layout, sound, message, random};
     FrameRenderer renderer(context);
 

@@ -210,7 +210,6 @@ int RunSimulate(const std::vector<std::string>& args) {
     PlaySession session(
         *chart, options,
         {log, clock, clock, events, timer, sound, display, window, scoreLog, &observer});
-    display.Attach(&session);
 
     // The headless player has no sound device: the loader only finds the files.
     NullChartResources devices;

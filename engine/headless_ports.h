@@ -1,7 +1,7 @@
 #pragma once
 // Ports for playing without a window or devices: a manual clock advanced per pass of the play
 // loop, a timer served by the event pump, a sound device that records what it was asked to
-// play, and a display that draws nothing but keeps the frame's pending-note duties.
+// play, and a display that draws nothing.
 
 #include "engine/engine_ports.h"
 #include "engine/play_session.h"
@@ -84,8 +84,6 @@ private:
 // Draws nothing and counts the frames; its field is `height` rows high.
 class HeadlessDisplay final : public FrameDrawer {
 public:
-    // Kept for the callers that hand it their session; drawing nothing needs none.
-    void Attach(PlaySession* session) { (void)session; }
     void DrawFrame(int32_t) override { ++frames; }
     int32_t FieldHeight() override { return height; }
     void ComposeBga() override {}

@@ -1,6 +1,7 @@
 #include "engine/play_controller.h"
 
 #include "chart/chart_loader.h"
+#include "chart/units.h"
 #include "engine/play_clock.h"
 #include "engine/play_loop.h"
 #include "engine/score_report.h"
@@ -12,7 +13,6 @@ namespace zeltra {
 
 namespace {
 
-constexpr int32_t kMeasureUnits = 192;
 // How often the wait for the next entry looks at the clock.
 constexpr int32_t kNextCheckMs = 100;
 
@@ -112,7 +112,7 @@ bool PlayController::LoadRequested() {
     view.UpdateSongInfo();
     s_.seekBar = SeekBarScale::ForLength(chart.Objects.back().Position);
     const auto largeChange = static_cast<int16_t>(std::max<int32_t>(
-        1, static_cast<int32_t>(std::nearbyint(double(kMeasureUnits) / s_.seekBar.Unit))));
+        1, static_cast<int32_t>(std::nearbyint(double(kUnitsPerMeasure) / s_.seekBar.Unit))));
     view.SetSeekRange(s_.seekBar.Maximum, largeChange);
     view.SetSeekBarValue(0);
     LogHeader();

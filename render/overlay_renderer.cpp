@@ -1,6 +1,7 @@
 #include "render/overlay_renderer.h"
 
 #include "chart/numbers.h"
+#include "chart/units.h"
 #include "engine/play_clock.h"
 #include "render/sound_grid.h"
 
@@ -13,8 +14,6 @@ namespace zeltra {
 
 namespace {
 
-constexpr int32_t kMeasure = 192;
-constexpr int32_t kBeat = 48;
 constexpr int32_t kBgaSquare = 256;
 constexpr int32_t kJudgeLifeMs = 1000;
 constexpr int32_t kMessageLifeMs = 1000;
@@ -137,7 +136,7 @@ void DrawSideJudgement(FrameContext& f, int side, int32_t now, int32_t roundedPo
     const bool stretchOn = !options.DontStretch;
 
     if (stretchOn)
-        f.Stretch = roundedPos % kMeasure < 12 ? 2 : 0;
+        f.Stretch = roundedPos % kUnitsPerMeasure < 12 ? 2 : 0;
     const int32_t j = score.JudgeShown;
     if (j > kFGreat || !(j == kFGreat || (j >= 0 && f.Blink)))
         return;
@@ -150,7 +149,7 @@ void DrawSideJudgement(FrameContext& f, int side, int32_t now, int32_t roundedPo
         if (elapsed > kJudgeFadeStartMs) {
             f.Stretch = (elapsed - kJudgeFadeStartMs) / 3;
         } else {
-            const int32_t r = roundedPos % kBeat;
+            const int32_t r = roundedPos % kUnitsPerBeat;
             if (r < 8)
                 f.Stretch = Nearest(12 - 1.5 * r);
         }
@@ -164,7 +163,7 @@ void DrawSideJudgement(FrameContext& f, int side, int32_t now, int32_t roundedPo
     const int32_t row = options.Reverse ? 64 : f.H() - 64;
     SurfaceRect rect;
     if (stretchOn) {
-        const int32_t m = roundedPos % kMeasure;
+        const int32_t m = roundedPos % kUnitsPerMeasure;
         const int32_t e = m < 8 ? m : 0; // widens during the first 8 units of each measure
         rect.Left = base - e;
         rect.Right = base + layout.JudgeWidth[jk] + e;
@@ -235,7 +234,7 @@ void DrawBga(FrameContext& f) {
     PlayClock& clock = f.session.clock;
     if (clock.PoorShowing) {
         // The poor picture still shows in the frame that ends it.
-        if (clock.CurrentPosition - f.session.judge.PoorStart > kMeasure) {
+        if (clock.CurrentPosition - f.session.judge.PoorStart > kUnitsPerMeasure) {
             clock.PoorShowing = false;
             f.session.flags.BgaChanged = true;
         }

@@ -1,6 +1,7 @@
 #include "render/playfield.h"
 
 #include "chart/numbers.h"
+#include "chart/units.h"
 
 #include <algorithm>
 
@@ -86,8 +87,9 @@ void DrawLaneBackground(FrameContext& f) {
 
 void DrawGuideLines(FrameContext& f) {
     const Chart& chart = f.session.chart;
-    for (int32_t i = 0; i <= f.H() / 48; ++i) {
-        const int32_t y = ToWhole32Clamped(f.H() - 48.0 * i * HiSpeed(f));
+    // One guide line a beat.
+    for (int32_t i = 0; i <= f.H() / kUnitsPerBeat; ++i) {
+        const int32_t y = ToWhole32Clamped(f.H() - double(kUnitsPerBeat) * i * HiSpeed(f));
         for (int side = 1; side <= 2; ++side)
             if (chart.HasNotes[static_cast<size_t>(side - 1)] != kFalse)
                 DrawAt(f, 10 * side, y, false, false);
@@ -97,7 +99,7 @@ void DrawGuideLines(FrameContext& f) {
 void ApplyMeasurePulse(FrameContext& f) {
     if (f.session.options.DontStretch)
         return;
-    const int32_t m = ToWhole32Clamped(Pos(f)) % 192;
+    const int32_t m = ToWhole32Clamped(Pos(f)) % kUnitsPerMeasure;
     f.Stretch = m >= 0 && m < 12 ? 2 : 0;
 }
 

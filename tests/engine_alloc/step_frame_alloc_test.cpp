@@ -62,7 +62,6 @@ TEST(StepFrameAllocation, AWholeDemoPlayAllocatesNothingPerFrame) {
     CollectingScoreLog scoreLog;
     PlaySession session(*t.chart, options,
                         {t.log, clock, clock, events, timer, sound, display, window, scoreLog});
-    display.Attach(&session);
     double start = 0;
     Seek(session, start, true);
 

@@ -57,7 +57,6 @@ private:
 struct EngineRig {
     explicit EngineRig(int32_t stepMs = 1) : events(clock, timer, stepMs) {
         log.AddSink(&sink);
-        display.Attach(&session);
     }
 
     // Writes the named sound files (so their slots get a buffer) and loads the chart text.
