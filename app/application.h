@@ -21,7 +21,7 @@
 #include "app/tray_menu.h"
 #include "app/window_ports.h"
 #include "app/window_state.h"
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "engine/play_controller.h"
 #include "engine/play_session.h"
 #include "engine/realtime_ports.h"

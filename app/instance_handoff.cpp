@@ -2,8 +2,8 @@
 
 #include "app/command_line.h"
 #include "app/private_socket.h"
+#include "base/regular_file.h"
 #include "chart/file_write.h"
-#include "chart/regular_file.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

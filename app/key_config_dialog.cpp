@@ -1,8 +1,8 @@
 #include "app/key_config_dialog.h"
 
-#include "app/key_config_file.h"
 #include "app/virtual_keys.h"
 #include "chart/file_write.h"
+#include "config/key_config_file.h"
 
 #include <QKeyEvent>
 #include <QLabel>

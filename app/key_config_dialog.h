@@ -5,7 +5,7 @@
 // lanes, any other key binds to the current lane. Only the confirm button hands the copy back.
 
 #include "app/string_table.h"
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "engine/key_table.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "chart/numbers.h"
 
 #include <QAbstractButton>

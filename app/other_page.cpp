@@ -2,7 +2,7 @@
 
 #include "app/numeric_entry_filter.h"
 #include "app/option_pages_context.h"
-#include "app/settings_values.h"
+#include "config/settings_values.h"
 
 #include <QGridLayout>
 #include <QLabel>

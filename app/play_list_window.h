@@ -8,7 +8,7 @@
 
 #include "app/file_dialogs.h"
 #include "app/string_table.h"
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "playlist/play_list_model.h"
 
 #include <QTimer>

@@ -2,6 +2,7 @@
 
 #include "cli/random_option.h"
 
+#include "audio/sound_device.h"
 #include "chart/chart_loader.h"
 #include "chart/numbers.h"
 #include "cli/random_option.h"
@@ -10,7 +11,6 @@
 #include "engine/play_loop.h"
 #include "engine/realtime_ports.h"
 #include "render/device_chart_resources.h"
-#include "render/sound_device.h"
 
 #include <sndfile.h>
 

@@ -5,8 +5,8 @@
 // UI thread only. The header reads of a folder add run on worker threads (SummaryJob); the
 // results come back here through PollAdds, which the window calls from a timer.
 
+#include "base/log_service.h"
 #include "chart/chart.h"
-#include "chart/log_service.h"
 #include "engine/play_controller.h"
 #include "playlist/summary_job.h"
 

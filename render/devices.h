@@ -1,9 +1,9 @@
 #pragma once
 // Both devices together, created and released in their fixed order with their log lines.
 
+#include "audio/file_load_pool.h"
+#include "audio/sound_device.h"
 #include "render/display_device.h"
-#include "render/file_load_pool.h"
-#include "render/sound_device.h"
 
 namespace zeltra {
 

@@ -3,8 +3,8 @@
 // lane-background surfaces, the chart's pictures, and the presentation of each frame.
 // UI thread only.
 
+#include "base/log_service.h"
 #include "chart/chart.h"
-#include "chart/log_service.h"
 #include "render/rect_layout.h"
 #include "render/surface.h"
 

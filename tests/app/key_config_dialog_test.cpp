@@ -1,5 +1,5 @@
 #include "app/key_config_dialog.h"
-#include "app/key_config_file.h"
+#include "config/key_config_file.h"
 #include "render/rect_layout.h"
 
 #include "tests/support/file_size_limit.h"

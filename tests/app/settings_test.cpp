@@ -1,12 +1,13 @@
-// The settings file: each key's conversion and default, and the whole window loading and saving
-// it: a first run, every key back as saved, the combo snapping, the interlocks the controls'
-// handlers keep, lines the program does not own, strange values, files that cannot be written.
+// The settings file as the whole window loads and saves it: a first run, every key back as
+// saved, the combo snapping, the interlocks the controls' handlers keep, lines the program does
+// not own, strange values, files that cannot be written.
 
 #include "app/application.h"
 #include "app/settings.h"
 
 #include "tests/support/dialog_driver.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/settings_keys.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -24,39 +25,11 @@
 namespace zeltra {
 namespace {
 
-// Every key of a freshly written file, in its order.
-const std::vector<std::pair<std::string, std::string>>& LayoutKeys() {
-    static const auto keys = [] {
-        std::vector<std::pair<std::string, std::string>> list;
-        for (const char* section : {"MainForm", "PlayList"})
-            for (const char* key : {"Left", "Top", "Width", "Height", "WindowState"})
-                list.emplace_back(section, key);
-        for (const char* key :
-             {"TitleDisplay", "Sleep",       "NoBGA",        "NoWAV",       "ShowObj",
-              "ShowBGA",      "PlaySound",   "PlayKeySound", "UserPlay",    "UserRec",
-              "ShowRec",      "PlayRec",     "DEMOMode",     "ShowVLine",   "ShowGlid",
-              "HiSpeed",      "RealHiSpeed", "PolMode",      "Rect",        "ShowGauge",
-              "DontStretch",  "DontWait",    "WndMode",      "WndAutoHide", "NextAfter"})
-            list.emplace_back("Setting", key);
-        for (const char* key : {"Hidden", "Sudden", "Stealth", "Reverse", "Accel", "Nazo"})
-            list.emplace_back("NoteSetting", key);
-        return list;
-    }();
-    return keys;
-}
-
 std::string Slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// What the values write for every key, in one file.
-IniFile Written(const SettingsValues& values) {
-    IniFile ini;
-    WriteSettings(values, ini);
-    return ini;
 }
 
 constexpr const char* kAbsent = "<absent>";
@@ -70,113 +43,6 @@ QRect Placed(const QWidget& window) {
 // How far the client area stands inside the frame.
 QPoint FrameOffset(const QWidget& window) {
     return window.geometry().topLeft() - window.frameGeometry().topLeft();
-}
-
-TEST(SettingsValues, EachKeyConvertsOrFallsBackToItsDefault) {
-    const struct {
-        const char* section;
-        const char* key;
-        std::string stored;
-        const char* written;
-    } cases[] = {
-        {"Setting", "NoWAV", "1", "True"},
-        {"Setting", "NoWAV", "-1", "True"},
-        {"Setting", "NoWAV", "tRUE", "True"},
-        {"Setting", "NoWAV", "0.5", "True"},
-        {"Setting", "NoWAV", "yes", "False"},
-        {"Setting", "ShowObj", "FALSE", "False"},
-        {"Setting", "ShowObj", "0", "False"},
-        {"Setting", "ShowObj", "", "True"},
-        {"Setting", "ShowObj", "nan", "True"},
-        {"Setting", "ShowObj", "1e999", "True"},
-        {"Setting", "Sleep", "12", "12"},
-        {"Setting", "Sleep", "2.5", "2"}, // halves to even
-        {"Setting", "Sleep", "3.5", "4"},
-        {"Setting", "Sleep", "-3", "-3"}, // the combo box makes it 0
-        {"Setting", "Sleep", "abc", "5"},
-        {"Setting", "Sleep", "99999999999", "5"},
-        {"Setting", "Sleep", "5000", "5"}, // would freeze the window
-        {"Setting", "HiSpeed", "1.3", "1.3"},
-        {"Setting", "HiSpeed", "1.5x", "1"},
-        {"Setting", "HiSpeed", "nan", "1"},
-        {"Setting", "HiSpeed", "inf", "1"},
-        {"Setting", "HiSpeed", "1e39", "1"},
-        {"Setting", "RealHiSpeed", "0.75", "0.75"},
-        {"Setting", "RealHiSpeed", "", "1"},
-        {"Setting", "Rect", "beside.zxr", "beside.zxr"},
-        {"Setting", "Rect", "", "default.zxr"},
-        // Older files name it in the 8-bit code page; it is written back the same way.
-        {"Setting", "Rect", "\x8B\xC8.zxr", "\x8B\xC8.zxr"},
-        {"Setting", "TitleDisplay", "False", "False"},
-        {"Setting", "TitleDisplay", "x", "True"},
-        {"Setting", "DontWait", "1", "True"},
-        {"Setting", "WndMode", "1", "1"},
-        {"Setting", "WndMode", "1.4", "1"},
-        {"Setting", "WndMode", "2", "0"},
-        {"Setting", "WndAutoHide", "2", "2"},
-        {"Setting", "WndAutoHide", "3", "0"},
-        {"Setting", "NextAfter", "5", "5"},
-        {"Setting", "NextAfter", "61", "0"}, // longer than a player waits
-        {"Setting", "NextAfter", "-1", "0"},
-        {"NoteSetting", "Reverse", "True", "True"},
-        {"NoteSetting", "Accel", "True", "True"},
-        {"MainForm", "WindowState", "2", "2"},
-        {"MainForm", "WindowState", "3", kAbsent},
-        {"PlayList", "WindowState", "1", "1"},
-        // A path holds the file system's bytes as they are.
-        {"Setting", "LastFolder", "/songs/\xE6\x9B\xB2", "/songs/\xE6\x9B\xB2"},
-        {"Setting", "LastFolder", "", kAbsent},
-    };
-    const IniFile defaults = Written(SettingsValues{});
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
-        const IniFile file("[" + std::string(c.section) + "]\r\n" + c.key + "=" + c.stored);
-        const IniFile written = Written(ReadSettings(file));
-        EXPECT_EQ(written.GetString(c.section, c.key, kAbsent), c.written);
-        // Every other key keeps its default.
-        for (const auto& [section, key] : LayoutKeys()) {
-            if (key != c.key || section != c.section) {
-                EXPECT_EQ(written.GetString(section, key, kAbsent),
-                          defaults.GetString(section, key, kAbsent))
-                    << section << " " << key;
-            }
-        }
-    }
-    const IniFile name("[Setting]\nRect=\x8B\xC8.zxr\n");
-    EXPECT_EQ(ReadSettings(name).Options.Rect, "曲.zxr");
-}
-
-TEST(SettingsValues, ALastFolderTheFileCannotHoldWholeIsNotWritten) {
-    SettingsValues values;
-    values.LastFolder = "/" + std::string(kIniValueLimit - 1, 'a');
-    EXPECT_EQ(Written(values).GetString("Setting", "LastFolder", kAbsent), values.LastFolder);
-    values.LastFolder += "b";
-    EXPECT_EQ(Written(values).GetString("Setting", "LastFolder", kAbsent), kAbsent);
-}
-
-TEST(SettingsValues, WindowsTakeTheirRectangleOnlyWhenAllFourConvert) {
-    const struct {
-        const char* left;
-        const char* top;
-        const char* width;
-        const char* height;
-        std::optional<WindowPlacement> rect; // in pixels
-    } cases[] = {
-        {"1500", "3000", "9000", "6000", WindowPlacement{100, 200, 600, 400}},
-        {"1507", "-1500", "15", "22.5", WindowPlacement{100, -100, 1, 2}},
-        {"1500", "abc", "9000", "6000", std::nullopt},
-        {"1500", "", "9000", "6000", std::nullopt},
-        {"1500", "3000", "0", "6000", std::nullopt},
-        {"1e300", "3000", "9000", "6000", std::nullopt},
-        {"1500", "3000", "9000", "600000", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.left) + " " + c.top + " " + c.width + " " + c.height);
-        const IniFile file(std::string("[PlayList]\nLeft=") + c.left + "\nTop=" + c.top +
-                           "\nWidth=" + c.width + "\nHeight=" + c.height + "\n");
-        EXPECT_EQ(ReadSettings(file).PlayList.Rect, c.rect);
-        EXPECT_FALSE(ReadSettings(file).MainForm.Rect);
-    }
 }
 
 // Lets queued events (layout, timers) run for a moment.
@@ -240,7 +106,7 @@ TEST_F(SettingsRig, AFirstRunShowsTheDesignDefaultsAndWritesAllFourSections) {
         else
             keys.emplace_back(section, line.substr(0, line.find('=')));
     }
-    EXPECT_EQ(keys, LayoutKeys());
+    EXPECT_EQ(keys, test::LayoutKeys());
 }
 
 TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
@@ -427,7 +293,7 @@ TEST_F(SettingsRig, StrangeValuesGiveAFirstRunsValuesKeyByKey) {
     std::string file;
     std::string section;
     size_t n = 0;
-    for (const auto& [keySection, key] : LayoutKeys()) {
+    for (const auto& [keySection, key] : test::LayoutKeys()) {
         if (keySection != section)
             file += "[" + (section = keySection) + "]\n";
         file += key + "=" + (key == "Rect" ? "" : strange[n++ % std::size(strange)]) + "\n";
@@ -436,7 +302,7 @@ TEST_F(SettingsRig, StrangeValuesGiveAFirstRunsValuesKeyByKey) {
     const IniFile afterStrange = Save();
     LoadSettings(target, dir.path() / "missing.ini");
     const IniFile firstRun = Save();
-    for (const auto& [keySection, key] : LayoutKeys())
+    for (const auto& [keySection, key] : test::LayoutKeys())
         EXPECT_EQ(afterStrange.GetString(keySection, key, kAbsent),
                   firstRun.GetString(keySection, key, kAbsent))
             << keySection << " " << key;
