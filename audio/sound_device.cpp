@@ -96,7 +96,7 @@ int32_t SoundDevice::ScaledFrequency(int32_t frequency, float realHiSpeed) {
                                                        : static_cast<int32_t>(rate);
 }
 
-bool SoundDevice::InitDirectSound() {
+bool SoundDevice::OpenOutput() {
     log_.WriteLog("initializing directsound...");
     CloseOutput();
     open_ = false;

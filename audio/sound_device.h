@@ -6,7 +6,7 @@
 // reads the tick clock, records it in the OutputClock and runs Mixer::Mix. Sounds are decoded
 // elsewhere (SoundDecoder, on any thread) and handed in by SetSlotSound.
 //
-// Until InitDirectSound or OpenOffline succeeds, and after ReleaseSound, every call does
+// Until OpenOutput or OpenOffline succeeds, and after ReleaseSound, every call does
 // nothing: loads return an empty sound, positions read 0.
 
 #include "audio/mixer.h"
@@ -57,7 +57,7 @@ public:
     // Opens the default output device (float stereo at its preferred rate). On failure logs
     // "Err:DirectSound Initializing" and leaves the device off. Called again, it reopens the
     // output and keeps the loaded slots.
-    bool InitDirectSound();
+    bool OpenOutput();
     // No output device: the caller pulls every sample with MixOffline, deterministically.
     bool OpenOffline(int sampleRate);
     // Releases every slot's sound, then closes the device.

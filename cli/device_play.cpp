@@ -271,7 +271,7 @@ int RunPlay(const std::vector<std::string>& args) {
     SoundDevice sound(log);
     // Due times of sound starts are on the play's tick counter.
     sound.SetTickClock([&ticks] { return ticks.Milliseconds(); });
-    const bool audio = sound.InitDirectSound();
+    const bool audio = sound.OpenOutput();
     if (!audio)
         std::fprintf(stderr, "zeltra-cli: no audio output; playing silently\n");
 

@@ -13,9 +13,9 @@ public:
 
     // Sound first, then the display and its frame surfaces. A device that cannot start logs
     // its error and stays off; everything else goes on.
-    void InitDirectX();
+    void OpenDevices();
     // The display, then every sound buffer and the sound device.
-    void ReleaseAll();
+    void CloseDevices();
 
     DisplayDevice display;
     SoundDevice sound;

@@ -2,8 +2,8 @@
 
 #include "base/file_name.h"
 #include "base/regular_file.h"
-#include "render/gdi_colour.h"
 #include "render/qt_regular_file.h"
+#include "render/rgb_colour.h"
 
 #include <QImage>
 

@@ -83,14 +83,14 @@ struct SettingsRig : ::testing::Test {
 
 TEST_F(SettingsRig, AFirstRunShowsTheDesignDefaultsAndWritesAllFourSections) {
     LoadSettings(target, dir.path() / "zeltrix.ini");
-    EXPECT_EQ(w().page0->cmbSleep()->currentText(), QStringLiteral("5"));
-    EXPECT_EQ(w().page1->cmbHispeed()->currentText(), QStringLiteral("1x"));
-    EXPECT_EQ(w().page2->cmbFreq()->currentText(), QStringLiteral("1.0x"));
-    EXPECT_EQ(w().page1->cmbRect()->currentText(), QStringLiteral("default.zxr"));
+    EXPECT_EQ(w().loadPlayPage->sleepCombo()->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(w().noteDisplayPage->hiSpeedCombo()->currentText(), QStringLiteral("1x"));
+    EXPECT_EQ(w().otherPage->frequencyCombo()->currentText(), QStringLiteral("1.0x"));
+    EXPECT_EQ(w().noteDisplayPage->rectCombo()->currentText(), QStringLiteral("default.zxr"));
     for (size_t element = 0; element < 11; ++element) {
         // WAV and BGA load; notes, BGA, background and key sounds and the gauge are shown.
         const bool ticked = element <= 5 || element == 10;
-        EXPECT_EQ(CheckValue(w().pages.chkSet[element]), ticked ? 1 : 0) << element;
+        EXPECT_EQ(CheckValue(w().pages.displayBoxes[element]), ticked ? 1 : 0) << element;
     }
 
     const auto path = dir.path() / "zeltrix.ini";
@@ -136,28 +136,28 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
                                        "ShowVLine", "ShowGlid",     "ShowGauge"};
     for (size_t element = 0; element < 11; ++element) {
         const bool on = ini.GetString("Setting", displayKeys[element], "") == "True";
-        EXPECT_EQ(CheckValue(w().pages.chkSet[element]) == 1, element < 2 ? !on : on)
+        EXPECT_EQ(CheckValue(w().pages.displayBoxes[element]) == 1, element < 2 ? !on : on)
             << displayKeys[element];
     }
     const char* const modifierKeys[] = {"Hidden", "Sudden", "Stealth", "Reverse", "Accel", "Nazo"};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(w().page1->chkUPSet(i)->isChecked(),
+        EXPECT_EQ(w().noteDisplayPage->noteModifierBox(i)->isChecked(),
                   ini.GetString("NoteSetting", modifierKeys[i], "") == "True")
             << modifierKeys[i];
     EXPECT_TRUE(app.options.Reverse);
     EXPECT_FALSE(app.options.Accel);
-    EXPECT_EQ(w().page1->cmbHispeed()->currentText(), QStringLiteral("0.75x"));
-    EXPECT_EQ(w().page2->cmbFreq()->currentText(), QStringLiteral("1.75x"));
-    EXPECT_EQ(w().page0->cmbSleep()->currentText(), QStringLiteral("12"));
-    EXPECT_TRUE(w().cmdBox->chkDEMO->isChecked());
-    EXPECT_TRUE(w().cmdBox->chkUserPlay->isChecked());
-    EXPECT_TRUE(w().cmdBox->chkPoly->isChecked());
-    EXPECT_TRUE(w().page2->chkNoEndWait()->isChecked());
-    EXPECT_TRUE(w().page2->chkNouseStretch()->isChecked());
-    EXPECT_EQ(w().page2->spnNextAfter()->value(), 7);
+    EXPECT_EQ(w().noteDisplayPage->hiSpeedCombo()->currentText(), QStringLiteral("0.75x"));
+    EXPECT_EQ(w().otherPage->frequencyCombo()->currentText(), QStringLiteral("1.75x"));
+    EXPECT_EQ(w().loadPlayPage->sleepCombo()->currentText(), QStringLiteral("12"));
+    EXPECT_TRUE(w().commandBar->demoBox->isChecked());
+    EXPECT_TRUE(w().commandBar->userPlayButton->isChecked());
+    EXPECT_TRUE(w().commandBar->polyBox->isChecked());
+    EXPECT_TRUE(w().otherPage->noEndWaitBox()->isChecked());
+    EXPECT_TRUE(w().otherPage->noStretchBox()->isChecked());
+    EXPECT_EQ(w().otherPage->nextAfterBox()->value(), 7);
     EXPECT_EQ(app.options.NextAfter, 7);
-    EXPECT_FALSE(w().picture1->TitlePictureShown());
-    EXPECT_TRUE(w().picture1->optWSize[1]->isChecked());
+    EXPECT_FALSE(w().titlePanel->TitlePictureShown());
+    EXPECT_TRUE(w().titlePanel->windowSizeButtons[1]->isChecked());
     EXPECT_TRUE(app.windowState.AutoHide);
     EXPECT_EQ(Placed(w()), QRect(100, 200, 600, 400));
     EXPECT_EQ(Placed(playList), QRect(700, 100, 300, 350));
@@ -214,9 +214,9 @@ TEST_F(SettingsRig, CombosSnapUpToTheirEntriesAndKeepValuesBeyondThem) {
         const double value = key == "HiSpeed"       ? app.options.HiSpeed
                              : key == "RealHiSpeed" ? app.options.RealHiSpeed
                                                     : app.options.Sleep;
-        QComboBox* combo = key == "HiSpeed"       ? w().page1->cmbHispeed()
-                           : key == "RealHiSpeed" ? w().page2->cmbFreq()
-                                                  : w().page0->cmbSleep();
+        QComboBox* combo = key == "HiSpeed"       ? w().noteDisplayPage->hiSpeedCombo()
+                           : key == "RealHiSpeed" ? w().otherPage->frequencyCombo()
+                                                  : w().loadPlayPage->sleepCombo();
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(combo->currentText().toStdString(), c.shown);
         EXPECT_EQ(Save().GetString("Setting", c.key, ""), QString::number(c.value).toStdString());
@@ -231,38 +231,38 @@ TEST_F(SettingsRig, TheControlsHandlersRunAsAUsersClickWould) {
         {"ShowObj=False\nShowVLine=True",
          [&] {
              for (size_t element = 7; element <= 10; ++element)
-                 EXPECT_FALSE(w().pages.chkSet[element]->isEnabled()) << element;
+                 EXPECT_FALSE(w().pages.displayBoxes[element]->isEnabled()) << element;
              EXPECT_TRUE(app.options.ShowVLine) << "a disabled box still gives its value";
          }},
         {"DEMOMode=True",
          [&] {
              EXPECT_TRUE(app.options.DEMOMode);
-             EXPECT_FALSE(w().cmdBox->chkUserPlay->isChecked()) << "the DEMO box waits";
+             EXPECT_FALSE(w().commandBar->userPlayButton->isChecked()) << "the DEMO box waits";
              EXPECT_FALSE(app.options.UserPlay);
          }},
         {"UserPlay=True", [&] { EXPECT_TRUE(app.options.UserPlay); }},
         {"PolMode=True",
          [&] {
              EXPECT_TRUE(app.polyTimer.isActive());
-             EXPECT_EQ(w().picDraw->cursor().shape(), Qt::CrossCursor);
+             EXPECT_EQ(w().drawingArea->cursor().shape(), Qt::CrossCursor);
          }},
         {"PolMode=False", [&] { EXPECT_FALSE(app.polyTimer.isActive()); }},
         {"WndMode=1",
          [&] {
              EXPECT_EQ(app.windowState.WndMode, 1);
-             EXPECT_FALSE(w().setBox->isVisible());
+             EXPECT_FALSE(w().pageSelector->isVisible());
          }},
         {"WndAutoHide=2",
          [&] {
              EXPECT_TRUE(app.windowState.AutoHide);
-             EXPECT_EQ(CheckValue(w().picture1->chkAutoHidden), 2);
+             EXPECT_EQ(CheckValue(w().titlePanel->autoHideBox), 2);
          }},
-        {"TitleDisplay=0", [&] { EXPECT_FALSE(w().picture1->TitlePictureShown()); }},
+        {"TitleDisplay=0", [&] { EXPECT_FALSE(w().titlePanel->TitlePictureShown()); }},
         {"",
          [&] {
              EXPECT_EQ(app.windowState.WndMode, 0);
-             EXPECT_TRUE(w().setBox->isVisible());
-             EXPECT_TRUE(w().picture1->TitlePictureShown());
+             EXPECT_TRUE(w().pageSelector->isVisible());
+             EXPECT_TRUE(w().titlePanel->TitlePictureShown());
              EXPECT_FALSE(app.windowState.AutoHide);
          }},
     };
@@ -311,8 +311,8 @@ TEST_F(SettingsRig, StrangeValuesGiveAFirstRunsValuesKeyByKey) {
 TEST_F(SettingsRig, DebugDisplayIsNeverStored) {
     Load("[Setting]\nDebugDisplay=True\n");
     EXPECT_FALSE(app.options.DebugDisplay);
-    EXPECT_FALSE(w().cmdBox->chkDebugDisp->isChecked());
-    w().cmdBox->chkDebugDisp->setChecked(true);
+    EXPECT_FALSE(w().commandBar->debugDisplayBox->isChecked());
+    w().commandBar->debugDisplayBox->setChecked(true);
     ASSERT_TRUE(app.options.DebugDisplay);
     EXPECT_EQ(Save().GetString("Setting", "DebugDisplay", kAbsent), kAbsent);
 }
@@ -385,8 +385,8 @@ TEST(SettingsAtStart, TheWindowsComeBackAsTheyWereAndTheSizeListSaysSo) {
         app.settingsFile = dir.Write("zeltrix.ini", file.str());
         app.Start(std::string());
         MainWindow& w = *app.mainWindow;
-        EXPECT_EQ(w.picDraw->size(), QSize(c.drawWidth, c.drawHeight));
-        EXPECT_EQ(w.page0->cmbSize()->currentText(), QString::fromLatin1(c.sizeText));
+        EXPECT_EQ(w.drawingArea->size(), QSize(c.drawWidth, c.drawHeight));
+        EXPECT_EQ(w.loadPlayPage->sizeCombo()->currentText(), QString::fromLatin1(c.sizeText));
         EXPECT_EQ(Placed(w), QRect(20, 10, width, c.drawHeight));
         // Not under the main window: where it was.
         EXPECT_EQ(Placed(*app.playListWindow), playList);
@@ -448,22 +448,22 @@ TEST(SettingsWithRecordBoxes, UserPlayAndUserRecEndAsTheirHandlersLeaveThem) {
     MainWindow* window = nullptr;
     CommandBarActions actions;
     actions.userPlay = [&] {
-        const bool on = window->cmdBox->chkUserPlay->isChecked();
+        const bool on = window->commandBar->userPlayButton->isChecked();
         options.UserPlay = on;
-        SetCheckValue(window->pages.chkSet[5], on ? 0 : 1);
-        SetCheckValue(window->pages.chkSet[6], 0);
+        SetCheckValue(window->pages.displayBoxes[5], on ? 0 : 1);
+        SetCheckValue(window->pages.displayBoxes[6], 0);
     };
     actions.userRecord = [&] {
-        const bool on = window->cmdBox->chkUserRecord->isChecked();
+        const bool on = window->commandBar->userRecordButton->isChecked();
         options.UserRec = on;
-        window->cmdBox->chkUserPlay->setChecked(on);
-        SetCheckValue(window->pages.chkSet[6], on ? 0 : 1);
-        SetCheckValue(window->pages.chkSet[7], on ? 0 : 1);
-        SetCheckValue(window->pages.chkSet[5], 0);
+        window->commandBar->userPlayButton->setChecked(on);
+        SetCheckValue(window->pages.displayBoxes[6], on ? 0 : 1);
+        SetCheckValue(window->pages.displayBoxes[7], on ? 0 : 1);
+        SetCheckValue(window->pages.displayBoxes[5], 0);
     };
     MainWindow w(options, state, display, std::move(actions));
     window = &w;
-    w.PreperForm(UiLanguage::English, {});
+    w.PrepareWindow(UiLanguage::English, {});
     test::TempDir dir;
     const SettingsTarget target{w, options, state};
 

@@ -37,7 +37,7 @@ struct SilentRecordUi final : RecordFileUi {
 struct Rig {
     Rig() {
         log.AddSink(&sink);
-        display.InitDirectDraw();
+        display.CreateDisplay();
         display.CreateSurfaces();
         sink.lines.clear();
     }

@@ -180,7 +180,7 @@ TEST_F(SoundDeviceTest, DeviceThatIsNotOpenIgnoresEveryCall) {
 
 TEST_F(SoundDeviceTest, OutputDeviceOpensOrFailsSoftly) {
     const std::string wav = Wav("a.wav", 2, 44100, 4410);
-    const bool opened = device.InitDirectSound();
+    const bool opened = device.OpenOutput();
     ASSERT_FALSE(lines.lines.empty());
     EXPECT_EQ(lines.lines.front(), "initializing directsound...");
     if (opened) {
@@ -210,7 +210,7 @@ TEST_F(SoundDeviceTest, OutputDeviceOpensOrFailsSoftly) {
         device.StartSound(0, 0);
         EXPECT_TRUE(device.SetSoundFrequency(0, 88200));
         // Opening again keeps the slots.
-        EXPECT_TRUE(device.InitDirectSound());
+        EXPECT_TRUE(device.OpenOutput());
         EXPECT_TRUE(device.HasSound(0));
         device.StartSound(0, 0);
     } else {

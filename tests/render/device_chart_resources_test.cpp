@@ -22,7 +22,7 @@ protected:
     DeviceChartResourcesTest() {
         log.AddSink(&lines);
         sound.OpenOffline(44100);
-        display.InitDirectDraw();
+        display.CreateDisplay();
         lines.lines.clear();
     }
 

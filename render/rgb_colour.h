@@ -10,7 +10,7 @@ inline constexpr int32_t Rgb(int r, int g, int b) {
 }
 
 // The same colour as a 0xAARRGGBB pixel of a Format_RGB32 image (alpha 0xFF).
-uint32_t GdiToPixel(int32_t gdi);
-int32_t PixelToGdi(uint32_t pixel);
+uint32_t ColourToPixel(int32_t colour);
+int32_t PixelToColour(uint32_t pixel);
 
 } // namespace zeltra
