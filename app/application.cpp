@@ -2,13 +2,13 @@
 
 #include "app/button_pictures.h"
 #include "app/data_folder.h"
-#include "app/key_config_file.h"
 #include "app/rect_files.h"
 #include "app/string_table.h"
 #include "chart/chart_loader.h"
 #include "chart/file_write.h"
 #include "chart/header_fields.h"
 #include "chart/unreadable_file.h"
+#include "config/key_config_file.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
 #include "render/device_chart_resources.h"
@@ -53,10 +53,10 @@ Application::Application(std::filesystem::path folder)
             playListWindow->Hide();
     };
     RecordControls::Plug(commands, recordControls);
-    commands.devicesInit = [this] { InitDevices(); };
-    commands.devicesRelease = [this] { ReleaseDevices(); };
+    commands.openDevices = [this] { OpenDevices(); };
+    commands.closeDevices = [this] { CloseDevices(); };
     commands.poly = [this](bool on) { SetPoly(on); };
-    commands.focusDebugBox = [this] { mainWindow->picture1->txtStatus->setFocus(); };
+    commands.focusDebugBox = [this] { mainWindow->titlePanel->debugBox->setFocus(); };
     commands.seek = [this](int16_t value) { controller->SeekBarChanged(value); };
 
     mainWindow =
@@ -95,25 +95,27 @@ Application::Application(std::filesystem::path folder)
     drawer.target = renderer.get();
 
     controllerView = std::make_unique<WindowControllerView>(*mainWindow, *tray, *chart, dialogs);
-    timPlay = std::make_unique<QtRequestTimer>([this] { controller->TimerTick(); });
+    playStartTimer = std::make_unique<QtRequestTimer>([this] { controller->TimerTick(); });
     playList = std::make_unique<PlayListModel>(
         PlayListPorts{log, [this](const std::string& path) { controller->RequestPlay(path); },
                       [this] { session->flags.StopRequest = true; },
                       [this]() -> const ChartSummary* { return &chart->header; }});
     link = std::make_unique<EditorLinkServer>(log);
     controller = std::make_unique<PlayController>(
-        *session, ControllerPorts{*controllerView, *timPlay, nextTimer, *playList, *link,
+        *session, ControllerPorts{*controllerView, *playStartTimer, nextTimer, *playList, *link,
                                   [this](const std::string& path) { return LoadChartFile(path); }});
     editorCommands = std::make_unique<ApplicationEditorCommands>(*controller, *session,
                                                                  [this] { mainWindow->close(); });
 
     commandFiles = std::make_unique<PlayListCommands>(*playList);
-    commandTarget = std::make_unique<WindowCommandTarget>(*controller, session->flags, *timPlay,
-                                                          mainWindow->pages, *commandFiles);
+    commandTarget = std::make_unique<WindowCommandTarget>(
+        *controller, session->flags, *playStartTimer, mainWindow->pages, *commandFiles);
     playListWindow = std::make_unique<PlayListWindow>(*playList, log, mainWindow.get(),
                                                       (dataFolder / "default.zxl").string());
     playListWindow->dialogs = dialogs;
-    playListWindow->onUserClosed = [this] { mainWindow->cmdBox->chkPlaylist->setChecked(false); };
+    playListWindow->onUserClosed = [this] {
+        mainWindow->commandBar->playListButton->setChecked(false);
+    };
 
     keys = DefaultKeyTable();
     keyWindow = std::make_unique<WindowKeyCommands>(*this);
@@ -142,22 +144,22 @@ Application::Application(std::filesystem::path folder)
         keyDialog->Open();
     };
     w.pages.isPlaying = [this] { return session->flags.Playing; };
-    w.pages.focusDrawingArea = [this] { mainWindow->picDraw->setFocus(); };
+    w.pages.focusDrawingArea = [this] { mainWindow->drawingArea->setFocus(); };
     w.pages.rectChanged = [this] { ReadRectFile(); };
     w.pages.speedChanged = [this](float speed) { SetPlaySpeed(*session, speed); };
     w.canHideToTray = [this] { return tray->HasIcon(); };
     w.onMinimizedChanged = [this] { session->flags.Minimized = windowState.Minimized; };
     w.onDrop = [this](const QStringList& files) { Dropped(files); };
     w.onClose = [this] { Shutdown(); };
-    w.picDraw->onResize = [this](int width, int height) { DrawingAreaResized(width, height); };
+    w.drawingArea->onResize = [this](int width, int height) { DrawingAreaResized(width, height); };
     mouse = std::make_unique<PlayfieldMouse>(*this);
-    for (auto* surfaceMouse : {&w.picDraw->onMouseDown, &fullScreen->onMouseDown})
+    for (auto* surfaceMouse : {&w.drawingArea->onMouseDown, &fullScreen->onMouseDown})
         *surfaceMouse = [this](bool left, double x, double y) { mouse->Down(left, x, y); };
-    for (auto* surfaceMouse : {&w.picDraw->onMouseMove, &fullScreen->onMouseMove})
+    for (auto* surfaceMouse : {&w.drawingArea->onMouseMove, &fullScreen->onMouseMove})
         *surfaceMouse = [this](bool left, double x, double y) { mouse->Move(left, x, y); };
-    for (auto* surfaceMouse : {&w.picDraw->onMouseUp, &fullScreen->onMouseUp})
+    for (auto* surfaceMouse : {&w.drawingArea->onMouseUp, &fullScreen->onMouseUp})
         *surfaceMouse = [this](bool left) { mouse->Up(left); };
-    w.picDraw->onDoubleClick = [this] { mouse->DoubleClick(); };
+    w.drawingArea->onDoubleClick = [this] { mouse->DoubleClick(); };
     fullScreen->onDoubleClick = [this] { mouse->DoubleClick(); };
 
     polyTimer.setInterval(5);
@@ -192,19 +194,19 @@ void Application::Start(const std::string& commandLine) {
             });
     }
     const UiLanguage language = UserUiLanguage();
-    w.PreperForm(language, RectItems());
+    w.PrepareWindow(language, RectItems());
     playListWindow->ApplyStrings(language);
     // The play list window comes up with the main window; the settings may hide it again.
-    w.cmdBox->chkPlaylist->setChecked(true);
+    w.commandBar->playListButton->setChecked(true);
     tray->AddIcon(ProgramIcon());
     w.setWindowIcon(ProgramIcon());
     w.show();
     if (!linkSocket.isEmpty())
         link->Listen(*editorCommands, linkSocket);
-    devices.display.SetPresenter(w.picDraw);
-    devices.display.SetDrawingAreaSize(w.picDraw->width(), w.picDraw->height());
+    devices.display.SetPresenter(w.drawingArea);
+    devices.display.SetDrawingAreaSize(w.drawingArea->width(), w.drawingArea->height());
     devices.display.font = w.font();
-    devices.InitDirectX();
+    devices.OpenDevices();
     // Under the main window on a first run; the settings bring it back where it was.
     playListWindow->PlaceUnderMainWindow();
     // What a killed run was in the middle of writing.
@@ -228,9 +230,9 @@ void Application::Start(const std::string& commandLine) {
     session->clock.NextObject = 0;
     session->record.ReplayCursor = 0;
     ReadRectFile();
-    w.FormResize();
+    w.LayOutWindow();
     // The size list names the size the window came back with.
-    w.page0->ShowSize(w.picDraw->width(), w.picDraw->height());
+    w.loadPlayPage->ShowSize(w.drawingArea->width(), w.drawingArea->height());
     if (!commandLine.empty())
         ProcessCommandLine(commandLine);
 }
@@ -243,9 +245,9 @@ void Application::RefreshWindowRect() {
     DisplayState& state = devices.display.state;
     if (state.ModeSwitching)
         return;
-    const QPoint origin = mainWindow->picDraw->mapToGlobal(QPoint(0, 0));
-    state.WindowRect = {origin.x(), origin.y(), origin.x() + mainWindow->picDraw->width(),
-                        origin.y() + mainWindow->picDraw->height()};
+    const QPoint origin = mainWindow->drawingArea->mapToGlobal(QPoint(0, 0));
+    state.WindowRect = {origin.x(), origin.y(), origin.x() + mainWindow->drawingArea->width(),
+                        origin.y() + mainWindow->drawingArea->height()};
 }
 
 int Application::LoadChartFile(const std::string& path) {
@@ -278,7 +280,8 @@ void Application::DrawingAreaResized(int width, int height) {
         display.state.BgaRect = {0, 0, display.state.DispWidth, display.state.DispHeight};
     display.CreateSurfaces();
     ReadRectFile();
-    mainWindow->page0->SetSizeCaption(QStringLiteral("Window[%1x%2]").arg(width).arg(height));
+    mainWindow->loadPlayPage->SetSizeCaption(
+        QStringLiteral("Window[%1x%2]").arg(width).arg(height));
     log.WriteLog("DispResize complete.");
 }
 
@@ -300,15 +303,15 @@ void Application::SetFullScreen(bool on) {
         session->flags.StopRequest = true;
     if (on) {
         savedPlacement_ = w.geometry();
-        savedSmaller_ = w.picture1->optWSize[1]->isChecked();
-        savedAutoHide_ = w.picture1->chkAutoHidden->isChecked();
-        w.picture1->optWSize[1]->setChecked(true);
-        w.picture1->chkAutoHidden->setChecked(true);
+        savedSmaller_ = w.titlePanel->windowSizeButtons[1]->isChecked();
+        savedAutoHide_ = w.titlePanel->autoHideBox->isChecked();
+        w.titlePanel->windowSizeButtons[1]->setChecked(true);
+        w.titlePanel->autoHideBox->setChecked(true);
         display.ReleaseDisplay();
         display.state.DispWidth = 640;
         display.state.DispHeight = 480;
         display.state.ViewRect = {0, 0, 640, 480};
-        display.InitDirectDraw();
+        display.CreateDisplay();
         display.CreateSurfaces();
         display.SetPresenter(fullScreen.get());
         fullScreen->showFullScreen();
@@ -319,13 +322,13 @@ void Application::SetFullScreen(bool on) {
         w.setGeometry(savedPlacement_);
         // Auto-hide is still on here: a move to (0, 0) shows the panels in either layout.
         mouse->Move(false, 0, 0);
-        w.picture1->chkAutoHidden->setChecked(savedAutoHide_);
-        w.picture1->optWSize[savedSmaller_ ? 1 : 0]->setChecked(true);
+        w.titlePanel->autoHideBox->setChecked(savedAutoHide_);
+        w.titlePanel->windowSizeButtons[savedSmaller_ ? 1 : 0]->setChecked(true);
         display.state.ModeSwitching = false;
-        display.SetPresenter(w.picDraw);
-        w.FormResize();
-        display.SetDrawingAreaSize(w.picDraw->width(), w.picDraw->height());
-        display.InitDirectDraw();
+        display.SetPresenter(w.drawingArea);
+        w.LayOutWindow();
+        display.SetDrawingAreaSize(w.drawingArea->width(), w.drawingArea->height());
+        display.CreateDisplay();
         display.CreateSurfaces();
     }
     if (replay) {
@@ -339,21 +342,21 @@ void Application::SetFullScreen(bool on) {
     switchingDisplay_ = false;
 }
 
-void Application::InitDevices() {
+void Application::OpenDevices() {
     if (session->flags.Playing)
-        mainWindow->picDraw->setFocus();
+        mainWindow->drawingArea->setFocus();
     // The latency the device announces makes room for the frame sleep (see SetFrameSleep).
     devices.sound.SetFrameSleep(options.Sleep);
-    devices.InitDirectX();
+    devices.OpenDevices();
     ReadRectFile();
 }
 
-void Application::ReleaseDevices() {
+void Application::CloseDevices() {
     if (session->flags.Playing)
-        mainWindow->picDraw->setFocus();
+        mainWindow->drawingArea->setFocus();
     session->flags.StopRequest = true;
     QCoreApplication::processEvents();
-    devices.ReleaseAll();
+    devices.CloseDevices();
 }
 
 void Application::SetPoly(bool on) {
@@ -362,7 +365,7 @@ void Application::SetPoly(bool on) {
         polyTimer.start();
     else
         polyTimer.stop();
-    mainWindow->picDraw->setCursor(on ? Qt::CrossCursor : Qt::SizeVerCursor);
+    mainWindow->drawingArea->setCursor(on ? Qt::CrossCursor : Qt::SizeVerCursor);
 }
 
 void Application::Dropped(const QStringList& files) {
@@ -378,13 +381,13 @@ void Application::Dropped(const QStringList& files) {
     }
     MainWindow& w = *mainWindow;
     if (extension == ".ZXL") {
-        w.cmdBox->chkPlaylist->setChecked(true);
+        w.commandBar->playListButton->setChecked(true);
         playList->ListLoad(first, false);
         playList->ListPlay(0);
         return;
     }
     if (paths.size() > 1)
-        w.cmdBox->chkPlaylist->setChecked(true);
+        w.commandBar->playListButton->setChecked(true);
     playList->ListClear();
     playListWindow->HandleDrop(paths);
     // The drop's headers are read on threads: the first entry plays once they are in.
@@ -399,8 +402,8 @@ void Application::Shutdown() {
     link->ReportClose();
     session->flags.StopRequest = true;
     polyTimer.stop();
-    timPlay->Disable();
-    devices.ReleaseAll();
+    playStartTimer->Disable();
+    devices.CloseDevices();
     // An open key dialog counts as cancelled.
     if (keyDialog)
         keyDialog->close();

@@ -21,7 +21,7 @@
 #include "app/tray_menu.h"
 #include "app/window_ports.h"
 #include "app/window_state.h"
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "engine/play_controller.h"
 #include "engine/play_session.h"
 #include "engine/realtime_ports.h"
@@ -81,7 +81,7 @@ public:
     std::unique_ptr<FrameContext> frameContext;
     std::unique_ptr<FrameRenderer> renderer;
     std::unique_ptr<WindowControllerView> controllerView;
-    std::unique_ptr<QtRequestTimer> timPlay;
+    std::unique_ptr<QtRequestTimer> playStartTimer;
     std::unique_ptr<PlayListModel> playList;
     std::unique_ptr<EditorLinkServer> link;
     std::unique_ptr<PlayController> controller;
@@ -117,8 +117,8 @@ public:
     // cmdRChange_Click: the Rect file named by the Rect option, from the program's folder.
     void ReadRectFile();
     void SetFullScreen(bool on);
-    void InitDevices();
-    void ReleaseDevices();
+    void OpenDevices();
+    void CloseDevices();
     // Shutdown: the play stops, the devices are released, the key file, the settings and the
     // default list are written, and the program ends.
     void Shutdown();

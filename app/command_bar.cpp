@@ -59,105 +59,106 @@ CommandBar::CommandBar(PlayOptions& options, const bool& applyingSettings,
 }
 
 void CommandBar::CreateWidgets() {
-    cmdOpen = PictureButton(this, "cmdOpen", 1, {0, 0, 24, 24});
-    cmdReload = PictureButton(this, "cmdReload", 2, {24, 0, 24, 24});
-    chkPlaylist = PictureButton(this, "chkPlaylist", 3, {56, 0, 24, 24}, true);
-    cmdDDInit = new QToolButton(this);
-    Tag(cmdDDInit, "cmdDDInit", 16);
-    cmdDDInit->setText(QStringLiteral("Init"));
-    cmdDDInit->setGeometry(96, 0, 24, 12);
-    cmdDDRelease = new QToolButton(this);
-    Tag(cmdDDRelease, "cmdDDRelease", 17);
-    cmdDDRelease->setText(QStringLiteral("Rel"));
-    cmdDDRelease->setGeometry(96, 12, 24, 12);
-    for (QToolButton* small : {cmdDDInit, cmdDDRelease}) {
+    openButton = PictureButton(this, "cmdOpen", 1, {0, 0, 24, 24});
+    reloadButton = PictureButton(this, "cmdReload", 2, {24, 0, 24, 24});
+    playListButton = PictureButton(this, "chkPlaylist", 3, {56, 0, 24, 24}, true);
+    openDevicesButton = new QToolButton(this);
+    Tag(openDevicesButton, "cmdDDInit", 16);
+    openDevicesButton->setText(QStringLiteral("Init"));
+    openDevicesButton->setGeometry(96, 0, 24, 12);
+    closeDevicesButton = new QToolButton(this);
+    Tag(closeDevicesButton, "cmdDDRelease", 17);
+    closeDevicesButton->setText(QStringLiteral("Rel"));
+    closeDevicesButton->setGeometry(96, 12, 24, 12);
+    for (QToolButton* small : {openDevicesButton, closeDevicesButton}) {
         QFont font = small->font();
         font.setPixelSize(8);
         small->setFont(font);
         small->setFocusPolicy(Qt::NoFocus);
     }
-    chkUserPlay = PictureButton(this, "chkUserPlay", 5, {128, 0, 24, 24}, true);
-    cmdRecLoad = PictureButton(this, "cmdRecLoad", 6, {152, 0, 24, 24});
-    cmdRecSave = PictureButton(this, "cmdRecSave", 7, {176, 0, 24, 24});
+    userPlayButton = PictureButton(this, "chkUserPlay", 5, {128, 0, 24, 24}, true);
+    recordLoadButton = PictureButton(this, "cmdRecLoad", 6, {152, 0, 24, 24});
+    recordSaveButton = PictureButton(this, "cmdRecSave", 7, {176, 0, 24, 24});
 
-    cmdRew = PictureButton(this, "cmdRew", 8, {0, 24, 24, 24});
-    chkUserRecord = PictureButton(this, "chkUserRecord", 9, {24, 24, 24, 24}, true);
-    cmdPlay = PictureButton(this, "cmdPlay", 10, {48, 24, 24, 24});
-    cmdStop = PictureButton(this, "cmdStop", 11, {72, 24, 24, 24});
-    cmdFF = PictureButton(this, "cmdFF", 12, {96, 24, 24, 24});
-    chkDEMO = SmallCheckBox(this, "chkDEMO", 13, "DEMO", {128, 24, 39, 12});
-    chkDebugDisp = SmallCheckBox(this, "chkDebugDisp", 14, "Dbg", {168, 24, 32, 12});
-    chkPoly = SmallCheckBox(this, "chkPoly", 15, "Poly", {128, 36, 72, 12});
+    previousButton = PictureButton(this, "cmdRew", 8, {0, 24, 24, 24});
+    userRecordButton = PictureButton(this, "chkUserRecord", 9, {24, 24, 24, 24}, true);
+    playButton = PictureButton(this, "cmdPlay", 10, {48, 24, 24, 24});
+    stopButton = PictureButton(this, "cmdStop", 11, {72, 24, 24, 24});
+    nextButton = PictureButton(this, "cmdFF", 12, {96, 24, 24, 24});
+    demoBox = SmallCheckBox(this, "chkDEMO", 13, "DEMO", {128, 24, 39, 12});
+    debugDisplayBox = SmallCheckBox(this, "chkDebugDisp", 14, "Dbg", {168, 24, 32, 12});
+    polyBox = SmallCheckBox(this, "chkPoly", 15, "Poly", {128, 36, 72, 12});
 
-    hscSeek = new QScrollBar(Qt::Horizontal, this);
-    hscSeek->setObjectName(QStringLiteral("hscSeek"));
-    hscSeek->setGeometry(0, 48, 200, 8);
-    hscSeek->setRange(0, 0);
-    hscSeek->setSingleStep(1);
-    hscSeek->setPageStep(192);
-    hscSeek->setFocusPolicy(Qt::NoFocus);
+    seekBar = new QScrollBar(Qt::Horizontal, this);
+    seekBar->setObjectName(QStringLiteral("hscSeek"));
+    seekBar->setGeometry(0, 48, 200, 8);
+    seekBar->setRange(0, 0);
+    seekBar->setSingleStep(1);
+    seekBar->setPageStep(192);
+    seekBar->setFocusPolicy(Qt::NoFocus);
 
     SetPlayPicture(0);
-    cmdStop->setIcon(QIcon(ButtonPicture("imgIcons3")));
+    stopButton->setIcon(QIcon(ButtonPicture("imgIcons3")));
     SetRecordPicture(4);
     // Until the first play request has been served only the open button works.
-    for (QToolButton* b : {cmdReload, cmdRew, cmdPlay, cmdStop, cmdFF})
+    for (QToolButton* b : {reloadButton, previousButton, playButton, stopButton, nextButton})
         b->setEnabled(false);
 }
 
 void CommandBar::ConnectWidgets() {
-    connect(cmdOpen, &QToolButton::clicked, this, [this] { Call(actions_.open); });
-    connect(cmdReload, &QToolButton::clicked, this, [this] { Call(actions_.reload); });
-    connect(cmdPlay, &QToolButton::clicked, this, [this] { Call(actions_.play); });
-    connect(cmdStop, &QToolButton::clicked, this, [this] { Call(actions_.stop); });
-    connect(cmdFF, &QToolButton::clicked, this, [this] { Call(actions_.next); });
-    connect(cmdRew, &QToolButton::clicked, this, [this] { Call(actions_.previous); });
-    connect(cmdRecLoad, &QToolButton::clicked, this, [this] { Call(actions_.recordLoad); });
-    connect(cmdRecSave, &QToolButton::clicked, this, [this] { Call(actions_.recordSave); });
-    connect(cmdDDInit, &QToolButton::clicked, this, [this] { Call(actions_.devicesInit); });
-    connect(cmdDDRelease, &QToolButton::clicked, this, [this] { Call(actions_.devicesRelease); });
-    connect(chkPlaylist, &QToolButton::toggled, this, [this](bool on) {
+    connect(openButton, &QToolButton::clicked, this, [this] { Call(actions_.open); });
+    connect(reloadButton, &QToolButton::clicked, this, [this] { Call(actions_.reload); });
+    connect(playButton, &QToolButton::clicked, this, [this] { Call(actions_.play); });
+    connect(stopButton, &QToolButton::clicked, this, [this] { Call(actions_.stop); });
+    connect(nextButton, &QToolButton::clicked, this, [this] { Call(actions_.next); });
+    connect(previousButton, &QToolButton::clicked, this, [this] { Call(actions_.previous); });
+    connect(recordLoadButton, &QToolButton::clicked, this, [this] { Call(actions_.recordLoad); });
+    connect(recordSaveButton, &QToolButton::clicked, this, [this] { Call(actions_.recordSave); });
+    connect(openDevicesButton, &QToolButton::clicked, this, [this] { Call(actions_.openDevices); });
+    connect(closeDevicesButton, &QToolButton::clicked, this,
+            [this] { Call(actions_.closeDevices); });
+    connect(playListButton, &QToolButton::toggled, this, [this](bool on) {
         if (actions_.playlist)
             actions_.playlist(on);
     });
-    connect(chkUserPlay, &QToolButton::toggled, this, [this](bool) { Call(actions_.userPlay); });
-    connect(chkUserRecord, &QToolButton::toggled, this,
+    connect(userPlayButton, &QToolButton::toggled, this, [this](bool) { Call(actions_.userPlay); });
+    connect(userRecordButton, &QToolButton::toggled, this,
             [this](bool) { Call(actions_.userRecord); });
-    connect(chkDEMO, &QCheckBox::stateChanged, this, [this](int state) {
+    connect(demoBox, &QCheckBox::stateChanged, this, [this](int state) {
         if (applyingSettings_)
             return;
         options_.DEMOMode = state != Qt::Unchecked;
         // A demo play is a played one: the player plays and judges the notes itself.
         if (options_.DEMOMode)
-            chkUserPlay->setChecked(true);
+            userPlayButton->setChecked(true);
     });
-    connect(chkDebugDisp, &QCheckBox::stateChanged, this, [this](int state) {
+    connect(debugDisplayBox, &QCheckBox::stateChanged, this, [this](int state) {
         Call(actions_.focusDebugBox);
         options_.DebugDisplay = state != Qt::Unchecked;
     });
-    connect(chkPoly, &QCheckBox::stateChanged, this, [this](int state) {
+    connect(polyBox, &QCheckBox::stateChanged, this, [this](int state) {
         Call(actions_.focusDebugBox);
         if (actions_.poly)
             actions_.poly(state == Qt::Checked);
     });
-    connect(hscSeek, &QScrollBar::valueChanged, this, [this](int value) {
+    connect(seekBar, &QScrollBar::valueChanged, this, [this](int value) {
         if (actions_.seek)
             actions_.seek(static_cast<int16_t>(value));
     });
 }
 
 void CommandBar::SetPlayPicture(int element) {
-    cmdPlay->setIcon(QIcon(ButtonPicture("imgIcons" + std::to_string(element))));
+    playButton->setIcon(QIcon(ButtonPicture("imgIcons" + std::to_string(element))));
 }
 
 void CommandBar::SetRecordPicture(int element) {
-    chkUserRecord->setIcon(QIcon(ButtonPicture("imgIcons" + std::to_string(element))));
+    userRecordButton->setIcon(QIcon(ButtonPicture("imgIcons" + std::to_string(element))));
 }
 
 void CommandBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // picCmdBox_Resize: the seek bar takes the bar's whole width.
-    hscSeek->setGeometry(0, 48, event->size().width(), 8);
+    seekBar->setGeometry(0, 48, event->size().width(), 8);
 }
 
 } // namespace zeltra

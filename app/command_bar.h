@@ -17,9 +17,9 @@ namespace zeltra {
 struct CommandBarActions {
     std::function<void()> open, reload, play, stop, next, previous;
     std::function<void(bool shown)> playlist;
-    std::function<void()> userPlay; // chkUserPlay changed
+    std::function<void()> userPlay; // userPlayButton changed
     std::function<void()> userRecord, recordLoad, recordSave;
-    std::function<void()> devicesInit, devicesRelease;
+    std::function<void()> openDevices, closeDevices;
     std::function<void(bool on)> poly;
     std::function<void()> focusDebugBox;
     std::function<void(int16_t value)> seek;
@@ -30,25 +30,25 @@ public:
     CommandBar(PlayOptions& options, const bool& applyingSettings, CommandBarActions actions,
                QWidget* parent);
 
-    QToolButton* cmdOpen = nullptr;
-    QToolButton* cmdReload = nullptr;
-    QToolButton* chkPlaylist = nullptr;
-    QToolButton* chkUserPlay = nullptr;
-    QToolButton* cmdRecLoad = nullptr;
-    QToolButton* cmdRecSave = nullptr;
-    QToolButton* cmdRew = nullptr;
-    QToolButton* chkUserRecord = nullptr;
-    QToolButton* cmdPlay = nullptr;
-    QToolButton* cmdStop = nullptr;
-    QToolButton* cmdFF = nullptr;
-    QCheckBox* chkDEMO = nullptr;
-    QCheckBox* chkDebugDisp = nullptr;
-    QCheckBox* chkPoly = nullptr;
-    QToolButton* cmdDDInit = nullptr;
-    QToolButton* cmdDDRelease = nullptr;
-    QScrollBar* hscSeek = nullptr;
+    QToolButton* openButton = nullptr;
+    QToolButton* reloadButton = nullptr;
+    QToolButton* playListButton = nullptr;
+    QToolButton* userPlayButton = nullptr;
+    QToolButton* recordLoadButton = nullptr;
+    QToolButton* recordSaveButton = nullptr;
+    QToolButton* previousButton = nullptr;
+    QToolButton* userRecordButton = nullptr;
+    QToolButton* playButton = nullptr;
+    QToolButton* stopButton = nullptr;
+    QToolButton* nextButton = nullptr;
+    QCheckBox* demoBox = nullptr;
+    QCheckBox* debugDisplayBox = nullptr;
+    QCheckBox* polyBox = nullptr;
+    QToolButton* openDevicesButton = nullptr;
+    QToolButton* closeDevicesButton = nullptr;
+    QScrollBar* seekBar = nullptr;
 
-    // imgIcons element shown on cmdPlay (0 idle, 1 playing) and on chkUserRecord (4, 5).
+    // imgIcons element shown on playButton (0 idle, 1 playing) and on userRecordButton (4, 5).
     void SetPlayPicture(int element);
     void SetRecordPicture(int element);
 

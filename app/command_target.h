@@ -1,7 +1,7 @@
 #pragma once
 // Where a command line acts in the window: the play timer and StopRequest of the controller,
-// the WAV and BGA boxes (chkSet 0 and 1, whose handler updates NoWAV and NoBGA), QuitAfterPlay,
-// and the play list through its own small port.
+// the WAV and BGA boxes (displayBoxes 0 and 1, whose handler updates NoWAV and NoBGA),
+// QuitAfterPlay, and the play list through its own small port.
 
 #include "app/command_line.h"
 #include "app/option_pages_context.h"
@@ -25,11 +25,12 @@ public:
 
 class WindowCommandTarget final : public CommandTarget {
 public:
-    WindowCommandTarget(PlayController& controller, PlayFlags& flags, RequestTimer& timPlay,
+    WindowCommandTarget(PlayController& controller, PlayFlags& flags, RequestTimer& playStartTimer,
                         OptionPagesContext& pages, CommandLineList& list)
-        : controller_(controller), flags_(flags), timPlay_(timPlay), pages_(pages), list_(list) {}
+        : controller_(controller), flags_(flags), playStartTimer_(playStartTimer), pages_(pages),
+          list_(list) {}
 
-    void EnablePlayTimer() override { timPlay_.Enable(); }
+    void EnablePlayTimer() override { playStartTimer_.Enable(); }
     void RequestStop() override { flags_.StopRequest = true; }
     void SetBgaBox(bool ticked) override { SetBox(1, ticked); }
     void SetWavBox(bool ticked) override { SetBox(0, ticked); }
@@ -41,13 +42,13 @@ public:
 
 private:
     void SetBox(int element, bool ticked) {
-        if (QCheckBox* box = pages_.chkSet[static_cast<size_t>(element)])
+        if (QCheckBox* box = pages_.displayBoxes[static_cast<size_t>(element)])
             SetCheckValue(box, ticked ? 1 : 0);
     }
 
     PlayController& controller_;
     PlayFlags& flags_;
-    RequestTimer& timPlay_;
+    RequestTimer& playStartTimer_;
     OptionPagesContext& pages_;
     CommandLineList& list_;
 };

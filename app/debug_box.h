@@ -1,5 +1,5 @@
 #pragma once
-// txtStatus: the debug box, the program's only log. Each line is appended at the end whatever
+// debugBox: the debug box, the program's only log. Each line is appended at the end whatever
 // the user has selected, and shows at once, also while a long load keeps the event loop busy.
 
 #include <QPlainTextEdit>

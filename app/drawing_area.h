@@ -1,5 +1,5 @@
 #pragma once
-// picDraw: the drawing area that shows each finished frame of the playfield.
+// drawingArea: the drawing area that shows each finished frame of the playfield.
 
 #include "render/display_device.h"
 

@@ -1,7 +1,7 @@
 #include "app/editor_link.h"
 
 #include "app/private_socket.h"
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "engine/play_clock.h"
 #include "engine/play_session.h"
 

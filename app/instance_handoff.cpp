@@ -2,8 +2,8 @@
 
 #include "app/command_line.h"
 #include "app/private_socket.h"
+#include "base/regular_file.h"
 #include "chart/file_write.h"
-#include "chart/regular_file.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -174,8 +174,8 @@ std::string HandoffFailureText(HandoffResult result, int timeoutMs) {
 }
 
 InstanceHandoff::InstanceHandoff(QString socketName) : name_(std::move(socketName)) {
-    timMoved_.setInterval(kTimMovedIntervalMs);
-    connect(&timMoved_, &QTimer::timeout, this, [this] { TimMoved(); });
+    captionTimer_.setInterval(kCaptionCheckIntervalMs);
+    connect(&captionTimer_, &QTimer::timeout, this, [this] { CheckCaption(); });
     connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
 }
 
@@ -212,7 +212,7 @@ void InstanceHandoff::Serve(QWidget& window, std::string handle, std::function<v
     handle_ = std::move(handle);
     moved_ = std::move(moved);
     received_ = std::move(received);
-    timMoved_.start();
+    captionTimer_.start();
 }
 
 void InstanceHandoff::Accept() {
@@ -275,7 +275,7 @@ void InstanceHandoff::Deliver(const QString& commandLine) {
     window_->setWindowTitle(prefix + commandLine);
 }
 
-void InstanceHandoff::TimMoved() {
+void InstanceHandoff::CheckCaption() {
     if (!window_)
         return;
     if (moved_)

@@ -2,7 +2,7 @@
 // One running instance per user. The first instance listens on a per-user local socket and
 // writes its main window handle into "temp.dat"; a later instance finds the socket answering,
 // sends the handle from "temp.dat" with its command line, and ends. The first instance puts
-// "ReceiveCommand: " + that command line into its caption, and its 500-ms timer timMoved takes
+// "ReceiveCommand: " + that command line into its caption, and its 500-ms timer captionTimer takes
 // it from there, so everything after the caption behaves the same as a command line typed at
 // start-up.
 //
@@ -27,7 +27,7 @@ namespace zeltra {
 
 inline constexpr char kHandoffFileName[] = "temp.dat";
 inline constexpr qint64 kMaxHandoffBytes = 256 * 1024;
-inline constexpr int kTimMovedIntervalMs = 500;
+inline constexpr int kCaptionCheckIntervalMs = 500;
 
 // The per-user socket of `program`: in $XDG_RUNTIME_DIR when it is the user's private folder,
 // else in the temporary folder; the name holds the program and the user id.
@@ -76,15 +76,15 @@ public:
     // beside the socket, so two starts at once never both become the first.
     InstanceRole Claim();
 
-    // Hand-offs addressed to `handle` go into `window`'s caption; timMoved starts. `moved`
+    // Hand-offs addressed to `handle` go into `window`'s caption; captionTimer starts. `moved`
     // refreshes the drawing area's screen rectangle; `received` gets each handed-over command
     // line (the caller sets StopRequest and processes it).
     void Serve(QWidget& window, std::string handle, std::function<void()> moved,
                std::function<void(const std::string&)> received);
 
-    // timMoved's routine; the drawing area's resize and drag run it as well. A command taken
+    // captionTimer's routine; the drawing area's resize and drag run it as well. A command taken
     // from the caption puts back the caption it replaced, so it is carried out once.
-    void TimMoved();
+    void CheckCaption();
 
     const QString& SocketName() const { return name_; }
     bool Listening() const { return server_.isListening(); }
@@ -97,7 +97,7 @@ private:
 
     QString name_;
     QLocalServer server_;
-    QTimer timMoved_;
+    QTimer captionTimer_;
     QWidget* window_ = nullptr;
     std::string handle_;
     std::function<void()> moved_;

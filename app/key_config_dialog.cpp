@@ -1,8 +1,8 @@
 #include "app/key_config_dialog.h"
 
-#include "app/key_config_file.h"
 #include "app/virtual_keys.h"
 #include "chart/file_write.h"
+#include "config/key_config_file.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,31 +122,31 @@ void KeyConfigDialog::CreateWidgets(UiLanguage language) {
     setModal(false);
     setFixedSize(400, 312);
 
-    lblInfo = new QLabel(QString::fromUtf8(texts.info), this);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->setWordWrap(true);
-    lblInfo->setGeometry(16, 8, 368, 44);
+    infoLabel = new QLabel(QString::fromUtf8(texts.info), this);
+    infoLabel->setObjectName(QStringLiteral("lblInfo"));
+    infoLabel->setWordWrap(true);
+    infoLabel->setGeometry(16, 8, 368, 44);
     for (int side = 0; side < 2; ++side) {
-        lblPlayer[side] = new QLabel(QStringLiteral("%1P").arg(side + 1), this);
-        lblPlayer[side]->setObjectName(QStringLiteral("lblPlayer_%1").arg(side));
-        lblPlayer[side]->setGeometry(16, side == 0 ? 60 : 164, 32, 16);
+        playerLabels[side] = new QLabel(QStringLiteral("%1P").arg(side + 1), this);
+        playerLabels[side]->setObjectName(QStringLiteral("lblPlayer_%1").arg(side));
+        playerLabels[side]->setGeometry(16, side == 0 ? 60 : 164, 32, 16);
     }
 
-    lstKey = new QListWidget(this);
-    lstKey->setObjectName(QStringLiteral("lstKey"));
-    lstKey->setGeometry(216, 60, 168, 196);
+    keyList = new QListWidget(this);
+    keyList->setObjectName(QStringLiteral("lstKey"));
+    keyList->setGeometry(216, 60, 168, 196);
     for (size_t i = 0; i < kKeyLanes.size(); ++i)
-        lstKey->addItem(QString());
+        keyList->addItem(QString());
 
     struct ButtonPlace {
         QPushButton*& button;
         const char* name;
         const char* text;
     };
-    const ButtonPlace buttons[] = {{cmdOK, "cmdOK", texts.confirm},
-                                   {cmdCancel, "cmdCancel", texts.cancel},
-                                   {cmdDefault, "cmdDefault", texts.defaults},
-                                   {cmdClear, "cmdClear", texts.clear}};
+    const ButtonPlace buttons[] = {{okButton, "cmdOK", texts.confirm},
+                                   {cancelButton, "cmdCancel", texts.cancel},
+                                   {defaultButton, "cmdDefault", texts.defaults},
+                                   {clearButton, "cmdClear", texts.clear}};
     int left = 16;
     for (const ButtonPlace& place : buttons) {
         place.button = new QPushButton(QString::fromUtf8(place.text), this);
@@ -156,10 +156,10 @@ void KeyConfigDialog::CreateWidgets(UiLanguage language) {
         left += 92;
     }
 
-    picFocus = new QWidget(this);
-    picFocus->setObjectName(QStringLiteral("picFocus"));
-    picFocus->setGeometry(0, 0, 1, 1);
-    picFocus->setAttribute(Qt::WA_TransparentForMouseEvents);
+    focusTaker = new QWidget(this);
+    focusTaker->setObjectName(QStringLiteral("picFocus"));
+    focusTaker->setGeometry(0, 0, 1, 1);
+    focusTaker->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // Keys reach the dialog before any of its controls.
     installEventFilter(this);
@@ -168,17 +168,17 @@ void KeyConfigDialog::CreateWidgets(UiLanguage language) {
 }
 
 void KeyConfigDialog::ConnectWidgets() {
-    connect(lstKey, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (const QListWidgetItem* entry = lstKey->item(row))
+    connect(keyList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (const QListWidgetItem* entry = keyList->item(row))
             SetDefault(entry->text().left(2).toInt());
     });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { Confirm(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
-    connect(cmdDefault, &QPushButton::clicked, this, [this] {
+    connect(okButton, &QPushButton::clicked, this, [this] { Confirm(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { close(); });
+    connect(defaultButton, &QPushButton::clicked, this, [this] {
         working_ = DefaultKeyTable();
         FillList();
     });
-    connect(cmdClear, &QPushButton::clicked, this, [this] {
+    connect(clearButton, &QPushButton::clicked, this, [this] {
         working_.fill(0);
         FillList();
     });
@@ -193,7 +193,7 @@ void KeyConfigDialog::Open() {
     show();
     raise();
     activateWindow();
-    picFocus->setFocus();
+    focusTaker->setFocus();
 }
 
 void KeyConfigDialog::Confirm() {
@@ -210,8 +210,8 @@ void KeyConfigDialog::SetDefault(int lane) {
         return;
     currentLane_ = lane;
     {
-        const QSignalBlocker block(lstKey);
-        lstKey->setCurrentRow(position);
+        const QSignalBlocker block(keyList);
+        keyList->setCurrentRow(position);
     }
     update();
 }
@@ -235,7 +235,7 @@ void KeyConfigDialog::FillList() {
             if (working_[code] == kKeyLanes[i])
                 text +=
                     QLatin1Char('[') + VirtualKeyName(static_cast<int>(code)) + QLatin1Char(']');
-        lstKey->item(static_cast<int>(i))->setText(text);
+        keyList->item(static_cast<int>(i))->setText(text);
     }
 }
 
@@ -252,7 +252,7 @@ QRect KeyConfigDialog::FrameRect() const {
 bool KeyConfigDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int code = VirtualKeyOf(*static_cast<QKeyEvent*>(event));
-        picFocus->setFocus();
+        focusTaker->setFocus();
         if (code != 0)
             KeyDown(code);
         return true;

@@ -5,7 +5,7 @@
 // lanes, any other key binds to the current lane. Only the confirm button hands the copy back.
 
 #include "app/string_table.h"
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "engine/key_table.h"
 
 #include <QDialog>
@@ -40,15 +40,15 @@ public:
     static QRect ShapeRect(int listPosition);
     QRect FrameRect() const;
 
-    QLabel* lblInfo = nullptr;
-    QLabel* lblPlayer[2] = {};
-    QListWidget* lstKey = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdDefault = nullptr;
-    QPushButton* cmdClear = nullptr;
+    QLabel* infoLabel = nullptr;
+    QLabel* playerLabels[2] = {};
+    QListWidget* keyList = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* defaultButton = nullptr;
+    QPushButton* clearButton = nullptr;
     // Takes the focus after every key, so that no button or list acts on keys.
-    QWidget* picFocus = nullptr;
+    QWidget* focusTaker = nullptr;
     // Where a key file that could not be written on confirm is named; may be null.
     Log* log = nullptr;
 

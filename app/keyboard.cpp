@@ -16,11 +16,11 @@ namespace {
 QComboBox* ListOf(MainWindow& w, KeyList list) {
     switch (list) {
     case KeyList::HiSpeed:
-        return w.page1->cmbHispeed();
+        return w.noteDisplayPage->hiSpeedCombo();
     case KeyList::Speed:
-        return w.page2->cmbFreq();
+        return w.otherPage->frequencyCombo();
     case KeyList::Sleep:
-        return w.page0->cmbSleep();
+        return w.loadPlayPage->sleepCombo();
     }
     return nullptr;
 }
@@ -57,8 +57,8 @@ void WindowKeyCommands::SetFullScreen(bool on) {
 void WindowKeyCommands::StepSettingsPage(int step) {
     MainWindow& w = *app_.mainWindow;
     const int page = ((w.pages.window.SettingPage + step) % 3 + 3) % 3;
-    w.setBox->SelectPage(page);
-    w.setBox->optSelSet(page)->setFocus();
+    w.pageSelector->SelectPage(page);
+    w.pageSelector->pageButton(page)->setFocus();
 }
 
 void WindowKeyCommands::Previous() {
@@ -81,11 +81,11 @@ void WindowKeyCommands::Open() {
 }
 
 std::optional<bool> WindowKeyCommands::ToggleUserRecord() {
-    return ToggleIfEnabled(app_.mainWindow->cmdBox->chkUserRecord);
+    return ToggleIfEnabled(app_.mainWindow->commandBar->userRecordButton);
 }
 
 std::optional<bool> WindowKeyCommands::ToggleUserPlay() {
-    return ToggleIfEnabled(app_.mainWindow->cmdBox->chkUserPlay);
+    return ToggleIfEnabled(app_.mainWindow->commandBar->userPlayButton);
 }
 
 std::optional<std::string> WindowKeyCommands::StepList(KeyList list, int step) {
@@ -103,16 +103,16 @@ std::string WindowKeyCommands::ListText(KeyList list) {
 
 bool WindowKeyCommands::ToggleBox(KeyBox box) {
     MainWindow& w = *app_.mainWindow;
-    QCheckBox* target = box == KeyBox::DEMO      ? w.cmdBox->chkDEMO
-                        : box == KeyBox::ShowBGA ? w.pages.chkSet[3]
-                                                 : w.pages.chkSet[8];
+    QCheckBox* target = box == KeyBox::DEMO      ? w.commandBar->demoBox
+                        : box == KeyBox::ShowBGA ? w.pages.displayBoxes[3]
+                                                 : w.pages.displayBoxes[8];
     // Set like a click, also on a box that is greyed out for the moment.
     target->setCheckState(target->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     return target->checkState() == Qt::Checked;
 }
 
 std::optional<std::string> WindowKeyCommands::NextRect() {
-    QComboBox* combo = app_.mainWindow->page1->cmbRect();
+    QComboBox* combo = app_.mainWindow->noteDisplayPage->rectCombo();
     if (combo->count() == 0)
         return std::nullopt;
     ChooseEntry(combo, (CurrentEntry(*combo) + 1) % combo->count());

@@ -33,8 +33,9 @@ LoadPlayPage::LoadPlayPage(OptionPagesContext& context, QWidget* parent)
     ConnectWidgets();
 }
 
-QLabel* LoadPlayPage::lblCap(int index) const {
-    return index >= 0 && index < static_cast<int>(lblCap_.size()) ? lblCap_[index] : nullptr;
+QLabel* LoadPlayPage::captionLabel(int index) const {
+    return index >= 0 && index < static_cast<int>(captionLabels_.size()) ? captionLabels_[index]
+                                                                         : nullptr;
 }
 
 void LoadPlayPage::CreateWidgets() {
@@ -47,14 +48,14 @@ void LoadPlayPage::CreateWidgets() {
         auto* label = new QLabel(caption, this);
         label->setObjectName(ControlName("lblCap", index));
         label->setProperty("tag", tag);
-        lblCap_[index] = label;
+        captionLabels_[index] = label;
         return label;
     };
     auto makeBox = [this](const BoxDesign& design) {
         auto* box = new DisplayCheckBox(QString::fromLatin1(design.caption), this);
         box->setObjectName(ControlName("chkSet", design.element));
         box->setProperty("tag", design.tag);
-        context_.chkSet[design.element] = box;
+        context_.displayBoxes[design.element] = box;
         return box;
     };
 
@@ -69,45 +70,45 @@ void LoadPlayPage::CreateWidgets() {
         grid->addWidget(makeBox(design), design.row, design.column);
 
     grid->addWidget(makeLabel(0, 33, QStringLiteral("Sleep")), 2, 0);
-    cmbSleep_ = new QComboBox(this);
-    cmbSleep_->setObjectName(QStringLiteral("cmbSleep"));
-    cmbSleep_->setProperty("tag", 34);
-    cmbSleep_->setEditable(true);
-    cmbSleep_->setInsertPolicy(QComboBox::NoInsert);
+    sleepCombo_ = new QComboBox(this);
+    sleepCombo_->setObjectName(QStringLiteral("cmbSleep"));
+    sleepCombo_->setProperty("tag", 34);
+    sleepCombo_->setEditable(true);
+    sleepCombo_->setInsertPolicy(QComboBox::NoInsert);
     for (int ms = 0; ms <= 15; ++ms)
-        cmbSleep_->addItem(QString::number(ms));
-    cmbSleep_->setCurrentIndex(10);
-    grid->addWidget(cmbSleep_, 2, 1);
+        sleepCombo_->addItem(QString::number(ms));
+    sleepCombo_->setCurrentIndex(10);
+    grid->addWidget(sleepCombo_, 2, 1);
 
-    cmbSize_ = new QComboBox(this);
-    cmbSize_->setObjectName(QStringLiteral("cmbSize"));
-    cmbSize_->setProperty("tag", 32);
-    cmbSize_->setEditable(true);
-    cmbSize_->setInsertPolicy(QComboBox::NoInsert);
-    cmbSize_->addItems({"1x", "1.5x", "2x", "3x", "4x"});
-    cmbSize_->setCurrentIndex(0);
+    sizeCombo_ = new QComboBox(this);
+    sizeCombo_->setObjectName(QStringLiteral("cmbSize"));
+    sizeCombo_->setProperty("tag", 32);
+    sizeCombo_->setEditable(true);
+    sizeCombo_->setInsertPolicy(QComboBox::NoInsert);
+    sizeCombo_->addItems({"1x", "1.5x", "2x", "3x", "4x"});
+    sizeCombo_->setCurrentIndex(0);
     // The size caption gets the room the drawing area's size ("1024x1024") needs.
-    grid->addWidget(cmbSize_, 3, 0, 1, 2);
+    grid->addWidget(sizeCombo_, 3, 0, 1, 2);
     grid->addWidget(makeLabel(2, 31, QStringLiteral("x")), 3, 2, 1, 3);
 
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(4, 1);
 
-    NumericEntryFilter::InstallOn(cmbSleep_);
-    NumericEntryFilter::InstallOn(cmbSize_);
+    NumericEntryFilter::InstallOn(sleepCombo_);
+    NumericEntryFilter::InstallOn(sizeCombo_);
 }
 
 void LoadPlayPage::ConnectWidgets() {
     for (const BoxDesign& design : kBoxes) {
-        connect(context_.chkSet[design.element], &QCheckBox::stateChanged, this,
+        connect(context_.displayBoxes[design.element], &QCheckBox::stateChanged, this,
                 [this] { ReadDisplayBoxes(context_); });
     }
     // Typing and choosing both act; a choice that changes the text acts twice, which only sets
     // the same value again.
-    connect(cmbSleep_, &QComboBox::editTextChanged, this, [this] { SaveSleep(); });
-    connect(cmbSleep_, &QComboBox::activated, this, [this] { SaveSleep(); });
-    connect(cmbSize_, &QComboBox::editTextChanged, this, [this] { SizeChanged(); });
-    connect(cmbSize_, &QComboBox::activated, this, [this] { SizeChanged(); });
+    connect(sleepCombo_, &QComboBox::editTextChanged, this, [this] { SaveSleep(); });
+    connect(sleepCombo_, &QComboBox::activated, this, [this] { SaveSleep(); });
+    connect(sizeCombo_, &QComboBox::editTextChanged, this, [this] { SizeChanged(); });
+    connect(sizeCombo_, &QComboBox::activated, this, [this] { SizeChanged(); });
 }
 
 void LoadPlayPage::Load() {
@@ -115,40 +116,40 @@ void LoadPlayPage::Load() {
     const std::pair<int, bool> values[] = {
         {0, !o.NoWAV}, {1, !o.NoBGA}, {4, o.PlaySound}, {5, o.PlayKeySound}, {6, o.PlayRec}};
     for (const auto& [element, ticked] : values) {
-        const QSignalBlocker block(context_.chkSet[element]);
-        SetCheckValue(context_.chkSet[element], ticked ? 1 : 0);
+        const QSignalBlocker block(context_.displayBoxes[element]);
+        SetCheckValue(context_.displayBoxes[element], ticked ? 1 : 0);
     }
-    const QSignalBlocker block(cmbSleep_);
-    cmbSleep_->setEditText(QString::number(o.Sleep));
+    const QSignalBlocker block(sleepCombo_);
+    sleepCombo_->setEditText(QString::number(o.Sleep));
 }
 
 void LoadPlayPage::SetSizeCaption(const QString& text) {
-    lblCap_[2]->setText(text);
+    captionLabels_[2]->setText(text);
 }
 
 void LoadPlayPage::ShowSize(int width, int height) {
-    const QSignalBlocker block(cmbSize_);
+    const QSignalBlocker block(sizeCombo_);
     if (width != height || width <= 0) {
-        cmbSize_->setEditText(QString());
+        sizeCombo_->setEditText(QString());
         return;
     }
     const QString text = QString::number(width / 256.0, 'g', 3) + QLatin1Char('x');
-    const int entry = cmbSize_->findText(text);
+    const int entry = sizeCombo_->findText(text);
     if (entry >= 0)
-        cmbSize_->setCurrentIndex(entry);
+        sizeCombo_->setCurrentIndex(entry);
     else
-        cmbSize_->setEditText(text);
+        sizeCombo_->setEditText(text);
 }
 
 void LoadPlayPage::SaveSleep() {
     // A number too large for the field leaves it as it was.
-    if (const auto ms = ToWhole32(LeadingNumber(cmbSleep_->currentText().toStdString())))
+    if (const auto ms = ToWhole32(LeadingNumber(sleepCombo_->currentText().toStdString())))
         context_.options.Sleep = *ms;
 }
 
 void LoadPlayPage::SizeChanged() {
     if (context_.sizePresetChanged)
-        context_.sizePresetChanged(cmbSize_->currentText());
+        context_.sizePresetChanged(sizeCombo_->currentText());
 }
 
 } // namespace zeltra

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "chart/numbers.h"
 
 #include <QAbstractButton>
@@ -31,41 +31,41 @@ MainWindow::MainWindow(PlayOptions& options, WindowState& window, DisplayDevice&
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
-    picture1 = new TitlePanel(this);
-    picture1->setGeometry(0, 0, kLeftColumnWidth, 60);
-    cmdBox = new CommandBar(options, window.ApplyingSettings, std::move(commands), this);
-    cmdBox->setGeometry(0, 60, kLeftColumnWidth, 60);
-    page0 = new LoadPlayPage(pages, this);
-    page1 = new NoteDisplayPage(pages, this);
-    page2 = new OtherPage(pages, this);
-    frSet = {page0, page1, page2};
-    for (QFrame* frame : frSet)
+    titlePanel = new TitlePanel(this);
+    titlePanel->setGeometry(0, 0, kLeftColumnWidth, 60);
+    commandBar = new CommandBar(options, window.ApplyingSettings, std::move(commands), this);
+    commandBar->setGeometry(0, 60, kLeftColumnWidth, 60);
+    loadPlayPage = new LoadPlayPage(pages, this);
+    noteDisplayPage = new NoteDisplayPage(pages, this);
+    otherPage = new OtherPage(pages, this);
+    optionFrames = {loadPlayPage, noteDisplayPage, otherPage};
+    for (QFrame* frame : optionFrames)
         frame->setGeometry(0, 144, 200, 113);
-    setBox = new PageSelector(pages, {page0, page1, page2}, this);
-    setBox->setGeometry(4, 123, 196, 20);
-    picDraw = new DrawingArea(display, this);
-    picDraw->setObjectName(QStringLiteral("picDraw"));
-    picDraw->setGeometry(kLeftColumnWidth, 0, 256, 256);
+    pageSelector = new PageSelector(pages, {loadPlayPage, noteDisplayPage, otherPage}, this);
+    pageSelector->setGeometry(4, 123, 196, 20);
+    drawingArea = new DrawingArea(display, this);
+    drawingArea->setObjectName(QStringLiteral("picDraw"));
+    drawingArea->setGeometry(kLeftColumnWidth, 0, 256, 256);
 
-    picture1->onWindowSize = [this](int mode) { SelectWindowMode(mode); };
-    picture1->onAutoHide = [this](bool on) {
+    titlePanel->onWindowSize = [this](int mode) { SelectWindowMode(mode); };
+    titlePanel->onAutoHide = [this](bool on) {
         window_.AutoHide = on;
-        FormResize();
+        LayOutWindow();
     };
     pages.sizePresetChanged = [this](const QString& text) { ApplySizePreset(text); };
     resize(kDesignWidth, kDesignHeight);
 }
 
-void MainWindow::PreperForm(UiLanguage language, const QStringList& rectNames) {
+void MainWindow::PrepareWindow(UiLanguage language, const QStringList& rectNames) {
     setWindowTitle(
         QString::fromUtf8(kProductCaption.data(), static_cast<int>(kProductCaption.size())));
-    picture1->picTitle->Curtitle(std::string(kProductCaption.substr(7)));
+    titlePanel->songInfo->Curtitle(std::string(kProductCaption.substr(7)));
     ApplyStrings(language);
-    page1->SetRectItems(rectNames);
-    page0->Load();
-    page1->Load();
-    page2->Load();
-    setBox->Load();
+    noteDisplayPage->SetRectItems(rectNames);
+    loadPlayPage->Load();
+    noteDisplayPage->Load();
+    otherPage->Load();
+    pageSelector->Load();
 }
 
 void MainWindow::ApplyStrings(UiLanguage language) {
@@ -86,16 +86,16 @@ void MainWindow::ApplyStrings(UiLanguage language) {
         if (const auto tip = ToolTip(n, language))
             control->setToolTip(QString::fromStdString(*tip));
     }
-    page2->ApplyStrings(language);
+    otherPage->ApplyStrings(language);
 }
 
-void MainWindow::FormResize() {
+void MainWindow::LayOutWindow() {
     DisplayState& state = display_.state;
     if (state.ModeSwitching)
         return;
-    const QPoint origin = picDraw->mapToGlobal(QPoint(0, 0));
-    state.WindowRect = {origin.x(), origin.y(), origin.x() + picDraw->width(),
-                        origin.y() + picDraw->height()};
+    const QPoint origin = drawingArea->mapToGlobal(QPoint(0, 0));
+    state.WindowRect = {origin.x(), origin.y(), origin.x() + drawingArea->width(),
+                        origin.y() + drawingArea->height()};
     const bool minimized = isMinimized();
     if (minimized != window_.Minimized) {
         window_.Minimized = minimized;
@@ -118,23 +118,24 @@ void MainWindow::FormResize() {
     switch (window_.WndMode) {
     case 0:
         for (int i = 0; i < 3; ++i)
-            frSet[static_cast<size_t>(i)]->setVisible(i == page);
-        setBox->show();
-        cmdBox->show();
-        picture1->setGeometry(0, 0, kLeftColumnWidth, picture1->height());
-        cmdBox->setGeometry(0, picture1->height(), kLeftColumnWidth, cmdBox->height());
-        picDraw->setGeometry(picture1->width(), 0, std::max(innerWidth - picture1->width(), 1),
-                             std::max(innerHeight, 1));
+            optionFrames[static_cast<size_t>(i)]->setVisible(i == page);
+        pageSelector->show();
+        commandBar->show();
+        titlePanel->setGeometry(0, 0, kLeftColumnWidth, titlePanel->height());
+        commandBar->setGeometry(0, titlePanel->height(), kLeftColumnWidth, commandBar->height());
+        drawingArea->setGeometry(titlePanel->width(), 0,
+                                 std::max(innerWidth - titlePanel->width(), 1),
+                                 std::max(innerHeight, 1));
         break;
     case 1:
-        frSet[static_cast<size_t>(page)]->hide();
-        setBox->hide();
-        cmdBox->show();
-        picture1->setGeometry(0, 0, kLeftColumnWidth, picture1->height());
+        optionFrames[static_cast<size_t>(page)]->hide();
+        pageSelector->hide();
+        commandBar->show();
+        titlePanel->setGeometry(0, 0, kLeftColumnWidth, titlePanel->height());
         // 124 wide: the controls from x 128 on are cut off.
-        cmdBox->setGeometry(picture1->width(), 0, 124, cmdBox->height());
-        picDraw->setGeometry(0, cmdBox->height(), std::max(innerWidth, 1),
-                             std::max(innerHeight - picture1->height(), 1));
+        commandBar->setGeometry(titlePanel->width(), 0, 124, commandBar->height());
+        drawingArea->setGeometry(0, commandBar->height(), std::max(innerWidth, 1),
+                                 std::max(innerHeight - titlePanel->height(), 1));
         break;
     default:
         break;
@@ -143,7 +144,7 @@ void MainWindow::FormResize() {
 
 void MainWindow::SelectWindowMode(int mode) {
     window_.WndMode = static_cast<int16_t>(mode);
-    FormResize();
+    LayOutWindow();
 }
 
 void MainWindow::ApplySizePreset(const QString& text) {
@@ -151,18 +152,18 @@ void MainWindow::ApplySizePreset(const QString& text) {
     if (!size || *size <= 0)
         return;
     // The window grows or shrinks by what the drawing area lacks; its top left stays.
-    resize(width() + (*size - picDraw->width()), height() + (*size - picDraw->height()));
+    resize(width() + (*size - drawingArea->width()), height() + (*size - drawingArea->height()));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FormResize();
+    LayOutWindow();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        FormResize();
+        LayOutWindow();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -29,16 +29,16 @@ public:
                CommandBarActions commands);
 
     // Caption, strings by tag, the Rect file list. Once, before the settings apply.
-    void PreperForm(UiLanguage language, const QStringList& rectNames);
+    void PrepareWindow(UiLanguage language, const QStringList& rectNames);
     // Captions and tool tips of every control with a tag, from the string table, and the
     // texts of the pages' untagged controls.
     void ApplyStrings(UiLanguage language);
 
     // Form_Resize: the layout of the current mode.
-    void FormResize();
+    void LayOutWindow();
     // optWSize_Click.
     void SelectWindowMode(int mode);
-    // cmbSize: the drawing area becomes 256 x the text's number pixels square.
+    // sizeCombo: the drawing area becomes 256 x the text's number pixels square.
     void ApplySizePreset(const QString& text);
     // Whether minimizing may hide the window: only where the tray icon can bring it back.
     std::function<bool()> canHideToTray;
@@ -48,14 +48,14 @@ public:
     std::function<void()> onMinimizedChanged;
 
     OptionPagesContext pages;
-    TitlePanel* picture1 = nullptr;
-    CommandBar* cmdBox = nullptr;
-    std::array<QFrame*, 3> frSet{};
-    LoadPlayPage* page0 = nullptr;
-    NoteDisplayPage* page1 = nullptr;
-    OtherPage* page2 = nullptr;
-    PageSelector* setBox = nullptr;
-    DrawingArea* picDraw = nullptr;
+    TitlePanel* titlePanel = nullptr;
+    CommandBar* commandBar = nullptr;
+    std::array<QFrame*, 3> optionFrames{};
+    LoadPlayPage* loadPlayPage = nullptr;
+    NoteDisplayPage* noteDisplayPage = nullptr;
+    OtherPage* otherPage = nullptr;
+    PageSelector* pageSelector = nullptr;
+    DrawingArea* drawingArea = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

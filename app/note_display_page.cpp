@@ -38,8 +38,8 @@ NoteDisplayPage::NoteDisplayPage(OptionPagesContext& context, QWidget* parent)
     ConnectWidgets();
 }
 
-QLabel* NoteDisplayPage::lblCap(int index) const {
-    return index == 1 ? lblCap1_ : (index == 3 ? lblCap3_ : nullptr);
+QLabel* NoteDisplayPage::captionLabel(int index) const {
+    return index == 1 ? captionLabel1_ : (index == 3 ? captionLabel3_ : nullptr);
 }
 
 void NoteDisplayPage::CreateWidgets() {
@@ -68,39 +68,39 @@ void NoteDisplayPage::CreateWidgets() {
         box->setObjectName(ControlName("chkSet", design.element));
         box->setProperty("tag", design.tag);
         box->setFixedHeight(kBoxHeight);
-        context_.chkSet[design.element] = box;
+        context_.displayBoxes[design.element] = box;
         display->addWidget(box, i / 3, i % 3);
     }
 
     QGridLayout* lists = addGrid();
-    lblCap1_ = new QLabel(QStringLiteral("RectData:"), this);
-    lblCap1_->setObjectName(ControlName("lblCap", 1));
-    lblCap1_->setProperty("tag", 70);
-    lists->addWidget(lblCap1_, 0, 0);
-    cmbRect_ = new QComboBox(this);
-    cmbRect_->setObjectName(QStringLiteral("cmbRect"));
-    cmbRect_->setProperty("tag", 71);
-    cmbRect_->setEditable(true);
-    cmbRect_->setInsertPolicy(QComboBox::NoInsert);
-    cmbRect_->setFixedHeight(kListHeight);
-    lists->addWidget(cmbRect_, 0, 1, 1, 2);
+    captionLabel1_ = new QLabel(QStringLiteral("RectData:"), this);
+    captionLabel1_->setObjectName(ControlName("lblCap", 1));
+    captionLabel1_->setProperty("tag", 70);
+    lists->addWidget(captionLabel1_, 0, 0);
+    rectCombo_ = new QComboBox(this);
+    rectCombo_->setObjectName(QStringLiteral("cmbRect"));
+    rectCombo_->setProperty("tag", 71);
+    rectCombo_->setEditable(true);
+    rectCombo_->setInsertPolicy(QComboBox::NoInsert);
+    rectCombo_->setFixedHeight(kListHeight);
+    lists->addWidget(rectCombo_, 0, 1, 1, 2);
 
-    lblCap3_ = new QLabel(QStringLiteral("Hi-Speed"), this);
-    lblCap3_->setObjectName(ControlName("lblCap", 3));
-    lblCap3_->setProperty("tag", 72);
-    lists->addWidget(lblCap3_, 1, 0);
-    cmbHispeed_ = new QComboBox(this);
-    cmbHispeed_->setObjectName(QStringLiteral("cmbHispeed"));
-    cmbHispeed_->setProperty("tag", 73);
-    cmbHispeed_->setEditable(true);
-    cmbHispeed_->setInsertPolicy(QComboBox::NoInsert);
-    cmbHispeed_->setFixedHeight(kListHeight);
-    cmbHispeed_->addItems({"0.5x", "0.75x", "1x", "1.2x", "1.5x", "2x", "3x", "4x", "5x", "6x",
-                           "7x", "8x", "10x", "12x", "16x"});
-    cmbHispeed_->setCurrentIndex(2);
-    lists->addWidget(cmbHispeed_, 1, 1);
+    captionLabel3_ = new QLabel(QStringLiteral("Hi-Speed"), this);
+    captionLabel3_->setObjectName(ControlName("lblCap", 3));
+    captionLabel3_->setProperty("tag", 72);
+    lists->addWidget(captionLabel3_, 1, 0);
+    hiSpeedCombo_ = new QComboBox(this);
+    hiSpeedCombo_->setObjectName(QStringLiteral("cmbHispeed"));
+    hiSpeedCombo_->setProperty("tag", 73);
+    hiSpeedCombo_->setEditable(true);
+    hiSpeedCombo_->setInsertPolicy(QComboBox::NoInsert);
+    hiSpeedCombo_->setFixedHeight(kListHeight);
+    hiSpeedCombo_->addItems({"0.5x", "0.75x", "1x", "1.2x", "1.5x", "2x", "3x", "4x", "5x", "6x",
+                             "7x", "8x", "10x", "12x", "16x"});
+    hiSpeedCombo_->setCurrentIndex(2);
+    lists->addWidget(hiSpeedCombo_, 1, 1);
     lists->setColumnStretch(2, 1);
-    NumericEntryFilter::InstallOn(cmbHispeed_);
+    NumericEntryFilter::InstallOn(hiSpeedCombo_);
 
     QGridLayout* modifiers = addGrid();
     for (int i = 0; i < 6; ++i) {
@@ -109,7 +109,7 @@ void NoteDisplayPage::CreateWidgets() {
         box->setObjectName(ControlName("chkUPSet", design.element));
         box->setProperty("tag", design.tag);
         box->setFixedHeight(kBoxHeight);
-        chkUPSet_[design.element] = box;
+        noteModifierBoxes_[design.element] = box;
         modifiers->addWidget(box, i / 2, i % 2);
     }
     modifiers->setColumnStretch(2, 1);
@@ -118,24 +118,24 @@ void NoteDisplayPage::CreateWidgets() {
 
 void NoteDisplayPage::ConnectWidgets() {
     for (const BoxDesign& design : kDisplayBoxes) {
-        connect(context_.chkSet[design.element], &QCheckBox::stateChanged, this,
+        connect(context_.displayBoxes[design.element], &QCheckBox::stateChanged, this,
                 [this] { ReadDisplayBoxes(context_); });
     }
-    for (QCheckBox* box : chkUPSet_)
+    for (QCheckBox* box : noteModifierBoxes_)
         connect(box, &QCheckBox::stateChanged, this, [this] { SaveNoteModifiers(); });
     // Typing and choosing both act; a choice that changes the text acts twice, which only sets
     // the same value again.
-    connect(cmbRect_, &QComboBox::editTextChanged, this, [this] { SaveRect(); });
-    connect(cmbRect_, &QComboBox::activated, this, [this] { SaveRect(); });
-    connect(cmbHispeed_, &QComboBox::editTextChanged, this, [this] { SaveHispeed(); });
-    connect(cmbHispeed_, &QComboBox::activated, this, [this] { SaveHispeed(); });
+    connect(rectCombo_, &QComboBox::editTextChanged, this, [this] { SaveRect(); });
+    connect(rectCombo_, &QComboBox::activated, this, [this] { SaveRect(); });
+    connect(hiSpeedCombo_, &QComboBox::editTextChanged, this, [this] { SaveHispeed(); });
+    connect(hiSpeedCombo_, &QComboBox::activated, this, [this] { SaveHispeed(); });
 }
 
 void NoteDisplayPage::Load() {
     const PlayOptions& o = context_.options;
     const bool shown[] = {o.ShowObj, o.ShowBGA, o.ShowRec, o.ShowVLine, o.ShowGlid, o.ShowGauge};
     for (int i = 0; i < 6; ++i) {
-        QCheckBox* box = context_.chkSet[kDisplayBoxes[i].element];
+        QCheckBox* box = context_.displayBoxes[kDisplayBoxes[i].element];
         const QSignalBlocker block(box);
         SetCheckValue(box, shown[i] ? 1 : 0);
         if (kDisplayBoxes[i].element >= 7)
@@ -143,34 +143,34 @@ void NoteDisplayPage::Load() {
     }
     const bool modifiers[] = {o.Hidden, o.Sudden, o.Stealth, o.Reverse, o.Accel, o.Nazo};
     for (int i = 0; i < 6; ++i) {
-        const QSignalBlocker block(chkUPSet_[i]);
-        SetCheckValue(chkUPSet_[i], modifiers[i] ? 1 : 0);
+        const QSignalBlocker block(noteModifierBoxes_[i]);
+        SetCheckValue(noteModifierBoxes_[i], modifiers[i] ? 1 : 0);
     }
     {
-        const QSignalBlocker block(cmbRect_);
-        cmbRect_->setEditText(QString::fromStdString(o.Rect));
+        const QSignalBlocker block(rectCombo_);
+        rectCombo_->setEditText(QString::fromStdString(o.Rect));
     }
-    const QSignalBlocker block(cmbHispeed_);
-    cmbHispeed_->setEditText(ShortestNumber(o.HiSpeed) + QLatin1Char('x'));
+    const QSignalBlocker block(hiSpeedCombo_);
+    hiSpeedCombo_->setEditText(ShortestNumber(o.HiSpeed) + QLatin1Char('x'));
 }
 
 void NoteDisplayPage::SetRectItems(const QStringList& names) {
     // Filling an empty list would put its first entry into the text.
-    const QSignalBlocker block(cmbRect_);
-    const QString text = cmbRect_->currentText();
-    cmbRect_->clear();
-    cmbRect_->addItems(names);
-    cmbRect_->setEditText(text);
+    const QSignalBlocker block(rectCombo_);
+    const QString text = rectCombo_->currentText();
+    rectCombo_->clear();
+    rectCombo_->addItems(names);
+    rectCombo_->setEditText(text);
 }
 
 void NoteDisplayPage::SaveRect() {
-    context_.options.Rect = cmbRect_->currentText().toStdString();
+    context_.options.Rect = rectCombo_->currentText().toStdString();
     if (context_.rectChanged)
         context_.rectChanged();
 }
 
 void NoteDisplayPage::SaveHispeed() {
-    if (const auto value = LeadingFloat(cmbHispeed_->currentText()))
+    if (const auto value = LeadingFloat(hiSpeedCombo_->currentText()))
         context_.options.HiSpeed = *value;
 }
 
@@ -180,7 +180,7 @@ void NoteDisplayPage::SaveNoteModifiers() {
     PlayOptions& o = context_.options;
     bool* const fields[] = {&o.Hidden, &o.Sudden, &o.Stealth, &o.Reverse, &o.Accel, &o.Nazo};
     for (int i = 0; i < 6; ++i)
-        *fields[i] = NotClear(chkUPSet_[i]);
+        *fields[i] = NotClear(noteModifierBoxes_[i]);
 }
 
 } // namespace zeltra

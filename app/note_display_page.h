@@ -1,7 +1,7 @@
 #pragma once
-// Settings page 1 (frSet (1), "NOTE DISPLAY"): what the playfield draws, the Rect file, the
-// hi-speed and the note modifiers. Display check boxes chkSet (2), (3) and (7) to (10) live here;
-// (7) to (10) only mean something where notes are drawn and are disabled without them.
+// Settings page 1 (optionFrames (1), "NOTE DISPLAY"): what the playfield draws, the Rect file, the
+// hi-speed and the note modifiers. Display check boxes displayBoxes (2), (3) and (7) to (10) live
+// here; (7) to (10) only mean something where notes are drawn and are disabled without them.
 
 #include <QFrame>
 #include <QStringList>
@@ -22,13 +22,13 @@ public:
 
     // Shows the option fields in the controls without running their handlers.
     void Load();
-    // Replaces cmbRect's list by the Rect files found; its text (the Rect option) stays.
+    // Replaces rectCombo's list by the Rect files found; its text (the Rect option) stays.
     void SetRectItems(const QStringList& names);
 
-    QComboBox* cmbRect() const { return cmbRect_; }
-    QComboBox* cmbHispeed() const { return cmbHispeed_; }
-    QCheckBox* chkUPSet(int index) const { return chkUPSet_[index]; }
-    QLabel* lblCap(int index) const;
+    QComboBox* rectCombo() const { return rectCombo_; }
+    QComboBox* hiSpeedCombo() const { return hiSpeedCombo_; }
+    QCheckBox* noteModifierBox(int index) const { return noteModifierBoxes_[index]; }
+    QLabel* captionLabel(int index) const;
 
 private:
     void CreateWidgets();
@@ -38,12 +38,12 @@ private:
     void SaveNoteModifiers();
 
     OptionPagesContext& context_;
-    QComboBox* cmbRect_ = nullptr;
-    QComboBox* cmbHispeed_ = nullptr;
+    QComboBox* rectCombo_ = nullptr;
+    QComboBox* hiSpeedCombo_ = nullptr;
     // Hidden, Sudden, Stealth, Reverse, Accel, Nazo.
-    std::array<QCheckBox*, 6> chkUPSet_{};
-    QLabel* lblCap1_ = nullptr;
-    QLabel* lblCap3_ = nullptr;
+    std::array<QCheckBox*, 6> noteModifierBoxes_{};
+    QLabel* captionLabel1_ = nullptr;
+    QLabel* captionLabel3_ = nullptr;
 };
 
 } // namespace zeltra

@@ -1,7 +1,7 @@
 #pragma once
-// The numeric combo boxes (cmbFreq, cmbHispeed, cmbSize, cmbSleep) take only digits, "." and
-// backspace from the keyboard; any other typed character is dropped before it reaches the text.
-// Only keys are filtered, not the text: "1..5" typed stays "1..5", and text set in code or
+// The numeric combo boxes (frequencyCombo, hiSpeedCombo, sizeCombo, sleepCombo) take only digits,
+// "." and backspace from the keyboard; any other typed character is dropped before it reaches the
+// text. Only keys are filtered, not the text: "1..5" typed stays "1..5", and text set in code or
 // chosen from the list is not checked.
 
 #include <QObject>

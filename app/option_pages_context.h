@@ -44,8 +44,8 @@ struct OptionPagesContext {
     std::function<void(float)> speedChanged;
     std::function<void()> showKeyConfig;
 
-    // chkSet (0) to (10), filled in by the pages that create them; null until then.
-    std::array<QCheckBox*, 11> chkSet{};
+    // displayBoxes (0) to (10), filled in by the pages that create them; null until then.
+    std::array<QCheckBox*, 11> displayBoxes{};
 };
 
 // While a chart plays the play keys must keep reaching the drawing area, so a click on a page
@@ -122,7 +122,7 @@ inline void ReadDisplayBoxes(OptionPagesContext& context) {
     if (context.window.ApplyingSettings)
         return;
     PlayOptions& o = context.options;
-    const auto& box = context.chkSet;
+    const auto& box = context.displayBoxes;
     // The load boxes say "load"; their fields say "do not load", and grey means do not load.
     if (box[0])
         o.NoWAV = CheckValue(box[0]) != 1;

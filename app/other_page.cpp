@@ -2,7 +2,7 @@
 
 #include "app/numeric_entry_filter.h"
 #include "app/option_pages_context.h"
-#include "app/settings_values.h"
+#include "config/settings_values.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -38,36 +38,37 @@ void OtherPage::CreateWidgets() {
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
 
-    lblCap7_ = new QLabel(QStringLiteral("Real Hi-Speed"), this);
-    lblCap7_->setObjectName(ControlName("lblCap", 7));
-    lblCap7_->setProperty("tag", 87);
-    grid->addWidget(lblCap7_, 0, 0);
-    cmbFreq_ = new QComboBox(this);
-    cmbFreq_->setObjectName(QStringLiteral("cmbFreq"));
-    cmbFreq_->setProperty("tag", 88);
-    cmbFreq_->setEditable(true);
-    cmbFreq_->setInsertPolicy(QComboBox::NoInsert);
-    cmbFreq_->addItems({"3.0x", "2.5x", "2.0x", "1.75x", "1.5x", "1.25x", "1.0x", "0.75x", "0.5x"});
-    cmbFreq_->setCurrentIndex(6);
-    grid->addWidget(cmbFreq_, 0, 1);
-    NumericEntryFilter::InstallOn(cmbFreq_);
+    captionLabel7_ = new QLabel(QStringLiteral("Real Hi-Speed"), this);
+    captionLabel7_->setObjectName(ControlName("lblCap", 7));
+    captionLabel7_->setProperty("tag", 87);
+    grid->addWidget(captionLabel7_, 0, 0);
+    frequencyCombo_ = new QComboBox(this);
+    frequencyCombo_->setObjectName(QStringLiteral("cmbFreq"));
+    frequencyCombo_->setProperty("tag", 88);
+    frequencyCombo_->setEditable(true);
+    frequencyCombo_->setInsertPolicy(QComboBox::NoInsert);
+    frequencyCombo_->addItems(
+        {"3.0x", "2.5x", "2.0x", "1.75x", "1.5x", "1.25x", "1.0x", "0.75x", "0.5x"});
+    frequencyCombo_->setCurrentIndex(6);
+    grid->addWidget(frequencyCombo_, 0, 1);
+    NumericEntryFilter::InstallOn(frequencyCombo_);
 
     // These two have no tag: their captions are fixed.
-    chkNoEndWait_ = new QCheckBox(QStringLiteral("演奏完了後音停止を待たない(&P)"), this);
-    chkNoEndWait_->setObjectName(QStringLiteral("chkNoEndWait"));
-    grid->addWidget(chkNoEndWait_, 1, 0, 1, 3);
-    chkNouseStretch_ = new QCheckBox(QStringLiteral("判定表示の拡縮を行わない(&N)"), this);
-    chkNouseStretch_->setObjectName(QStringLiteral("chkNouseStretch"));
-    grid->addWidget(chkNouseStretch_, 2, 0, 1, 3);
+    noEndWaitBox_ = new QCheckBox(QStringLiteral("演奏完了後音停止を待たない(&P)"), this);
+    noEndWaitBox_->setObjectName(QStringLiteral("chkNoEndWait"));
+    grid->addWidget(noEndWaitBox_, 1, 0, 1, 3);
+    noStretchBox_ = new QCheckBox(QStringLiteral("判定表示の拡縮を行わない(&N)"), this);
+    noStretchBox_->setObjectName(QStringLiteral("chkNouseStretch"));
+    grid->addWidget(noStretchBox_, 2, 0, 1, 3);
 
-    cmdKeyConf_ = new QPushButton(QStringLiteral("KeyConfig"), this);
-    cmdKeyConf_->setObjectName(QStringLiteral("cmdKeyConf"));
-    cmdKeyConf_->setProperty("tag", 86);
-    grid->addWidget(cmdKeyConf_, 3, 0);
-    spnNextAfter_ = new QSpinBox(this);
-    spnNextAfter_->setObjectName(QStringLiteral("spnNextAfter"));
-    spnNextAfter_->setRange(0, kLongestNextAfter);
-    grid->addWidget(spnNextAfter_, 3, 1, 1, 2);
+    keyConfigButton_ = new QPushButton(QStringLiteral("KeyConfig"), this);
+    keyConfigButton_->setObjectName(QStringLiteral("cmdKeyConf"));
+    keyConfigButton_->setProperty("tag", 86);
+    grid->addWidget(keyConfigButton_, 3, 0);
+    nextAfterBox_ = new QSpinBox(this);
+    nextAfterBox_->setObjectName(QStringLiteral("spnNextAfter"));
+    nextAfterBox_->setRange(0, kLongestNextAfter);
+    grid->addWidget(nextAfterBox_, 3, 1, 1, 2);
     NextAfterTexts(UiLanguage::English);
 
     grid->setRowStretch(4, 1);
@@ -77,16 +78,16 @@ void OtherPage::CreateWidgets() {
 void OtherPage::ConnectWidgets() {
     // Typing and choosing both act; a choice that changes the text acts twice, which only sets
     // the same value again.
-    connect(cmbFreq_, &QComboBox::editTextChanged, this, [this] { SpeedChanged(); });
-    connect(cmbFreq_, &QComboBox::activated, this, [this] { SpeedChanged(); });
+    connect(frequencyCombo_, &QComboBox::editTextChanged, this, [this] { SpeedChanged(); });
+    connect(frequencyCombo_, &QComboBox::activated, this, [this] { SpeedChanged(); });
     // Not guarded: these two act even while the settings are applied.
-    connect(chkNoEndWait_, &QCheckBox::stateChanged, this,
-            [this] { context_.options.DontWait = NotClear(chkNoEndWait_); });
-    connect(chkNouseStretch_, &QCheckBox::stateChanged, this,
-            [this] { context_.options.DontStretch = NotClear(chkNouseStretch_); });
-    connect(spnNextAfter_, &QSpinBox::valueChanged, this,
+    connect(noEndWaitBox_, &QCheckBox::stateChanged, this,
+            [this] { context_.options.DontWait = NotClear(noEndWaitBox_); });
+    connect(noStretchBox_, &QCheckBox::stateChanged, this,
+            [this] { context_.options.DontStretch = NotClear(noStretchBox_); });
+    connect(nextAfterBox_, &QSpinBox::valueChanged, this,
             [this](int seconds) { context_.options.NextAfter = seconds; });
-    connect(cmdKeyConf_, &QPushButton::clicked, this, [this] {
+    connect(keyConfigButton_, &QPushButton::clicked, this, [this] {
         if (context_.showKeyConfig)
             context_.showKeyConfig();
     });
@@ -95,7 +96,7 @@ void OtherPage::ConnectWidgets() {
 void OtherPage::Load() {
     const PlayOptions& o = context_.options;
     for (auto [box, ticked] :
-         {std::pair{chkNoEndWait_, o.DontWait}, std::pair{chkNouseStretch_, o.DontStretch}}) {
+         {std::pair{noEndWaitBox_, o.DontWait}, std::pair{noStretchBox_, o.DontStretch}}) {
         const QSignalBlocker block(box);
         SetCheckValue(box, ticked ? 1 : 0);
     }
@@ -103,28 +104,28 @@ void OtherPage::Load() {
     QString rate = ShortestNumber(o.RealHiSpeed);
     if (!rate.contains(QLatin1Char('.')) && !rate.contains(QLatin1Char('e')))
         rate += QStringLiteral(".0");
-    const QSignalBlocker block(cmbFreq_);
-    cmbFreq_->setEditText(rate + QLatin1Char('x'));
-    const QSignalBlocker blockNext(spnNextAfter_);
-    spnNextAfter_->setValue(o.NextAfter);
+    const QSignalBlocker block(frequencyCombo_);
+    frequencyCombo_->setEditText(rate + QLatin1Char('x'));
+    const QSignalBlocker blockNext(nextAfterBox_);
+    nextAfterBox_->setValue(o.NextAfter);
 }
 
 void OtherPage::ApplyStrings(UiLanguage language) {
-    chkNoEndWait_->setText(Text(kNoEndWaitBox, language));
-    chkNouseStretch_->setText(Text(kNoStretchBox, language));
+    noEndWaitBox_->setText(Text(kNoEndWaitBox, language));
+    noStretchBox_->setText(Text(kNoStretchBox, language));
     NextAfterTexts(language);
 }
 
 void OtherPage::NextAfterTexts(UiLanguage language) {
-    spnNextAfter_->setPrefix(Text(kNextAfterBox, language));
-    spnNextAfter_->setSuffix(Text(kNextAfterBox + 1, language));
-    spnNextAfter_->setSpecialValueText(Text(kNextAfterBox + 2, language));
+    nextAfterBox_->setPrefix(Text(kNextAfterBox, language));
+    nextAfterBox_->setSuffix(Text(kNextAfterBox + 1, language));
+    nextAfterBox_->setSpecialValueText(Text(kNextAfterBox + 2, language));
 }
 
 void OtherPage::SpeedChanged() {
     if (!context_.speedChanged)
         return;
-    if (const auto speed = LeadingFloat(cmbFreq_->currentText()))
+    if (const auto speed = LeadingFloat(frequencyCombo_->currentText()))
         context_.speedChanged(*speed);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Settings page 2 (frSet (2)): the playback rate, the end-of-play and judgement-display options,
-// the pause before a play list's next entry and the key configuration button.
+// Settings page 2 (optionFrames (2)): the playback rate, the end-of-play and judgement-display
+// options, the pause before a play list's next entry and the key configuration button.
 
 #include "app/string_table.h"
 
@@ -26,14 +26,14 @@ public:
     // design texts.
     void ApplyStrings(UiLanguage language);
 
-    QComboBox* cmbFreq() const { return cmbFreq_; }
-    QCheckBox* chkNoEndWait() const { return chkNoEndWait_; }
-    QCheckBox* chkNouseStretch() const { return chkNouseStretch_; }
-    QPushButton* cmdKeyConf() const { return cmdKeyConf_; }
+    QComboBox* frequencyCombo() const { return frequencyCombo_; }
+    QCheckBox* noEndWaitBox() const { return noEndWaitBox_; }
+    QCheckBox* noStretchBox() const { return noStretchBox_; }
+    QPushButton* keyConfigButton() const { return keyConfigButton_; }
     // NextAfter: the seconds a play list waits after a play the user played; 0 waits for
     // the user.
-    QSpinBox* spnNextAfter() const { return spnNextAfter_; }
-    QLabel* lblCap(int index) const { return index == 7 ? lblCap7_ : nullptr; }
+    QSpinBox* nextAfterBox() const { return nextAfterBox_; }
+    QLabel* captionLabel(int index) const { return index == 7 ? captionLabel7_ : nullptr; }
 
 private:
     void CreateWidgets();
@@ -42,12 +42,12 @@ private:
     void NextAfterTexts(UiLanguage language);
 
     OptionPagesContext& context_;
-    QLabel* lblCap7_ = nullptr;
-    QComboBox* cmbFreq_ = nullptr;
-    QCheckBox* chkNoEndWait_ = nullptr;
-    QCheckBox* chkNouseStretch_ = nullptr;
-    QPushButton* cmdKeyConf_ = nullptr;
-    QSpinBox* spnNextAfter_ = nullptr;
+    QLabel* captionLabel7_ = nullptr;
+    QComboBox* frequencyCombo_ = nullptr;
+    QCheckBox* noEndWaitBox_ = nullptr;
+    QCheckBox* noStretchBox_ = nullptr;
+    QPushButton* keyConfigButton_ = nullptr;
+    QSpinBox* nextAfterBox_ = nullptr;
 };
 
 } // namespace zeltra

@@ -30,20 +30,20 @@ void PageSelector::CreateWidgets() {
         button->setObjectName(ControlName("optSelSet", i));
         button->setProperty("tag", 20 + i);
         button->setGeometry(i * kButtonWidth, 0, kButtonWidth, kButtonHeight);
-        optSelSet_[i] = button;
+        pageButtons_[i] = button;
     }
 }
 
 void PageSelector::ConnectWidgets() {
     // clicked, not toggled: a click on the page already shown must still hand the focus back.
     for (int i = 0; i < 3; ++i)
-        connect(optSelSet_[i], &QRadioButton::clicked, this, [this, i] { Clicked(i); });
+        connect(pageButtons_[i], &QRadioButton::clicked, this, [this, i] { Clicked(i); });
 }
 
 void PageSelector::SelectPage(int index) {
     if (index < 0 || index > 2)
         return;
-    optSelSet_[index]->setChecked(true);
+    pageButtons_[index]->setChecked(true);
     Clicked(index);
 }
 
@@ -51,7 +51,7 @@ void PageSelector::Load() {
     const int page = context_.window.SettingPage;
     if (page < 0 || page > 2)
         return;
-    optSelSet_[page]->setChecked(true);
+    pageButtons_[page]->setChecked(true);
     ShowFrame(page);
 }
 

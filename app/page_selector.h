@@ -1,6 +1,6 @@
 #pragma once
-// The page selector picSetBox: three option buttons optSelSet (0) to (2) that choose which
-// settings frame frSet of the main window is shown.
+// The page selector picSetBox: three option buttons pageButton (0) to (2) that choose which
+// settings frame optionFrames of the main window is shown.
 
 #include <QWidget>
 
@@ -14,16 +14,16 @@ struct OptionPagesContext;
 
 class PageSelector final : public QWidget {
 public:
-    // `frames` are frSet (0) to (2); the one of the window's SettingPage is shown at once.
+    // `frames` are optionFrames (0) to (2); the one of the window's SettingPage is shown at once.
     PageSelector(OptionPagesContext& context, const std::array<QWidget*, 3>& frames,
                  QWidget* parent = nullptr);
 
-    // Selects the page and runs the click handler, as a click on optSelSet (index) does.
+    // Selects the page and runs the click handler, as a click on pageButton (index) does.
     void SelectPage(int index);
     // Shows the selected page from SettingPage, without the click's refocus.
     void Load();
 
-    QRadioButton* optSelSet(int index) const { return optSelSet_[index]; }
+    QRadioButton* pageButton(int index) const { return pageButtons_[index]; }
 
 private:
     void CreateWidgets();
@@ -33,7 +33,7 @@ private:
 
     OptionPagesContext& context_;
     std::array<QWidget*, 3> frames_;
-    std::array<QRadioButton*, 3> optSelSet_{};
+    std::array<QRadioButton*, 3> pageButtons_{};
 };
 
 } // namespace zeltra

@@ -104,70 +104,70 @@ PlayListWindow::~PlayListWindow() {
 void PlayListWindow::CreateWidgets() {
     resize(400, 300);
     auto* menuBar = new QMenuBar(this);
-    mList = menuBar->addMenu("リスト(&L)");
-    mListItem[0] = mList->addAction("新規作成(&N)");
-    mListItem[0]->setShortcut(QKeySequence("Ctrl+N"));
-    mListItem[1] = mList->addAction("開く(&O)");
-    mListItem[1]->setShortcut(QKeySequence("Ctrl+O"));
-    mListItem[2] = mList->addAction("保存(&S)");
-    mListItem[2]->setShortcut(QKeySequence("Ctrl+S"));
-    mListItem[3] = mList->addAction("名前を付けて保存(&A)");
-    mAdd = menuBar->addMenu("追加(&A)");
-    mAddItem[0] = mAdd->addAction("ファイル(&F)");
-    mAddItem[1] = mAdd->addAction("フォルダ(&D)");
-    mEdit = menuBar->addMenu("編集(&E)");
-    mEditPlay = mEdit->addAction("再生(&P)\tEnter");
-    mEditDelete = mEdit->addAction("削除(&D)");
-    mEdit->setDefaultAction(mEditPlay);
+    listMenu = menuBar->addMenu("リスト(&L)");
+    listMenuActions[0] = listMenu->addAction("新規作成(&N)");
+    listMenuActions[0]->setShortcut(QKeySequence("Ctrl+N"));
+    listMenuActions[1] = listMenu->addAction("開く(&O)");
+    listMenuActions[1]->setShortcut(QKeySequence("Ctrl+O"));
+    listMenuActions[2] = listMenu->addAction("保存(&S)");
+    listMenuActions[2]->setShortcut(QKeySequence("Ctrl+S"));
+    listMenuActions[3] = listMenu->addAction("名前を付けて保存(&A)");
+    addFilesMenu = menuBar->addMenu("追加(&A)");
+    addMenuActions[0] = addFilesMenu->addAction("ファイル(&F)");
+    addMenuActions[1] = addFilesMenu->addAction("フォルダ(&D)");
+    editMenu = menuBar->addMenu("編集(&E)");
+    playEntryAction = editMenu->addAction("再生(&P)\tEnter");
+    deleteEntryAction = editMenu->addAction("削除(&D)");
+    editMenu->setDefaultAction(playEntryAction);
 
-    lstPlayList = new QListWidget(this);
-    lstPlayList->setObjectName("lstPlayList");
-    lstPlayList->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstPlayList->setUniformItemSizes(true);
-    lstPlayList->setItemDelegate(new TabColumnDelegate(lstPlayList));
-    lstPlayList->setContextMenuPolicy(Qt::NoContextMenu);
+    entryList = new QListWidget(this);
+    entryList->setObjectName("lstPlayList");
+    entryList->setSelectionMode(QAbstractItemView::SingleSelection);
+    entryList->setUniformItemSizes(true);
+    entryList->setItemDelegate(new TabColumnDelegate(entryList));
+    entryList->setContextMenuPolicy(Qt::NoContextMenu);
     // Drops go to the window; dragging a line is this window's own reorder, not Qt's.
-    lstPlayList->setAcceptDrops(false);
-    lstPlayList->setDragEnabled(false);
-    lstPlayList->installEventFilter(this);
-    lstPlayList->viewport()->installEventFilter(this);
+    entryList->setAcceptDrops(false);
+    entryList->setDragEnabled(false);
+    entryList->installEventFilter(this);
+    entryList->viewport()->installEventFilter(this);
     setAcceptDrops(true);
 
-    chkRep[0] = new QCheckBox("Rep 1", this);
-    chkRep[1] = new QCheckBox("Rep All", this);
+    repeatBoxes[0] = new QCheckBox("Rep 1", this);
+    repeatBoxes[1] = new QCheckBox("Rep All", this);
     progress = new QProgressBar(this);
     progress->setVisible(false);
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addWidget(chkRep[0]);
-    bottom->addWidget(chkRep[1]);
+    bottom->addWidget(repeatBoxes[0]);
+    bottom->addWidget(repeatBoxes[1]);
     bottom->addWidget(progress, 1);
     bottom->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar);
-    layout->addWidget(lstPlayList, 1);
+    layout->addWidget(entryList, 1);
     layout->addLayout(bottom);
 
     addTimer_.setInterval(15);
 }
 
 void PlayListWindow::ConnectWidgets() {
-    connect(mListItem[0], &QAction::triggered, this, [this] { model_.ListClear(); });
-    connect(mListItem[1], &QAction::triggered, this, [this] { OpenList(); });
-    connect(mListItem[2], &QAction::triggered, this, [this] { SaveList(false); });
-    connect(mListItem[3], &QAction::triggered, this, [this] { SaveList(true); });
-    connect(mAddItem[0], &QAction::triggered, this, [this] { AddFiles(); });
-    connect(mAddItem[1], &QAction::triggered, this, [this] { AddFolderChosen(); });
-    connect(mEditPlay, &QAction::triggered, this, [this] { PlaySelected(); });
-    connect(mEditDelete, &QAction::triggered, this, [this] { DeleteSelected(); });
-    connect(lstPlayList, &QListWidget::itemDoubleClicked, this, [this] { PlaySelected(); });
+    connect(listMenuActions[0], &QAction::triggered, this, [this] { model_.ListClear(); });
+    connect(listMenuActions[1], &QAction::triggered, this, [this] { OpenList(); });
+    connect(listMenuActions[2], &QAction::triggered, this, [this] { SaveList(false); });
+    connect(listMenuActions[3], &QAction::triggered, this, [this] { SaveList(true); });
+    connect(addMenuActions[0], &QAction::triggered, this, [this] { AddFiles(); });
+    connect(addMenuActions[1], &QAction::triggered, this, [this] { AddFolderChosen(); });
+    connect(playEntryAction, &QAction::triggered, this, [this] { PlaySelected(); });
+    connect(deleteEntryAction, &QAction::triggered, this, [this] { DeleteSelected(); });
+    connect(entryList, &QListWidget::itemDoubleClicked, this, [this] { PlaySelected(); });
     for (int i = 0; i < 2; ++i) {
-        connect(chkRep[i], &QCheckBox::toggled, this,
-                [this, i](bool on) { model_.chkRep[i] = on; });
-        connect(chkRep[i], &QCheckBox::clicked, this, [this, i] { RepeatClicked(i); });
+        connect(repeatBoxes[i], &QCheckBox::toggled, this,
+                [this, i](bool on) { model_.repeat[i] = on; });
+        connect(repeatBoxes[i], &QCheckBox::clicked, this, [this, i] { RepeatClicked(i); });
     }
     connect(&addTimer_, &QTimer::timeout, this, [this] {
         if (!model_.PollAdds())
@@ -179,15 +179,15 @@ void PlayListWindow::ApplyStrings(UiLanguage language) {
     const auto text = [language](int id) {
         return Q(LoadResString(id, language).value_or(std::string()));
     };
-    mList->setTitle(text(kListMenu));
-    for (size_t i = 0; i < mListItem.size(); ++i)
-        mListItem[i]->setText(text(kListMenu + 1 + static_cast<int>(i)));
-    mAdd->setTitle(text(kAddMenu));
-    for (size_t i = 0; i < mAddItem.size(); ++i)
-        mAddItem[i]->setText(text(kAddMenu + 1 + static_cast<int>(i)));
-    mEdit->setTitle(text(kEditMenu));
-    mEditPlay->setText(text(kEditMenu + 1));
-    mEditDelete->setText(text(kEditMenu + 2));
+    listMenu->setTitle(text(kListMenu));
+    for (size_t i = 0; i < listMenuActions.size(); ++i)
+        listMenuActions[i]->setText(text(kListMenu + 1 + static_cast<int>(i)));
+    addFilesMenu->setTitle(text(kAddMenu));
+    for (size_t i = 0; i < addMenuActions.size(); ++i)
+        addMenuActions[i]->setText(text(kAddMenu + 1 + static_cast<int>(i)));
+    editMenu->setTitle(text(kEditMenu));
+    playEntryAction->setText(text(kEditMenu + 1));
+    deleteEntryAction->setText(text(kEditMenu + 2));
 }
 
 void PlayListWindow::Show() {
@@ -231,13 +231,13 @@ void PlayListWindow::RepeatClicked(int element) {
     if (repGuard_)
         return;
     repGuard_ = true;
-    chkRep[1 - element]->setChecked(false);
+    repeatBoxes[1 - element]->setChecked(false);
     repGuard_ = false;
 }
 
 int PlayListWindow::SelectedIndex() const {
-    const auto selected = lstPlayList->selectedItems();
-    return selected.isEmpty() ? -1 : lstPlayList->row(selected.front());
+    const auto selected = entryList->selectedItems();
+    return selected.isEmpty() ? -1 : entryList->row(selected.front());
 }
 
 void PlayListWindow::PlaySelected() {
@@ -253,9 +253,9 @@ void PlayListWindow::DeleteSelected() {
 }
 
 bool PlayListWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lstPlayList && event->type() == QEvent::KeyPress)
+    if (watched == entryList && event->type() == QEvent::KeyPress)
         return ListKey(static_cast<QKeyEvent*>(event));
-    if (watched == lstPlayList->viewport())
+    if (watched == entryList->viewport())
         return ListMouse(event);
     return QWidget::eventFilter(watched, event);
 }
@@ -269,14 +269,14 @@ bool PlayListWindow::ListKey(QKeyEvent* event) {
     case Qt::Key_Down:
         if (!alt)
             return false;
-        if (index < lstPlayList->count() - 1)
-            lstPlayList->setCurrentRow(MoveListItem(index, index + 1));
+        if (index < entryList->count() - 1)
+            entryList->setCurrentRow(MoveListItem(index, index + 1));
         return true;
     case Qt::Key_Up:
         if (!alt)
             return false;
         if (index > 0)
-            lstPlayList->setCurrentRow(MoveListItem(index, index - 1));
+            entryList->setCurrentRow(MoveListItem(index, index - 1));
         return true;
     case Qt::Key_Delete:
         model_.ListRemove(index);
@@ -304,26 +304,26 @@ bool PlayListWindow::ListMouse(QEvent* event) {
         const int to = ItemFromY(y);
         MoveListItem(DragFrom, to);
         DragFrom = to;
-        lstPlayList->setCurrentRow(to);
+        entryList->setCurrentRow(to);
         return true;
     } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
                Dragging) {
-        lstPlayList->setCurrentRow(MoveListItem(DragFrom, ItemFromY(y)));
+        entryList->setCurrentRow(MoveListItem(DragFrom, ItemFromY(y)));
         Dragging = false;
         return true;
     } else if (type == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
-        mEdit->popup(mouse->globalPosition().toPoint());
+        editMenu->popup(mouse->globalPosition().toPoint());
         return true;
     }
     return false;
 }
 
 int PlayListWindow::ItemFromY(int y) const {
-    const int count = lstPlayList->count();
+    const int count = entryList->count();
     if (count == 0)
         return 0;
-    const int height = std::max(1, lstPlayList->sizeHintForRow(0));
-    const QModelIndex first = lstPlayList->indexAt(QPoint(1, 1));
+    const int height = std::max(1, entryList->sizeHintForRow(0));
+    const QModelIndex first = entryList->indexAt(QPoint(1, 1));
     const int top = first.isValid() ? first.row() : 0;
     // Integer division of a negative y would round towards the first visible line, not above.
     const int offset = y >= 0 ? y / height : -((-y + height - 1) / height);
@@ -331,22 +331,22 @@ int PlayListWindow::ItemFromY(int y) const {
 }
 
 int PlayListWindow::MoveListItem(int from, int to) {
-    const int count = lstPlayList->count();
+    const int count = entryList->count();
     if (from == to || from < 0 || to < 0 || from >= count || to >= count)
         return to;
-    const QString moving = lstPlayList->item(from)->text();
+    const QString moving = entryList->item(from)->text();
     if (from < to) {
         for (int i = from; i < to; ++i) {
-            lstPlayList->item(i)->setText(lstPlayList->item(i + 1)->text());
+            entryList->item(i)->setText(entryList->item(i + 1)->text());
             model_.ListSwap(i + 1, i);
         }
     } else {
         for (int i = from; i > to; --i) {
-            lstPlayList->item(i)->setText(lstPlayList->item(i - 1)->text());
+            entryList->item(i)->setText(entryList->item(i - 1)->text());
             model_.ListSwap(i - 1, i);
         }
     }
-    lstPlayList->item(to)->setText(moving);
+    entryList->item(to)->setText(moving);
     return to;
 }
 
@@ -428,34 +428,34 @@ void PlayListWindow::AddFolder(const std::string& folder) {
 }
 
 void PlayListWindow::ClearLines() {
-    lstPlayList->clear();
+    entryList->clear();
 }
 
 void PlayListWindow::AppendLines(const std::vector<std::string>& lines) {
     // Drawn once for a long run, not once per line.
     const bool many = lines.size() > 1;
     if (many)
-        lstPlayList->setUpdatesEnabled(false);
+        entryList->setUpdatesEnabled(false);
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines)
         texts.push_back(Q(line));
-    lstPlayList->addItems(texts);
+    entryList->addItems(texts);
     if (many)
-        lstPlayList->setUpdatesEnabled(true);
+        entryList->setUpdatesEnabled(true);
 }
 
 void PlayListWindow::SetLine(int32_t index, const std::string& line) {
-    if (QListWidgetItem* item = lstPlayList->item(index))
+    if (QListWidgetItem* item = entryList->item(index))
         item->setText(Q(line));
 }
 
 void PlayListWindow::RemoveLine(int32_t index) {
-    delete lstPlayList->takeItem(index);
+    delete entryList->takeItem(index);
 }
 
 void PlayListWindow::SelectLine(int32_t index) {
-    lstPlayList->setCurrentRow(index);
+    entryList->setCurrentRow(index);
 }
 
 void PlayListWindow::SetCaption(const std::string& caption) {

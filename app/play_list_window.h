@@ -1,5 +1,5 @@
 #pragma once
-// frmPlayList: the play list window. Shows the model's entries in lstPlayList with the play time
+// frmPlayList: the play list window. Shows the model's entries in entryList with the play time
 // in a column at the right, and edits the list through its menus, keys, dragging and drops.
 // Its close box only hides it; at shutdown the default list is saved and Unload closes it.
 //
@@ -8,7 +8,7 @@
 
 #include "app/file_dialogs.h"
 #include "app/string_table.h"
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "playlist/play_list_model.h"
 
 #include <QTimer>
@@ -51,7 +51,7 @@ public:
     int ItemFromY(int y) const;
     int MoveListItem(int from, int to);
 
-    // The user closed the window with its close box: the main window clears chkPlaylist.
+    // The user closed the window with its close box: the main window clears playListButton.
     std::function<void()> onUserClosed;
     // The language and start folder of the file dialogs.
     DialogContext dialogs;
@@ -59,15 +59,15 @@ public:
     std::function<void(const std::string& text, const std::string& title, MessageIcon icon)>
         showMessage;
 
-    QListWidget* lstPlayList = nullptr;
-    std::array<QCheckBox*, 2> chkRep{};
-    QMenu* mList = nullptr;
-    QMenu* mAdd = nullptr;
-    QMenu* mEdit = nullptr;
-    std::array<QAction*, 4> mListItem{};
-    std::array<QAction*, 2> mAddItem{};
-    QAction* mEditPlay = nullptr;   // mEditItem 0
-    QAction* mEditDelete = nullptr; // mEditItem 16
+    QListWidget* entryList = nullptr;
+    std::array<QCheckBox*, 2> repeatBoxes{};
+    QMenu* listMenu = nullptr;
+    QMenu* addFilesMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    std::array<QAction*, 4> listMenuActions{};
+    std::array<QAction*, 2> addMenuActions{};
+    QAction* playEntryAction = nullptr;   // mEditItem 0
+    QAction* deleteEntryAction = nullptr; // mEditItem 16
     QProgressBar* progress = nullptr;
 
     // PlayListView.

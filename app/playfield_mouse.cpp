@@ -47,7 +47,7 @@ void PlayfieldMouse::Down(bool left, double x, double y) {
     PlaySession& s = *app_.session;
     s.flags.PlayHeld = true;
     dragOrigin_ = ToWhole32Clamped(y);
-    app_.mainWindow->cmdBox->hscSeek->setValue(s.seekBar.ToValue(s.clock.CurrentPosition));
+    app_.mainWindow->commandBar->seekBar->setValue(s.seekBar.ToValue(s.clock.CurrentPosition));
 }
 
 void PlayfieldMouse::Move(bool left, double x, double y) {
@@ -66,10 +66,10 @@ void PlayfieldMouse::Move(bool left, double x, double y) {
     if (!s.flags.PlayHeld)
         return;
     const double last = s.chart.Objects.empty() ? 0 : s.chart.Objects.back().Position;
-    s.clock.CurrentPosition = ScrubbedPosition(s.clock.CurrentPosition, y - dragOrigin_,
-                                               app_.options.HiSpeed, last);
+    s.clock.CurrentPosition =
+        ScrubbedPosition(s.clock.CurrentPosition, y - dragOrigin_, app_.options.HiSpeed, last);
     dragOrigin_ = ToWhole32Clamped(y);
-    app_.mainWindow->cmdBox->hscSeek->setValue(s.seekBar.ToValue(s.clock.CurrentPosition));
+    app_.mainWindow->commandBar->seekBar->setValue(s.seekBar.ToValue(s.clock.CurrentPosition));
 }
 
 void PlayfieldMouse::Up(bool left) {
@@ -77,7 +77,8 @@ void PlayfieldMouse::Up(bool left) {
     if (!left || !s.flags.PlayHeld)
         return;
     s.flags.PlayHeld = false;
-    double target = s.seekBar.ToPosition(static_cast<int16_t>(app_.mainWindow->cmdBox->hscSeek->value()));
+    double target =
+        s.seekBar.ToPosition(static_cast<int16_t>(app_.mainWindow->commandBar->seekBar->value()));
     Seek(s, target, true);
 }
 
@@ -87,33 +88,36 @@ void PlayfieldMouse::DoubleClick() {
 
 void PlayfieldMouse::AutoHide(double x, double y) {
     MainWindow& w = *app_.mainWindow;
-    QWidget* draw = w.picDraw;
-    QWidget* page = w.frSet[static_cast<size_t>(std::clamp<int>(app_.windowState.SettingPage, 0, 2))];
+    QWidget* draw = w.drawingArea;
+    QWidget* page =
+        w.optionFrames[static_cast<size_t>(std::clamp<int>(app_.windowState.SettingPage, 0, 2))];
     switch (app_.windowState.WndMode) {
     case 0:
-        if (x < w.cmdBox->width() && w.picture1->isHidden()) {
-            draw->move(w.cmdBox->width(), 0);
-            for (QWidget* panel : {static_cast<QWidget*>(w.cmdBox), static_cast<QWidget*>(w.picture1),
-                                   static_cast<QWidget*>(w.setBox), page})
+        if (x < w.commandBar->width() && w.titlePanel->isHidden()) {
+            draw->move(w.commandBar->width(), 0);
+            for (QWidget* panel :
+                 {static_cast<QWidget*>(w.commandBar), static_cast<QWidget*>(w.titlePanel),
+                  static_cast<QWidget*>(w.pageSelector), page})
                 panel->show();
-        } else if (!w.picture1->isHidden()) {
+        } else if (!w.titlePanel->isHidden()) {
             draw->setGeometry(0, 0, w.width(), w.height());
-            for (QWidget* panel : {static_cast<QWidget*>(w.cmdBox), static_cast<QWidget*>(w.picture1),
-                                   static_cast<QWidget*>(w.setBox), page})
+            for (QWidget* panel :
+                 {static_cast<QWidget*>(w.commandBar), static_cast<QWidget*>(w.titlePanel),
+                  static_cast<QWidget*>(w.pageSelector), page})
                 panel->hide();
         }
         break;
     case 1:
-        if (y > w.picture1->height()) {
+        if (y > w.titlePanel->height()) {
             draw->setGeometry(0, 0, w.width(), w.height());
-            w.cmdBox->hide();
-            w.picture1->hide();
+            w.commandBar->hide();
+            w.titlePanel->hide();
         } else {
             // Over the top of the drawing area, which stays where it is.
-            w.cmdBox->show();
-            w.picture1->show();
-            w.cmdBox->raise();
-            w.picture1->raise();
+            w.commandBar->show();
+            w.titlePanel->show();
+            w.commandBar->raise();
+            w.titlePanel->raise();
         }
         break;
     default:

@@ -29,7 +29,7 @@ private:
     std::function<void()> procedure_;
 };
 
-// timPlay: 1 ms, disabled at start; its tick runs `tick`.
+// playStartTimer: 1 ms, disabled at start; its tick runs `tick`.
 class QtRequestTimer final : public RequestTimer {
 public:
     explicit QtRequestTimer(std::function<void()> tick);

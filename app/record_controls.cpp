@@ -7,9 +7,9 @@ namespace zeltra {
 
 namespace {
 
-constexpr int kKeySoundBox = 5; // chkSet (5): PlayKeySound
-constexpr int kReplayBox = 6;   // chkSet (6): PlayRec
-constexpr int kShowRecBox = 7;  // chkSet (7): ShowRec
+constexpr int kKeySoundBox = 5; // displayBoxes (5): PlayKeySound
+constexpr int kReplayBox = 6;   // displayBoxes (6): PlayRec
+constexpr int kShowRecBox = 7;  // displayBoxes (7): ShowRec
 
 // Sets a display box as a click would: its handler carries the value into its field.
 void Tick(QCheckBox* box, bool on) {
@@ -74,38 +74,38 @@ void RecordControls::Plug(CommandBarActions& actions,
 void RecordControls::FocusDrawingAreaIfPlaying() {
     // The play keys must keep reaching the drawing area.
     if (session_.flags.Playing)
-        w_.picDraw->setFocus();
+        w_.drawingArea->setFocus();
 }
 
 void RecordControls::UserPlayClicked() {
     FocusDrawingAreaIfPlaying();
-    options_.UserPlay = w_.cmdBox->chkUserPlay->isChecked();
+    options_.UserPlay = w_.commandBar->userPlayButton->isChecked();
     // The player's own presses sound the keys; a replay would sound them twice.
-    Tick(w_.pages.chkSet[kKeySoundBox], !options_.UserPlay);
-    Tick(w_.pages.chkSet[kReplayBox], false);
+    Tick(w_.pages.displayBoxes[kKeySoundBox], !options_.UserPlay);
+    Tick(w_.pages.displayBoxes[kReplayBox], false);
     if (options_.UserPlay)
-        w_.picDraw->setFocus();
+        w_.drawingArea->setFocus();
 }
 
 void RecordControls::UserRecordClicked() {
-    CommandBar& bar = *w_.cmdBox;
+    CommandBar& bar = *w_.commandBar;
     FocusDrawingAreaIfPlaying();
-    const bool on = bar.chkUserRecord->isChecked();
+    const bool on = bar.userRecordButton->isChecked();
     options_.UserRec = on;
-    bar.chkUserRecord->setEnabled(true);
+    bar.userRecordButton->setEnabled(true);
     // Its handler runs when this changes the box.
-    bar.chkUserPlay->setChecked(on);
-    Tick(w_.pages.chkSet[kReplayBox], !on);
-    Tick(w_.pages.chkSet[kShowRecBox], !on);
-    Tick(w_.pages.chkSet[kKeySoundBox], false);
+    bar.userPlayButton->setChecked(on);
+    Tick(w_.pages.displayBoxes[kReplayBox], !on);
+    Tick(w_.pages.displayBoxes[kShowRecBox], !on);
+    Tick(w_.pages.displayBoxes[kKeySoundBox], false);
     // Last: each box change above re-enables the record-display box wherever notes are drawn.
     for (QWidget* control :
-         {static_cast<QWidget*>(bar.cmdRecLoad), static_cast<QWidget*>(bar.cmdRecSave),
-          static_cast<QWidget*>(bar.chkUserPlay),
-          static_cast<QWidget*>(w_.pages.chkSet[kReplayBox])})
+         {static_cast<QWidget*>(bar.recordLoadButton), static_cast<QWidget*>(bar.recordSaveButton),
+          static_cast<QWidget*>(bar.userPlayButton),
+          static_cast<QWidget*>(w_.pages.displayBoxes[kReplayBox])})
         Enable(control, !on);
     // Without notes it stays greyed out, as the display boxes leave it.
-    Enable(w_.pages.chkSet[kShowRecBox], !on && options_.ShowObj);
+    Enable(w_.pages.displayBoxes[kShowRecBox], !on && options_.ShowObj);
     bar.SetRecordPicture(on ? 5 : 4);
 }
 

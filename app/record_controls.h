@@ -1,6 +1,7 @@
 #pragma once
-// chkUserPlay, chkUserRecord, cmdRecLoad and cmdRecSave: playable mode, record mode with its
-// interlocks on the key-sound, replay and record-display boxes, and the play record file.
+// userPlayButton, userRecordButton, recordLoadButton and recordSaveButton: playable mode, record
+// mode with its interlocks on the key-sound, replay and record-display boxes, and the play record
+// file.
 //
 // States: off (as the user set them); armed (record box ticked: UserRec and UserPlay on,
 // PlayRec, ShowRec and PlayKeySound off, the load, save, user-play, replay and record-display

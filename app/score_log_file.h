@@ -1,7 +1,7 @@
 #pragma once
 // The score log "zxqscore.txt" in the data folder: each scored play appends its lines.
 
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "engine/engine_ports.h"
 
 #include <filesystem>

@@ -115,21 +115,21 @@ bool SaveSettings(const SettingsTarget& target, const std::filesystem::path& fil
 void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
     MainWindow& w = target.window;
     PlayOptions& o = target.options;
-    TitlePanel& title = *w.picture1;
-    CommandBar& bar = *w.cmdBox;
+    TitlePanel& title = *w.titlePanel;
+    CommandBar& bar = *w.commandBar;
 
     ApplyWindow(w, values.MainForm);
     const bool debugDisplay = o.DebugDisplay;
     o = values.Options;
     o.DebugDisplay = debugDisplay;
     // Its text is the Rect option; a change reads the Rect file.
-    w.page1->cmbRect()->setEditText(QString::fromStdString(o.Rect));
+    w.noteDisplayPage->rectCombo()->setEditText(QString::fromStdString(o.Rect));
     title.ShowTitlePicture(values.TitleDisplay);
     if (values.WndMode && *values.WndMode >= 0 && *values.WndMode <= 1)
-        title.optWSize[*values.WndMode]->setChecked(true);
+        title.windowSizeButtons[*values.WndMode]->setChecked(true);
     if (target.playList)
         ApplyWindow(*target.playList, values.PlayList);
-    SetCheckValue(title.chkAutoHidden, values.WndAutoHide);
+    SetCheckValue(title.autoHideBox, values.WndAutoHide);
     if (target.lastFolder && !values.LastFolder.empty())
         target.lastFolder->SetFolder(values.LastFolder);
 
@@ -140,52 +140,52 @@ void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
                           o.PlaySound, o.PlayKeySound, o.PlayRec,  o.ShowRec,
                           o.ShowVLine, o.ShowGlid,     o.ShowGauge};
     for (size_t element = 0; element < std::size(shown); ++element)
-        SetCheckValue(w.pages.chkSet[element], shown[element] ? 1 : 0);
-    bar.chkDebugDisp->setChecked(o.DebugDisplay);
-    bar.chkDEMO->setChecked(o.DEMOMode);
-    bar.chkPoly->setChecked(o.PolMode);
-    bar.chkUserPlay->setChecked(o.UserPlay);
-    bar.chkUserRecord->setChecked(o.UserRec);
+        SetCheckValue(w.pages.displayBoxes[element], shown[element] ? 1 : 0);
+    bar.debugDisplayBox->setChecked(o.DebugDisplay);
+    bar.demoBox->setChecked(o.DEMOMode);
+    bar.polyBox->setChecked(o.PolMode);
+    bar.userPlayButton->setChecked(o.UserPlay);
+    bar.userRecordButton->setChecked(o.UserRec);
     const bool* const modifiers[] = {&o.Hidden,  &o.Sudden, &o.Stealth,
                                      &o.Reverse, &o.Accel,  &o.Nazo};
     for (int i = 0; i < 6; ++i)
-        SetCheckValue(w.page1->chkUPSet(i), *modifiers[i] ? 1 : 0);
-    SetCheckValue(w.page2->chkNouseStretch(), o.DontStretch ? 1 : 0);
-    SetCheckValue(w.page2->chkNoEndWait(), o.DontWait ? 1 : 0);
-    w.page2->spnNextAfter()->setValue(o.NextAfter);
+        SetCheckValue(w.noteDisplayPage->noteModifierBox(i), *modifiers[i] ? 1 : 0);
+    SetCheckValue(w.otherPage->noStretchBox(), o.DontStretch ? 1 : 0);
+    SetCheckValue(w.otherPage->noEndWaitBox(), o.DontWait ? 1 : 0);
+    w.otherPage->nextAfterBox()->setValue(o.NextAfter);
 
     // Combo snapping: the value moves up to the entry selected.
-    const bool hiSpeedListed = SelectEntry(*w.page1->cmbHispeed(), o.HiSpeed);
-    const bool sleepListed = SelectEntry(*w.page0->cmbSleep(), o.Sleep);
-    const bool rateListed = SelectEntry(*w.page2->cmbFreq(), o.RealHiSpeed, true);
+    const bool hiSpeedListed = SelectEntry(*w.noteDisplayPage->hiSpeedCombo(), o.HiSpeed);
+    const bool sleepListed = SelectEntry(*w.loadPlayPage->sleepCombo(), o.Sleep);
+    const bool rateListed = SelectEntry(*w.otherPage->frequencyCombo(), o.RealHiSpeed, true);
 
     target.state.ApplyingSettings = false;
     ReadDisplayBoxes(w.pages);
     // A value beyond every entry stays as loaded; its combo box shows it rather than the entry
     // it happened to show before.
     if (!sleepListed)
-        w.page0->Load();
+        w.loadPlayPage->Load();
     if (!hiSpeedListed)
-        w.page1->Load();
+        w.noteDisplayPage->Load();
     if (!rateListed)
-        w.page2->Load();
+        w.otherPage->Load();
 }
 
 SettingsValues CurrentSettings(const SettingsTarget& target) {
     const MainWindow& w = target.window;
-    const TitlePanel& title = *w.picture1;
+    const TitlePanel& title = *w.titlePanel;
     SettingsValues values;
     values.MainForm = Placement(w);
     if (target.playList)
         values.PlayList = Placement(*target.playList);
     values.TitleDisplay = title.TitlePictureShown();
     values.Options = target.options;
-    values.Options.Rect = w.page1->cmbRect()->currentText().toStdString();
+    values.Options.Rect = w.noteDisplayPage->rectCombo()->currentText().toStdString();
     values.WndMode =
-        title.optWSize[0]->isChecked()
+        title.windowSizeButtons[0]->isChecked()
             ? std::optional<int16_t>(0)
-            : (title.optWSize[1]->isChecked() ? std::optional<int16_t>(1) : std::nullopt);
-    values.WndAutoHide = CheckValue(title.chkAutoHidden);
+            : (title.windowSizeButtons[1]->isChecked() ? std::optional<int16_t>(1) : std::nullopt);
+    values.WndAutoHide = CheckValue(title.autoHideBox);
     if (target.lastFolder)
         values.LastFolder = target.lastFolder->Folder();
     return values;

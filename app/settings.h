@@ -10,8 +10,8 @@
 
 #include "app/last_folder.h"
 #include "app/main_window.h"
-#include "app/settings_values.h"
 #include "app/window_state.h"
+#include "config/settings_values.h"
 #include "engine/play_options.h"
 
 #include <filesystem>

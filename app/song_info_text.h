@@ -18,7 +18,7 @@ std::string RankName(int16_t rank);
 // white ones.
 std::string LevelStars(int16_t level);
 
-// The GDI colour (red + 256 green + 65536 blue, each 0 to 255) of each of `count` characters
+// The colour value (red + 256 green + 65536 blue, each 0 to 255) of each of `count` characters
 // printed from `from` towards `to`: the first is already one step away from `from`, the last is
 // `to` exactly. Empty for a count of 0 or less.
 std::vector<int32_t> GradientColors(int32_t count, int32_t from, int32_t to);

@@ -2,7 +2,7 @@
 
 #include "app/song_info_text.h"
 #include "chart/chart.h"
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -27,8 +27,8 @@ constexpr int32_t kStatusBand = Rgb(0, 128, 0);
 constexpr int32_t kStatusText = Rgb(0, 255, 0);
 constexpr QRgb kCleared = 0xFF000000;
 
-QColor Colour(int32_t gdi) {
-    return QColor::fromRgb(GdiToPixel(gdi));
+QColor Colour(int32_t colour) {
+    return QColor::fromRgb(ColourToPixel(colour));
 }
 
 // The header keeps 32-bit values; the names take 16-bit ones. Saturating keeps a huge level a
@@ -49,7 +49,7 @@ public:
         y_ = y;
     }
     void MoveDown(int pixels) { y_ += pixels; }
-    void SetColour(int32_t gdi) { painter_.setPen(Colour(gdi)); }
+    void SetColour(int32_t colour) { painter_.setPen(Colour(colour)); }
     void Print(const QString& text) {
         painter_.drawText(QPoint(x_, y_ + metrics_.ascent()), text);
         x_ += metrics_.horizontalAdvance(text);

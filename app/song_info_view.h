@@ -1,5 +1,5 @@
 #pragma once
-// The title picture `picTitle` of the main window: artist and title, judge rank and level stars,
+// The title picture `songInfo` of the main window: artist and title, judge rank and level stars,
 // play style, and at its bottom edge the status line. Its drawing is kept in an image of its own
 // size, so what was drawn stays while the picture is hidden or covered. UI thread only.
 

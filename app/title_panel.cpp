@@ -12,44 +12,44 @@ TitlePanel::TitlePanel(QWidget* parent) : QWidget(parent) {
     const char* sizeNames[] = {"L", "M"};
     const int tags[] = {90, 91};
     for (int i = 0; i < 2; ++i) {
-        optWSize[i] = new QRadioButton(QString::fromLatin1(sizeNames[i]), this);
-        optWSize[i]->setObjectName(QStringLiteral("optWSize_%1").arg(i));
-        optWSize[i]->setProperty("tag", tags[i]);
-        optWSize[i]->setFocusPolicy(Qt::NoFocus);
+        windowSizeButtons[i] = new QRadioButton(QString::fromLatin1(sizeNames[i]), this);
+        windowSizeButtons[i]->setObjectName(QStringLiteral("optWSize_%1").arg(i));
+        windowSizeButtons[i]->setProperty("tag", tags[i]);
+        windowSizeButtons[i]->setFocusPolicy(Qt::NoFocus);
     }
-    optWSize[0]->setGeometry(0, 0, 16, 24);
-    optWSize[1]->setGeometry(0, 24, 16, 16);
-    optWSize[0]->setChecked(true);
-    chkAutoHidden = new QCheckBox(QStringLiteral("<"), this);
-    chkAutoHidden->setObjectName(QStringLiteral("chkAutoHidden"));
-    chkAutoHidden->setGeometry(0, 40, 16, 16);
-    chkAutoHidden->setFocusPolicy(Qt::NoFocus);
+    windowSizeButtons[0]->setGeometry(0, 0, 16, 24);
+    windowSizeButtons[1]->setGeometry(0, 24, 16, 16);
+    windowSizeButtons[0]->setChecked(true);
+    autoHideBox = new QCheckBox(QStringLiteral("<"), this);
+    autoHideBox->setObjectName(QStringLiteral("chkAutoHidden"));
+    autoHideBox->setGeometry(0, 40, 16, 16);
+    autoHideBox->setFocusPolicy(Qt::NoFocus);
 
-    txtStatus = new DebugBox(this);
-    txtStatus->setObjectName(QStringLiteral("txtStatus"));
-    txtStatus->setProperty("tag", 0);
-    picTitle = new SongInfoView(this);
-    picTitle->setObjectName(QStringLiteral("picTitle"));
-    picTitle->setProperty("tag", 67);
-    for (QWidget* w : {static_cast<QWidget*>(txtStatus), static_cast<QWidget*>(picTitle)})
+    debugBox = new DebugBox(this);
+    debugBox->setObjectName(QStringLiteral("txtStatus"));
+    debugBox->setProperty("tag", 0);
+    songInfo = new SongInfoView(this);
+    songInfo->setObjectName(QStringLiteral("picTitle"));
+    songInfo->setProperty("tag", 67);
+    for (QWidget* w : {static_cast<QWidget*>(debugBox), static_cast<QWidget*>(songInfo)})
         w->setGeometry(16, 0, 184, 56);
-    picTitle->raise();
+    songInfo->raise();
 
     for (int i = 0; i < 2; ++i)
-        connect(optWSize[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(windowSizeButtons[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && onWindowSize)
                 onWindowSize(i);
         });
-    connect(chkAutoHidden, &QCheckBox::stateChanged, this, [this](int state) {
+    connect(autoHideBox, &QCheckBox::stateChanged, this, [this](int state) {
         if (onAutoHide)
             onAutoHide(state != Qt::Unchecked);
     });
-    txtStatus->onDoubleClick = [this] { ShowTitlePicture(true); };
-    picTitle->installEventFilter(this);
+    debugBox->onDoubleClick = [this] { ShowTitlePicture(true); };
+    songInfo->installEventFilter(this);
 }
 
 bool TitlePanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picTitle && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == songInfo && event->type() == QEvent::MouseButtonDblClick) {
         ShowTitlePicture(false);
         return true;
     }
@@ -57,19 +57,19 @@ bool TitlePanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TitlePanel::ShowTitlePicture(bool shown) {
-    picTitle->setVisible(shown);
+    songInfo->setVisible(shown);
     if (shown)
-        picTitle->raise();
+        songInfo->raise();
 }
 
 void TitlePanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Picture1_Resize: both cover the same rectangle beside the size buttons.
-    const int left = optWSize[0]->width();
+    const int left = windowSizeButtons[0]->width();
     const int width = std::max(event->size().width() - left, 1);
-    const int height = picTitle->height();
-    picTitle->setGeometry(left, 0, width, height);
-    txtStatus->setGeometry(left, 0, width, height);
+    const int height = songInfo->height();
+    songInfo->setGeometry(left, 0, width, height);
+    debugBox->setGeometry(left, 0, width, height);
 }
 
 } // namespace zeltra

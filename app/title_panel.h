@@ -17,14 +17,14 @@ class TitlePanel final : public QWidget {
 public:
     explicit TitlePanel(QWidget* parent);
 
-    QRadioButton* optWSize[2] = {};
-    QCheckBox* chkAutoHidden = nullptr;
-    SongInfoView* picTitle = nullptr;
-    DebugBox* txtStatus = nullptr;
+    QRadioButton* windowSizeButtons[2] = {};
+    QCheckBox* autoHideBox = nullptr;
+    SongInfoView* songInfo = nullptr;
+    DebugBox* debugBox = nullptr;
 
     // The title picture in front (true), or the debug box.
     void ShowTitlePicture(bool shown);
-    bool TitlePictureShown() const { return !picTitle->isHidden(); }
+    bool TitlePictureShown() const { return !songInfo->isHidden(); }
 
     std::function<void(int index)> onWindowSize;
     std::function<void(bool on)> onAutoHide;

@@ -3,7 +3,7 @@
 namespace zeltra {
 
 void WindowPlayPort::SetSeekBar(int16_t value) {
-    w_.cmdBox->hscSeek->setValue(value);
+    w_.commandBar->seekBar->setValue(value);
 }
 
 void WindowPlayPort::SetCaption(const std::string& caption) {
@@ -11,48 +11,49 @@ void WindowPlayPort::SetCaption(const std::string& caption) {
 }
 
 void WindowPlayPort::SetStatusLine(const std::string& text) {
-    w_.picture1->picTitle->Curtitle(text);
+    w_.titlePanel->songInfo->Curtitle(text);
 }
 
 void WindowPlayPort::SetRecordControlsEnabled(bool enabled) {
-    for (QWidget* control :
-         {w_.cmdBox->chkUserRecord, w_.cmdBox->cmdRecSave, w_.cmdBox->cmdRecLoad})
+    for (QWidget* control : {w_.commandBar->userRecordButton, w_.commandBar->recordSaveButton,
+                             w_.commandBar->recordLoadButton})
         control->setEnabled(enabled);
 }
 
 void WindowPlayPort::EndRecording() {
-    w_.cmdBox->chkUserRecord->setChecked(false);
+    w_.commandBar->userRecordButton->setChecked(false);
 }
 
 void WindowControllerView::SetTransportEnabled(TransportButton button, bool enabled) {
-    CommandBar& bar = *w_.cmdBox;
-    QToolButton* const buttons[] = {bar.cmdPlay, bar.cmdStop, bar.cmdReload, bar.cmdFF, bar.cmdRew};
+    CommandBar& bar = *w_.commandBar;
+    QToolButton* const buttons[] = {bar.playButton, bar.stopButton, bar.reloadButton,
+                                    bar.nextButton, bar.previousButton};
     buttons[static_cast<int>(button)]->setEnabled(enabled);
 }
 
 void WindowControllerView::SetPlayPicture(int element) {
-    w_.cmdBox->SetPlayPicture(element);
+    w_.commandBar->SetPlayPicture(element);
 }
 
 void WindowControllerView::SetSeekRange(int16_t maximum, int16_t largeChange) {
-    w_.cmdBox->hscSeek->setMaximum(maximum);
-    w_.cmdBox->hscSeek->setPageStep(largeChange);
+    w_.commandBar->seekBar->setMaximum(maximum);
+    w_.commandBar->seekBar->setPageStep(largeChange);
 }
 
 int16_t WindowControllerView::SeekBarValue() {
-    return static_cast<int16_t>(w_.cmdBox->hscSeek->value());
+    return static_cast<int16_t>(w_.commandBar->seekBar->value());
 }
 
 void WindowControllerView::SetSeekBarValue(int16_t value) {
-    w_.cmdBox->hscSeek->setValue(value);
+    w_.commandBar->seekBar->setValue(value);
 }
 
 void WindowControllerView::FocusDrawingArea() {
-    w_.picDraw->setFocus();
+    w_.drawingArea->setFocus();
 }
 
 void WindowControllerView::FocusDebugBox() {
-    w_.picture1->txtStatus->setFocus();
+    w_.titlePanel->debugBox->setFocus();
 }
 
 std::string WindowControllerView::ChooseChartFile() {
@@ -61,11 +62,11 @@ std::string WindowControllerView::ChooseChartFile() {
 }
 
 void WindowControllerView::UpdateSongInfo() {
-    w_.picture1->picTitle->UpdateSongInfo(chart_.header);
+    w_.titlePanel->songInfo->UpdateSongInfo(chart_.header);
 }
 
 void WindowControllerView::ClearSongInfo() {
-    w_.picture1->picTitle->ClearSongInfo();
+    w_.titlePanel->songInfo->ClearSongInfo();
     // The caption, tool tip and pop-up item of a start-up, before any chart.
     w_.setWindowTitle(
         QString::fromUtf8(kProductCaption.data(), static_cast<qsizetype>(kProductCaption.size())));
@@ -74,7 +75,7 @@ void WindowControllerView::ClearSongInfo() {
 }
 
 void WindowControllerView::Curtitle(const std::string& text) {
-    w_.picture1->picTitle->Curtitle(text);
+    w_.titlePanel->songInfo->Curtitle(text);
 }
 
 void WindowControllerView::CloseMainWindow() {
@@ -82,12 +83,12 @@ void WindowControllerView::CloseMainWindow() {
 }
 
 void WindowLogSink::AppendLine(const std::string& line) {
-    w_.picture1->txtStatus->AppendLine(line);
-    w_.picture1->picTitle->Curtitle(line);
+    w_.titlePanel->debugBox->AppendLine(line);
+    w_.titlePanel->songInfo->Curtitle(line);
 }
 
 void WindowLogSink::ReplaceText(const std::string& text) {
-    w_.picture1->txtStatus->ReplaceText(text);
+    w_.titlePanel->debugBox->ReplaceText(text);
 }
 
 void WindowLogSink::SetCaption(const std::string& caption, const std::string& menuItem) {

@@ -5,8 +5,8 @@
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "app/tray_menu.h"
+#include "base/log_service.h"
 #include "chart/chart.h"
-#include "chart/log_service.h"
 #include "engine/engine_ports.h"
 #include "engine/play_controller.h"
 

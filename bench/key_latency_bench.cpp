@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         std::printf("key_latency: no sound output (%s), SDL's dummy driver instead\n",
                     driver ? driver : "the default driver");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        app.InitDevices();
+        app.OpenDevices();
     }
     if (!app.devices.sound.IsOpen()) {
         std::printf("key_latency: no sound output at all, nothing measured\n");
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents(QEventLoop::AllEvents, 50);
     // Lane 11 sounds slot 1, the tone.
     app.session->lanes.LaneKeySound[LaneIndex(11)] = 1;
-    QWidget* draw = app.mainWindow->picDraw;
+    QWidget* draw = app.mainWindow->drawingArea;
     app.mainWindow->activateWindow();
     draw->setFocus();
 

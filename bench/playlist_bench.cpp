@@ -4,7 +4,7 @@
 // The folder is made once in the temporary folder from the shared test charts (100 folders of
 // 100 copies); without those charts the benchmarks are skipped.
 
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "cli/chart_commands.h"
 #include "playlist/file_search.h"
 #include "playlist/play_list_model.h"

@@ -58,7 +58,7 @@ struct FrameRig {
         options.UserPlay = true;
         options.ShowVLine = true;
         display.SetDrawingAreaSize(width, height);
-        display.InitDirectDraw();
+        display.CreateDisplay();
         const auto dir = std::filesystem::temp_directory_path() /
                          ("zeltra-bench-frame-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);

@@ -1,7 +1,7 @@
 // Surface copies and fills at the sizes a frame uses: note sprites onto the 640 x 480 back
 // surface, the lane background and BGA copies, and the frame clear.
 
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 #include "render/surface.h"
 
 #include <benchmark/benchmark.h>

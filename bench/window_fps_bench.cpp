@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         Application app;
         app.options.Sleep = sleep;
         app.Start(std::string());
-        CountingPresenter counter(*app.mainWindow->picDraw);
+        CountingPresenter counter(*app.mainWindow->drawingArea);
         app.devices.display.SetPresenter(&counter);
         app.controller->RequestPlay(chartPath.string());
         // Measured once the chart is loaded and the play runs; the play loop pumps events, so
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
             });
         });
         QApplication::exec();
-        app.devices.display.SetPresenter(app.mainWindow->picDraw);
+        app.devices.display.SetPresenter(app.mainWindow->drawingArea);
     }
     std::filesystem::remove(chartPath);
     return 0;

@@ -9,8 +9,8 @@
 // itself to learn their decoded size: 189 of them for the song, 1291 for the big one.
 
 #include "app/application.h"
+#include "audio/sound_decoder.h"
 #include "bench/own_x_server.h"
-#include "render/sound_decoder.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,5 +1,7 @@
 #include "chart/chart_loader.h"
 
+#include "base/file_name.h"
+#include "base/regular_file.h"
 #include "chart/bms_text.h"
 #include "chart/channel_line.h"
 #include "chart/file_lookup.h"
@@ -10,7 +12,6 @@
 #include "chart/numbers.h"
 #include "chart/object_sort.h"
 #include "chart/random_branches.h"
-#include "chart/regular_file.h"
 #include "chart/slot_base.h"
 #include "chart/starting_tempo.h"
 #include "chart/tempo_map.h"

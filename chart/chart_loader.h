@@ -2,9 +2,9 @@
 // Compiles a BMS file into the one Chart: header, objects, sounds and pictures, sorted
 // positions, key-sound changes, totals, length and BMS-ID, reporting each stage to the log.
 
+#include "base/log_service.h"
 #include "chart/chart.h"
 #include "chart/chart_resources.h"
-#include "chart/log_service.h"
 #include "chart/random_branches.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "chart/chart_summary_reader.h"
 
+#include "base/regular_file.h"
 #include "chart/bms_text.h"
 #include "chart/channel_line.h"
 #include "chart/header_fields.h"
@@ -7,7 +8,6 @@
 #include "chart/numbers.h"
 #include "chart/object_sort.h"
 #include "chart/random_branches.h"
-#include "chart/regular_file.h"
 #include "chart/starting_tempo.h"
 #include "chart/tempo_map.h"
 #include "chart/timing_definitions.h"

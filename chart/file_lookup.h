@@ -43,9 +43,4 @@ private:
     std::unordered_map<std::string, Listing> listings_;
 };
 
-// The part after the last "\" or "/".
-std::string FileNameOf(std::string_view path);
-// The part up to and including the last "\" or "/"; "" when there is none.
-std::string FolderOf(std::string_view path);
-
 } // namespace zeltra

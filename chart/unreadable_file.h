@@ -3,7 +3,7 @@
 // program starts afresh and writes a new one over it, the old one is moved aside as "NAME.bad",
 // so that nothing the user had in it is lost.
 
-#include "chart/log_service.h"
+#include "base/log_service.h"
 
 #include <filesystem>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "cli/random_option.h"
 
+#include "audio/sound_device.h"
 #include "chart/chart_loader.h"
 #include "chart/numbers.h"
 #include "cli/random_option.h"
@@ -10,7 +11,6 @@
 #include "engine/play_loop.h"
 #include "engine/realtime_ports.h"
 #include "render/device_chart_resources.h"
-#include "render/sound_device.h"
 
 #include <sndfile.h>
 
@@ -270,7 +270,7 @@ int RunPlay(const std::vector<std::string>& args) {
     SoundDevice sound(log);
     // Due times of sound starts are on the play's tick counter.
     sound.SetTickClock([&ticks] { return ticks.Milliseconds(); });
-    const bool audio = sound.InitDirectSound();
+    const bool audio = sound.OpenOutput();
     if (!audio)
         std::fprintf(stderr, "zeltra-cli: no audio output; playing silently\n");
 

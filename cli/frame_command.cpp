@@ -200,7 +200,7 @@ int RunFrame(const std::vector<std::string>& args) {
 
     DisplayDevice display(log, *chart);
     display.SetDrawingAreaSize(a.width, a.height);
-    display.InitDirectDraw();
+    display.CreateDisplay();
     display.CreateSurfaces();
     SoundDevice sound(log); // never opened: the frame needs no audio
 

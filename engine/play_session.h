@@ -2,9 +2,9 @@
 // One play session: the chart, the options and every piece of play state, with the ports the
 // engine reaches the world through. A test builds a fresh one per case.
 
+#include "base/log_service.h"
 #include "chart/chart.h"
 #include "chart/chart_loader.h"
-#include "chart/log_service.h"
 #include "engine/engine_ports.h"
 #include "engine/play_options.h"
 #include "engine/play_state.h"

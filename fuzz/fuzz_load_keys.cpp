@@ -1,7 +1,7 @@
 // The key file is whatever lies under its name: any bytes must load without a crash, and load
 // exactly the lanes their first 512 bytes name.
 
-#include "app/key_config_file.h"
+#include "config/key_config_file.h"
 #include "fuzz/fuzz_input_file.h"
 
 #include <cstdlib>

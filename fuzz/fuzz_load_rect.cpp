@@ -1,8 +1,8 @@
 // A skin's Rect file is user input too: any bytes read as one must not crash the layout or the
 // lane background it draws.
 
+#include "base/log_service.h"
 #include "chart/chart.h"
-#include "chart/log_service.h"
 #include "fuzz/fuzz_input_file.h"
 #include "render/display_device.h"
 #include "render/rect_layout.h"

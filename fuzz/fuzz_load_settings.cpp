@@ -1,9 +1,9 @@
 // The settings file is the user's to edit: any bytes must read into settings without a crash,
 // and whatever else the file holds, the values the settings write must read back as written.
 
-#include "app/ini_file.h"
-#include "app/settings_values.h"
 #include "chart/text_decode.h"
+#include "config/ini_file.h"
+#include "config/settings_values.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "playlist/list_file.h"
 
+#include "base/regular_file.h"
 #include "chart/file_write.h"
-#include "chart/regular_file.h"
 #include "chart/text_decode.h"
 #include "chart/text_encode.h"
 

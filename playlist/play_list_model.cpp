@@ -211,11 +211,11 @@ void PlayListModel::ListPlay(int32_t Index) {
 }
 
 void PlayListModel::ListNext() {
-    if (chkRep[0])
+    if (repeat[0])
         ListPlay(currentIndex_);
     else if (currentIndex_ < LastIndex())
         ListPlay(currentIndex_ + 1);
-    else if (chkRep[1])
+    else if (repeat[1])
         ListPlay(0);
 }
 

@@ -5,8 +5,8 @@
 // UI thread only. The header reads of a folder add run on worker threads (SummaryJob); the
 // results come back here through PollAdds, which the window calls from a timer.
 
+#include "base/log_service.h"
 #include "chart/chart.h"
-#include "chart/log_service.h"
 #include "engine/play_controller.h"
 #include "playlist/summary_job.h"
 
@@ -22,7 +22,7 @@ namespace zeltra {
 
 enum class MessageIcon { Exclamation, Critical };
 
-// The play list window as the model keeps it in step: lstPlayList's lines, the caption, the
+// The play list window as the model keeps it in step: entryList's lines, the caption, the
 // message boxes and the progress of a folder add.
 class PlayListView {
 public:
@@ -107,8 +107,8 @@ public:
 
     // Path of the list file last loaded or saved; the window's file menu writes it too.
     std::string ListFileName;
-    // chkRep: element 0 "Rep 1", element 1 "Rep All"; the window keeps them in step.
-    std::array<bool, 2> chkRep{};
+    // The repeat boxes: element 0 "Rep 1", element 1 "Rep All"; the window keeps them in step.
+    std::array<bool, 2> repeat{};
 
 private:
     void Append(std::vector<SummaryResult> results);

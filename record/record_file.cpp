@@ -1,8 +1,8 @@
 #include "record/record_file.h"
 
+#include "base/regular_file.h"
 #include "chart/file_write.h"
 #include "chart/numbers.h"
-#include "chart/regular_file.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,8 +3,8 @@
 // Little-endian, no magic number: BmsId, the J-Pts field, RecordCount (n), then n + 1 entries of
 // 22 bytes (Measure, Position, MeasureOffset, Channel, Value as 32 bits, Judged as 16 bits).
 
+#include "base/log_service.h"
 #include "chart/chart.h"
-#include "chart/log_service.h"
 #include "engine/play_state.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "render/device_chart_resources.h"
 
-#include "render/sound_decoder.h"
+#include "audio/sound_decoder.h"
 
 #include <chrono>
 

@@ -6,10 +6,10 @@
 //
 // UI thread, like the devices. The pool's workers touch only the file each was given.
 
+#include "audio/file_load_pool.h"
+#include "audio/sound_device.h"
 #include "chart/chart_resources.h"
 #include "render/display_device.h"
-#include "render/file_load_pool.h"
-#include "render/sound_device.h"
 
 #include <functional>
 #include <memory>

@@ -2,14 +2,14 @@
 
 namespace zeltra {
 
-void Devices::InitDirectX() {
+void Devices::OpenDevices() {
     log_.WriteLog("initializing directx...");
-    sound.InitDirectSound();
-    display.InitDirectDraw();
+    sound.OpenOutput();
+    display.CreateDisplay();
     display.CreateSurfaces();
 }
 
-void Devices::ReleaseAll() {
+void Devices::CloseDevices() {
     log_.WriteLog("releasing memories...");
     display.ReleaseDisplay();
     sound.ReleaseSound();

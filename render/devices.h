@@ -1,9 +1,9 @@
 #pragma once
 // Both devices together, created and released in their fixed order with their log lines.
 
+#include "audio/file_load_pool.h"
+#include "audio/sound_device.h"
 #include "render/display_device.h"
-#include "render/file_load_pool.h"
-#include "render/sound_device.h"
 
 namespace zeltra {
 
@@ -13,9 +13,9 @@ public:
 
     // Sound first, then the display and its frame surfaces. A device that cannot start logs
     // its error and stays off; everything else goes on.
-    void InitDirectX();
+    void OpenDevices();
     // The display, then every sound buffer and the sound device.
-    void ReleaseAll();
+    void CloseDevices();
 
     DisplayDevice display;
     SoundDevice sound;

@@ -1,7 +1,7 @@
 #include "render/display_device.h"
 
-#include "render/gdi_colour.h"
 #include "render/qt_regular_file.h"
+#include "render/rgb_colour.h"
 #include "render/sound_grid.h"
 
 #include <QImageReader>
@@ -30,7 +30,7 @@ QImage FitBgaSquare(const QImage& picture, const SurfaceRect& square) {
 
 } // namespace
 
-void DisplayDevice::InitDirectDraw() {
+void DisplayDevice::CreateDisplay() {
     log_.WriteLog("initializing directdraw...");
     device_ = true;
     if (state.FullScreen) {

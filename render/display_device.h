@@ -3,8 +3,8 @@
 // lane-background surfaces, the chart's pictures, and the presentation of each frame.
 // UI thread only.
 
+#include "base/log_service.h"
 #include "chart/chart.h"
-#include "chart/log_service.h"
 #include "render/rect_layout.h"
 #include "render/surface.h"
 
@@ -46,7 +46,7 @@ public:
 
     // Creates the device for the current mode; windowed it draws into a drawing area of
     // `drawingWidth` x `drawingHeight`.
-    void InitDirectDraw();
+    void CreateDisplay();
     // Releases and re-creates BackSurface, BgaCanvas and the grids (nothing without a device).
     void CreateSurfaces();
     // Releases every display resource, the chart's pictures included.

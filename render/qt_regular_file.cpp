@@ -1,6 +1,6 @@
 #include "render/qt_regular_file.h"
 
-#include "chart/regular_file.h"
+#include "base/regular_file.h"
 
 #include <QImageReader>
 

@@ -1,9 +1,9 @@
 #include "render/rect_loader.h"
 
-#include "chart/file_lookup.h"
-#include "chart/regular_file.h"
-#include "render/gdi_colour.h"
+#include "base/file_name.h"
+#include "base/regular_file.h"
 #include "render/qt_regular_file.h"
+#include "render/rgb_colour.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Reading a Rect file: the layout tables, the skin image and the pre-drawn lane background.
 
+#include "base/log_service.h"
 #include "chart/chart.h"
-#include "chart/log_service.h"
 #include "render/display_device.h"
 #include "render/rect_layout.h"
 

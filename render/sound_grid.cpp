@@ -2,7 +2,7 @@
 
 #include "chart/chart.h"
 #include "chart/numbers.h"
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 
 #include <string>
 

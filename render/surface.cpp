@@ -1,6 +1,6 @@
 #include "render/surface.h"
 
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 
 #include <algorithm>
 #include <cstring>
@@ -108,7 +108,7 @@ Surface::Surface(const QImage& picture) {
 int32_t Surface::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return -1;
-    return PixelToGdi(reinterpret_cast<const uint32_t*>(image_.constScanLine(y))[x]);
+    return PixelToColour(reinterpret_cast<const uint32_t*>(image_.constScanLine(y))[x]);
 }
 
 bool Surface::ColorFill(const SurfaceRect& rect, int32_t colour) {
@@ -116,7 +116,7 @@ bool Surface::ColorFill(const SurfaceRect& rect, int32_t colour) {
     const int right = std::min(rect.Right, width()), bottom = std::min(rect.Bottom, height());
     if (left >= right || top >= bottom)
         return false;
-    const uint32_t pixel = GdiToPixel(colour);
+    const uint32_t pixel = ColourToPixel(colour);
     uint32_t* first = Row(image_, top) + left;
     const ptrdiff_t stride = image_.bytesPerLine() / 4;
     std::fill(first, first + (right - left), pixel);

@@ -1,7 +1,7 @@
 #pragma once
 // An off-screen drawing surface on a Format_RGB32 QImage, with the operations the frame drawing
 // uses: plain, colour-keyed and scaled copies, colour fills, and lines, boxes and text through
-// QPainter. Every colour is a GDI colour (red + 256 green + 65536 blue). UI thread only.
+// QPainter. Every colour is a colour value (red + 256 green + 65536 blue). UI thread only.
 
 #include "chart/chart_resources.h"
 
@@ -100,7 +100,7 @@ public:
     // (Qt's font database does): without one nothing is drawn and the result is false.
     bool DrawText(int x, int y, const std::string& text);
 
-    // The GDI colour at (x, y); -1 outside the surface.
+    // The colour value at (x, y); -1 outside the surface.
     int32_t Pixel(int x, int y) const;
 
 private:

@@ -2,7 +2,7 @@
 
 #include "render/surface.h"
 
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -15,8 +15,8 @@ namespace zeltra {
 
 namespace {
 
-QColor ToQColor(int32_t gdi) {
-    return QColor::fromRgb(GdiToPixel(gdi));
+QColor ToQColor(int32_t colour) {
+    return QColor::fromRgb(ColourToPixel(colour));
 }
 
 void PrepareCrisp(QPainter& painter) {

@@ -1,6 +1,6 @@
 # Fails when a core folder includes a Qt or SDL header.
 set(found "")
-foreach(folder chart engine record playlist)
+foreach(folder base chart engine record playlist config)
     file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
     foreach(source ${sources})
         file(STRINGS "${source}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]*|SDL[^>\"]*|sndfile[^>\"]*)[>\"/]")

@@ -3,7 +3,7 @@
 
 #include "app/drawing_area.h"
 
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -3,8 +3,8 @@
 // kept as NAME.bad before the program starts afresh, and what a killed save left is removed.
 
 #include "app/application.h"
-#include "app/key_config_file.h"
 #include "app/save_failure_box.h"
+#include "config/key_config_file.h"
 #include "playlist/list_file.h"
 
 #include "tests/support/file_size_limit.h"

@@ -91,12 +91,12 @@ TEST_F(InstanceHandoffTest, SecondInstanceHandsItsCommandLineToTheFirst) {
     ASSERT_EQ(Send(name, ReadHandoffFile(tempDat), line), HandoffResult::Delivered);
     ASSERT_TRUE(PumpUntil([&] { return Caption() == "ReceiveCommand: " + line; })) << Caption();
 
-    first.TimMoved();
+    first.CheckCaption();
     EXPECT_EQ(received, std::vector<std::string>{line});
     EXPECT_EQ(Caption(), "Before - Zeltrix v0.26 release");
     EXPECT_EQ(moves, 1);
     // Taken once: the next tick finds the caption it had before.
-    first.TimMoved();
+    first.CheckCaption();
     EXPECT_EQ(received.size(), 1u);
     EXPECT_EQ(ParseCommandLine(received[0]).actions.size(), 5u);
 }

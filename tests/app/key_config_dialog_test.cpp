@@ -1,5 +1,5 @@
 #include "app/key_config_dialog.h"
-#include "app/key_config_file.h"
+#include "config/key_config_file.h"
 #include "render/rect_layout.h"
 
 #include "tests/support/file_size_limit.h"
@@ -59,15 +59,15 @@ protected:
     }
     QStringList Entries() const {
         QStringList texts;
-        for (int i = 0; i < dialog.lstKey->count(); ++i)
-            texts << dialog.lstKey->item(i)->text();
+        for (int i = 0; i < dialog.keyList->count(); ++i)
+            texts << dialog.keyList->item(i)->text();
         return texts;
     }
-    QString Entry(int lane) const { return dialog.lstKey->item(PositionOf(lane))->text(); }
+    QString Entry(int lane) const { return dialog.keyList->item(PositionOf(lane))->text(); }
     // The frame and the list selection both follow the current lane.
     void ExpectCurrent(int lane) const {
         EXPECT_EQ(dialog.CurrentLane(), lane);
-        EXPECT_EQ(dialog.lstKey->currentRow(), PositionOf(lane)) << lane;
+        EXPECT_EQ(dialog.keyList->currentRow(), PositionOf(lane)) << lane;
         EXPECT_EQ(dialog.FrameRect(), KeyConfigDialog::ShapeRect(PositionOf(lane))) << lane;
     }
 
@@ -130,10 +130,10 @@ TEST_F(KeyConfigDialogTest, EachSidesKeysStandInThePlayfieldsOrder) {
 
 TEST_F(KeyConfigDialogTest, APressedKeyBindsToTheCurrentLaneWhereverTheFocusIs) {
     dialog.SetDefault(12);
-    Press(dialog.lstKey, Qt::Key_Z);
+    Press(dialog.keyList, Qt::Key_Z);
     EXPECT_EQ(Entry(11), QStringLiteral("11\t"));
     EXPECT_EQ(Entry(12), QStringLiteral("12\t[S][Z]"));
-    EXPECT_EQ(dialog.focusWidget(), dialog.picFocus);
+    EXPECT_EQ(dialog.focusWidget(), dialog.focusTaker);
     EXPECT_EQ(live, DefaultKeyTable()); // only the copy changes
 
     // Keys that the controls would act on bind instead.
@@ -144,13 +144,13 @@ TEST_F(KeyConfigDialogTest, APressedKeyBindsToTheCurrentLaneWhereverTheFocusIs) 
         int code;
     };
     const Routed routed[] = {
-        {dialog.cmdCancel, Qt::Key_Space, Qt::NoModifier, 32},
-        {dialog.cmdOK, Qt::Key_Return, Qt::NoModifier, 13},
-        {dialog.lstKey, Qt::Key_Down, Qt::NoModifier, 40},
-        {dialog.lstKey, Qt::Key_Tab, Qt::NoModifier, 9},
+        {dialog.cancelButton, Qt::Key_Space, Qt::NoModifier, 32},
+        {dialog.okButton, Qt::Key_Return, Qt::NoModifier, 13},
+        {dialog.keyList, Qt::Key_Down, Qt::NoModifier, 40},
+        {dialog.keyList, Qt::Key_Tab, Qt::NoModifier, 9},
         {&dialog, Qt::Key_Escape, Qt::NoModifier, 27},
-        {dialog.picFocus, Qt::Key_1, Qt::KeypadModifier, 97},
-        {dialog.cmdClear, Qt::Key_Less, Qt::ShiftModifier, 188},
+        {dialog.focusTaker, Qt::Key_1, Qt::KeypadModifier, 97},
+        {dialog.clearButton, Qt::Key_Less, Qt::ShiftModifier, 188},
     };
     for (const Routed& r : routed) {
         Press(r.target, r.key, r.modifiers);
@@ -169,7 +169,7 @@ TEST_F(KeyConfigDialogTest, TheListNamesTheKeysItsNumbersStandFor) {
         {112, "F1"}, {38, "Up"},     {96, "Num 0"}, {190, "Period"}, {200, "Key 200"},
     };
     for (const auto& [code, name] : keys) {
-        dialog.cmdClear->click();
+        dialog.clearButton->click();
         dialog.KeyDown(code);
         EXPECT_EQ(Entry(11), QStringLiteral("11\t[%1]").arg(QLatin1String(name)));
         EXPECT_EQ(dialog.WorkingCopy()[static_cast<size_t>(code)], 11) << "numbers stay numbers";
@@ -192,7 +192,7 @@ TEST_F(KeyConfigDialogTest, OneAndTwoStepThroughTheLanes) {
     for (const Steps& s : steps) {
         dialog.SetDefault(s.from);
         for (int lane : s.visited) {
-            Press(dialog.lstKey, s.key);
+            Press(dialog.keyList, s.key);
             ExpectCurrent(lane);
         }
     }
@@ -200,14 +200,14 @@ TEST_F(KeyConfigDialogTest, OneAndTwoStepThroughTheLanes) {
 }
 
 TEST_F(KeyConfigDialogTest, DefaultsAndClearRefillTheCopyAndStayOpen) {
-    dialog.cmdClear->click();
+    dialog.clearButton->click();
     EXPECT_EQ(dialog.WorkingCopy(), KeyTable{});
-    for (int i = 0; i < dialog.lstKey->count(); ++i)
-        EXPECT_EQ(dialog.lstKey->item(i)->text(), QString::number(kKeyLanes[i]) + '\t');
-    Press(dialog.lstKey, Qt::Key_Q);
+    for (int i = 0; i < dialog.keyList->count(); ++i)
+        EXPECT_EQ(dialog.keyList->item(i)->text(), QString::number(kKeyLanes[i]) + '\t');
+    Press(dialog.keyList, Qt::Key_Q);
     EXPECT_EQ(Entry(11), QStringLiteral("11\t[Q]"));
 
-    dialog.cmdDefault->click();
+    dialog.defaultButton->click();
     EXPECT_EQ(dialog.WorkingCopy(), DefaultKeyTable());
     EXPECT_EQ(Entries(), kDefaultEntries);
     EXPECT_TRUE(dialog.isVisible());
@@ -217,12 +217,12 @@ TEST_F(KeyConfigDialogTest, DefaultsAndClearRefillTheCopyAndStayOpen) {
 TEST_F(KeyConfigDialogTest, CancelAndTheWindowFrameLeaveTheLiveTable) {
     for (bool byFrame : {false, true}) {
         dialog.Open();
-        Press(dialog.lstKey, Qt::Key_Q);
-        dialog.cmdClear->click();
+        Press(dialog.keyList, Qt::Key_Q);
+        dialog.clearButton->click();
         if (byFrame)
             dialog.close();
         else
-            dialog.cmdCancel->click();
+            dialog.cancelButton->click();
         EXPECT_FALSE(dialog.isVisible()) << byFrame;
         EXPECT_EQ(live, DefaultKeyTable()) << byFrame;
         EXPECT_FALSE(std::filesystem::exists(file)) << byFrame;
@@ -235,13 +235,13 @@ TEST_F(KeyConfigDialogTest, CancelAndTheWindowFrameLeaveTheLiveTable) {
 }
 
 TEST_F(KeyConfigDialogTest, ConfirmHandsTheCopyBackAndWritesTheFile) {
-    dialog.cmdClear->click();
+    dialog.clearButton->click();
     dialog.SetDefault(26);
-    Press(dialog.lstKey, Qt::Key_Q);
+    Press(dialog.keyList, Qt::Key_Q);
     // Open while open keeps the copy.
     dialog.Open();
     EXPECT_EQ(dialog.WorkingCopy()[81], 26);
-    dialog.cmdOK->click();
+    dialog.okButton->click();
 
     KeyTable expected{};
     expected[81] = 26;
@@ -261,11 +261,11 @@ TEST_F(KeyConfigDialogTest, AConfirmOnAFullDiskKeepsTheOldFileAndSaysSo) {
     CollectingLogSink sink;
     log.AddSink(&sink);
     dialog.log = &log;
-    dialog.cmdClear->click();
+    dialog.clearButton->click();
     {
         const test::FileSizeLimit full(8);
         ASSERT_TRUE(full.active());
-        dialog.cmdOK->click();
+        dialog.okButton->click();
     }
     EXPECT_EQ(live, KeyTable{}) << "the bindings take effect all the same";
     KeyTable saved{};
@@ -276,7 +276,7 @@ TEST_F(KeyConfigDialogTest, AConfirmOnAFullDiskKeepsTheOldFileAndSaysSo) {
 }
 
 TEST_F(KeyConfigDialogTest, ClicksOnTheListAndOnTheShapesSelectLanes) {
-    dialog.lstKey->setCurrentRow(PositionOf(26));
+    dialog.keyList->setCurrentRow(PositionOf(26));
     ExpectCurrent(26);
 
     struct ClickCase {
@@ -324,13 +324,13 @@ TEST(KeyConfigDialogLanguageTest, LabelsFollowTheUserLanguage) {
         KeyTable live{};
         KeyConfigDialog dialog(live, {}, t.language);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("KeyConfig"));
-        EXPECT_EQ(dialog.lblInfo->text(), QString::fromUtf8(t.info));
-        EXPECT_EQ(dialog.cmdOK->text(), QString::fromUtf8(t.confirm));
-        EXPECT_EQ(dialog.cmdCancel->text(), QString::fromUtf8(t.cancel));
-        EXPECT_EQ(dialog.cmdDefault->text(), QString::fromUtf8(t.defaults));
-        EXPECT_EQ(dialog.cmdClear->text(), QString::fromUtf8(t.clear));
-        EXPECT_EQ(dialog.lblPlayer[0]->text(), QStringLiteral("1P"));
-        EXPECT_EQ(dialog.lblPlayer[1]->text(), QStringLiteral("2P"));
+        EXPECT_EQ(dialog.infoLabel->text(), QString::fromUtf8(t.info));
+        EXPECT_EQ(dialog.okButton->text(), QString::fromUtf8(t.confirm));
+        EXPECT_EQ(dialog.cancelButton->text(), QString::fromUtf8(t.cancel));
+        EXPECT_EQ(dialog.defaultButton->text(), QString::fromUtf8(t.defaults));
+        EXPECT_EQ(dialog.clearButton->text(), QString::fromUtf8(t.clear));
+        EXPECT_EQ(dialog.playerLabels[0]->text(), QStringLiteral("1P"));
+        EXPECT_EQ(dialog.playerLabels[1]->text(), QStringLiteral("2P"));
     }
 }
 

@@ -46,7 +46,7 @@ struct KeyboardRig : ::testing::Test {
     void Type(Qt::Key key) { QTest::keyClick(app.mainWindow->windowHandle(), key); }
     // Held: the first press, `repeats` auto-repeated release and press pairs, the release.
     void Hold(Qt::Key key, int repeats) {
-        QWidget* draw = app.mainWindow->picDraw;
+        QWidget* draw = app.mainWindow->drawingArea;
         Send(draw, QEvent::KeyPress, key);
         for (int i = 0; i < repeats; ++i) {
             Send(draw, QEvent::KeyRelease, key, {}, true);
@@ -72,7 +72,7 @@ struct DialogCounter final : QObject {
 };
 
 TEST_F(KeyboardRig, PlayKeysHoldTheirLaneOnceAndComeUpWhenTheWindowLosesTheKeys) {
-    QWidget* draw = app.mainWindow->picDraw;
+    QWidget* draw = app.mainWindow->drawingArea;
     Send(draw, QEvent::KeyPress, Qt::Key_Z);
     EXPECT_TRUE(LaneDown(11)) << "Z plays lane 11 by default";
     EXPECT_TRUE(app.keyboard.Held('Z'));
@@ -94,27 +94,27 @@ TEST_F(KeyboardRig, PlayKeysHoldTheirLaneOnceAndComeUpWhenTheWindowLosesTheKeys)
 TEST_F(KeyboardRig, CommandsReachTheWindowBeforeItsControls) {
     MainWindow& w = *app.mainWindow;
     // F7 from a combo box: playable mode, with the playfield message.
-    QWidget* combo = w.page0->cmbSleep();
+    QWidget* combo = w.loadPlayPage->sleepCombo();
     Press(combo, Qt::Key_F7);
-    EXPECT_TRUE(w.cmdBox->chkUserPlay->isChecked());
+    EXPECT_TRUE(w.commandBar->userPlayButton->isChecked());
     EXPECT_TRUE(app.message.MessageShown);
     EXPECT_EQ(app.message.MessageText, "UserPlay: On");
     // Ctrl+Tab: the next settings page, and its button takes the focus.
-    Press(w.picDraw, Qt::Key_Tab, Qt::ControlModifier);
+    Press(w.drawingArea, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(app.windowState.SettingPage, 1);
-    Press(w.picDraw, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
-    Press(w.picDraw, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    Press(w.drawingArea, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    Press(w.drawingArea, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(app.windowState.SettingPage, 2);
     // "2" with "4" held: one hi-speed entry down the list, applied at once.
-    const int before = w.page1->cmbHispeed()->currentIndex();
-    Send(w.picDraw, QEvent::KeyPress, Qt::Key_4);
-    Press(w.picDraw, Qt::Key_2);
-    Send(w.picDraw, QEvent::KeyRelease, Qt::Key_4);
-    EXPECT_EQ(w.page1->cmbHispeed()->currentIndex(), before + 1);
+    const int before = w.noteDisplayPage->hiSpeedCombo()->currentIndex();
+    Send(w.drawingArea, QEvent::KeyPress, Qt::Key_4);
+    Press(w.drawingArea, Qt::Key_2);
+    Send(w.drawingArea, QEvent::KeyRelease, Qt::Key_4);
+    EXPECT_EQ(w.noteDisplayPage->hiSpeedCombo()->currentIndex(), before + 1);
     EXPECT_EQ(app.options.HiSpeed, 1.2f);
     EXPECT_EQ(app.message.MessageText, "HiSpeed: 1.2x (1:Down/2:Up)");
     // "5": the BGA box.
-    Press(w.picDraw, Qt::Key_5);
+    Press(w.drawingArea, Qt::Key_5);
     EXPECT_FALSE(app.options.ShowBGA);
     EXPECT_EQ(app.message.MessageText, "BGA: Off");
 }
@@ -125,20 +125,21 @@ TEST_F(KeyboardRig, F9OpensOneDialogWhereverTheFocusIs) {
     DialogCounter dialogs;
     qApp->installEventFilter(&dialogs);
     // The debug box first: opening moves the focus there, and the dialog takes it away.
-    for (QWidget* focus : std::initializer_list<QWidget*>{w.picture1->txtStatus, w.picDraw,
-                                                          w.page0->cmbSize(), w.cmdBox->cmdOpen}) {
+    for (QWidget* focus :
+         std::initializer_list<QWidget*>{w.titlePanel->debugBox, w.drawingArea,
+                                         w.loadPlayPage->sizeCombo(), w.commandBar->openButton}) {
         Focus(focus);
         dialogs.opened = 0;
         Type(Qt::Key_F9);
         EXPECT_EQ(dialogs.opened, 1) << focus->objectName().toStdString();
     }
     dialogs.opened = 0;
-    w.cmdBox->cmdOpen->click();
+    w.commandBar->openButton->click();
     EXPECT_EQ(dialogs.opened, 1) << "the open button";
 }
 
 TEST_F(KeyboardRig, KeysTheWindowTakesNeverReachTheFocusedBox) {
-    QComboBox* size = app.mainWindow->page0->cmbSize();
+    QComboBox* size = app.mainWindow->loadPlayPage->sizeCombo();
     const struct {
         Qt::Key key;
         const char* text; // the box's text after the key
@@ -159,7 +160,7 @@ TEST_F(KeyboardRig, KeysTheWindowTakesNeverReachTheFocusedBox) {
 
 TEST_F(KeyboardRig, HeldCommandKeysRepeatAndHeldPlayKeysPressOnce) {
     app.options.UserRec = true;
-    QComboBox* sleep = app.mainWindow->page0->cmbSleep();
+    QComboBox* sleep = app.mainWindow->loadPlayPage->sleepCombo();
     const struct {
         Qt::Key key;
         int repeats;

@@ -75,12 +75,13 @@ struct WindowRig : ::testing::Test {
     // The display's frame has the drawing area's size.
     bool DisplayFollows() {
         const DisplayState& state = app.devices.display.state;
-        return state.DispWidth == w().picDraw->width() && state.DispHeight == w().picDraw->height();
+        return state.DispWidth == w().drawingArea->width() &&
+               state.DispHeight == w().drawingArea->height();
     }
     // Until the play timer has served the request and the play it started is over.
     void Serve() {
-        EXPECT_TRUE(
-            WaitFor([this] { return !app.timPlay->IsEnabled() && !app.session->flags.Playing; }));
+        EXPECT_TRUE(WaitFor(
+            [this] { return !app.playStartTimer->IsEnabled() && !app.session->flags.Playing; }));
     }
 
     Application app;
@@ -109,40 +110,41 @@ TEST_F(WindowRig, LayoutsAndSizePresetsPlaceTheDrawingArea) {
         w().SelectWindowMode(c.mode);
         w().ApplySizePreset(QString::fromLatin1(c.size));
         EXPECT_TRUE(
-            WaitFor([&] { return w().picDraw->geometry() == c.drawing && DisplayFollows(); }));
-        EXPECT_EQ(w().picDraw->geometry(), c.drawing);
-        EXPECT_EQ(w().setBox->isVisible(), c.mode == 0);
-        EXPECT_EQ(w().cmdBox->pos(), c.mode == 0 ? QPoint(0, 60) : QPoint(204, 0));
+            WaitFor([&] { return w().drawingArea->geometry() == c.drawing && DisplayFollows(); }));
+        EXPECT_EQ(w().drawingArea->geometry(), c.drawing);
+        EXPECT_EQ(w().pageSelector->isVisible(), c.mode == 0);
+        EXPECT_EQ(w().commandBar->pos(), c.mode == 0 ? QPoint(0, 60) : QPoint(204, 0));
         // The display follows the drawing area: its frame and its size label.
-        EXPECT_EQ(app.devices.display.state.DispWidth, w().picDraw->width());
-        EXPECT_EQ(app.devices.display.state.DispHeight, w().picDraw->height());
+        EXPECT_EQ(app.devices.display.state.DispWidth, w().drawingArea->width());
+        EXPECT_EQ(app.devices.display.state.DispHeight, w().drawingArea->height());
     }
-    EXPECT_EQ(w().page0->lblCap(2)->text(), QStringLiteral("Window[256x256]"));
+    EXPECT_EQ(w().loadPlayPage->captionLabel(2)->text(), QStringLiteral("Window[256x256]"));
 }
 
 TEST_F(WindowRig, TransportButtonsFollowAFailedAndASuccessfulLoad) {
-    CommandBar& bar = *w().cmdBox;
-    EXPECT_TRUE(bar.cmdOpen->isEnabled());
-    EXPECT_FALSE(bar.cmdPlay->isEnabled()) << "until the first request is served";
+    CommandBar& bar = *w().commandBar;
+    EXPECT_TRUE(bar.openButton->isEnabled());
+    EXPECT_FALSE(bar.playButton->isEnabled()) << "until the first request is served";
 
     app.controller->RequestPlay((dir.path() / "missing.bms").string());
     Serve();
-    EXPECT_FALSE(bar.cmdPlay->isEnabled());
-    EXPECT_FALSE(bar.cmdStop->isEnabled());
-    EXPECT_FALSE(bar.cmdReload->isEnabled());
-    EXPECT_TRUE(bar.cmdFF->isEnabled());
-    EXPECT_TRUE(bar.cmdRew->isEnabled());
+    EXPECT_FALSE(bar.playButton->isEnabled());
+    EXPECT_FALSE(bar.stopButton->isEnabled());
+    EXPECT_FALSE(bar.reloadButton->isEnabled());
+    EXPECT_TRUE(bar.nextButton->isEnabled());
+    EXPECT_TRUE(bar.previousButton->isEnabled());
 
     const std::string chart = dir.Write(
         "song.bms", "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 6000\r\n#00111:01\r\n");
     app.controller->RequestPlay(chart);
     Serve();
-    for (QToolButton* b : {bar.cmdPlay, bar.cmdStop, bar.cmdReload, bar.cmdFF, bar.cmdRew})
+    for (QToolButton* b :
+         {bar.playButton, bar.stopButton, bar.reloadButton, bar.nextButton, bar.previousButton})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(w().windowTitle(), QStringLiteral("[Pop] Song / Me - Zeltrix v0.26 release"));
-    EXPECT_EQ(w().picture1->picTitle->SongLine(), "Me - Song");
-    EXPECT_EQ(bar.hscSeek->maximum(), 192);
-    EXPECT_EQ(bar.hscSeek->value(), 0) << "the end of a play rewinds it";
+    EXPECT_EQ(w().titlePanel->songInfo->SongLine(), "Me - Song");
+    EXPECT_EQ(bar.seekBar->maximum(), 192);
+    EXPECT_EQ(bar.seekBar->value(), 0) << "the end of a play rewinds it";
     EXPECT_EQ(app.tray->Popup().actions().front()->text(), QStringLiteral("[Pop] Song / Me"));
 }
 
@@ -173,13 +175,13 @@ TEST_F(WindowRig, TheOpenDialogSpeaksTheInterfaceLanguage) {
 TEST_F(WindowRig, AFailedLoadNamesTheFileAndNoLongerShowsTheChartBefore) {
     const std::string chart = dir.Write(
         "song.bms", "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 6000\r\n#00111:01\r\n");
-    SongInfoView& title = *w().picture1->picTitle;
+    SongInfoView& title = *w().titlePanel->songInfo;
     app.controller->RequestPlay(chart);
     ASSERT_TRUE(WaitFor([&] { return title.SongLine() == "Me - Song"; }));
 
     const std::string missing = (dir.path() / "missing.bms").string();
     app.controller->RequestPlay(missing);
-    ASSERT_TRUE(WaitFor([&] { return !app.timPlay->IsEnabled(); }));
+    ASSERT_TRUE(WaitFor([&] { return !app.playStartTimer->IsEnabled(); }));
     EXPECT_EQ(title.StatusText(), "BMS load error: " + missing);
     EXPECT_EQ(title.SongLine(), "");
     // Only the status band is left on the picture.
@@ -199,10 +201,10 @@ TEST_F(WindowRig, TheFinalScoreStaysOnTheStatusLineUntilTheNextPlay) {
     app.controller->RequestPlay(chart);
     // The end of the play and every step after it are done once the list waits.
     ASSERT_TRUE(WaitFor([&] { return app.controller->WaitingForNext(); }));
-    SongInfoView& title = *w().picture1->picTitle;
+    SongInfoView& title = *w().titlePanel->songInfo;
     EXPECT_EQ(title.StatusText().rfind("J-Pts: ", 0), 0u) << title.StatusText();
     EXPECT_EQ(app.session->statusText, title.StatusText());
-    EXPECT_EQ(w().cmdBox->hscSeek->value(), 0) << "the rewind came before";
+    EXPECT_EQ(w().commandBar->seekBar->value(), 0) << "the rewind came before";
 
     // With nothing next in the list, play runs the chart again; it ends with its own score.
     app.log.WriteLog("between the plays");
@@ -212,7 +214,7 @@ TEST_F(WindowRig, TheFinalScoreStaysOnTheStatusLineUntilTheNextPlay) {
 }
 
 TEST_F(WindowRig, TheDebugBoxAppendsAtTheEndWhateverIsSelected) {
-    DebugBox& box = *w().picture1->txtStatus;
+    DebugBox& box = *w().titlePanel->debugBox;
     app.log.ReplaceLogText("");
     app.log.WriteLog("first");
     QTextCursor selection(box.document());
@@ -224,11 +226,11 @@ TEST_F(WindowRig, TheDebugBoxAppendsAtTheEndWhateverIsSelected) {
     EXPECT_EQ(box.textCursor().selectedText(), QStringLiteral("ir")) << "the selection stays";
 
     // A double-click on the title picture shows the debug box in its place, and back.
-    TitlePanel& panel = *w().picture1;
+    TitlePanel& panel = *w().titlePanel;
     panel.ShowTitlePicture(false);
     EXPECT_FALSE(panel.TitlePictureShown());
     panel.ShowTitlePicture(true);
-    EXPECT_EQ(panel.picTitle->geometry(), panel.txtStatus->geometry());
+    EXPECT_EQ(panel.songInfo->geometry(), panel.debugBox->geometry());
 }
 
 TEST_F(WindowRig, FullScreenShowsTheWholeFrameAndComesBackToTheWindow) {
@@ -241,7 +243,8 @@ TEST_F(WindowRig, FullScreenShowsTheWholeFrameAndComesBackToTheWindow) {
     EXPECT_TRUE(state.FullScreen);
     EXPECT_EQ(app.devices.display.BackSurface->width(), 640);
     EXPECT_EQ(app.devices.display.Presenter(), app.fullScreen.get());
-    EXPECT_TRUE(w().picture1->optWSize[1]->isChecked()) << "the smaller layout meanwhile";
+    EXPECT_TRUE(w().titlePanel->windowSizeButtons[1]->isChecked())
+        << "the smaller layout meanwhile";
     Serve();
     app.SetFullScreen(false);
     EXPECT_TRUE(WaitFor([&] {
@@ -251,9 +254,9 @@ TEST_F(WindowRig, FullScreenShowsTheWholeFrameAndComesBackToTheWindow) {
     EXPECT_FALSE(state.FullScreen);
     EXPECT_FALSE(state.ModeSwitching);
     EXPECT_EQ(w().geometry(), placement);
-    EXPECT_TRUE(w().picture1->optWSize[0]->isChecked());
-    EXPECT_EQ(state.DispWidth, w().picDraw->width());
-    EXPECT_EQ(app.devices.display.Presenter(), w().picDraw);
+    EXPECT_TRUE(w().titlePanel->windowSizeButtons[0]->isChecked());
+    EXPECT_EQ(state.DispWidth, w().drawingArea->width());
+    EXPECT_EQ(app.devices.display.Presenter(), w().drawingArea);
 }
 
 // A chart with a picture that plays for 32 seconds.
@@ -293,7 +296,7 @@ TEST_F(PictureChartRig, FullScreenWhileStoppedGetsThePicturesBackAndStaysStopped
         SCOPED_TRACE(on ? "on" : "off");
         app.SetFullScreen(on);
         EXPECT_EQ(display.state.FullScreen, on);
-        EXPECT_FALSE(app.timPlay->IsEnabled()) << "no play is asked for";
+        EXPECT_FALSE(app.playStartTimer->IsEnabled()) << "no play is asked for";
         EXPECT_FALSE(app.session->flags.Playing);
         EXPECT_TRUE(PicturesLoaded()) << "loaded again on the new display";
         // The skin too, and the lane background at the new frame size.
@@ -327,7 +330,7 @@ TEST_F(PictureChartRig, ARectFileThatAsksForFullScreenPlaysTheChartWithItsPictur
     ASSERT_TRUE(WaitFor([this] { return plays.count == 1 && !app.session->flags.Playing; }));
     EXPECT_TRUE(app.devices.display.state.FullScreen);
     EXPECT_TRUE(pictured);
-    EXPECT_FALSE(app.timPlay->IsEnabled());
+    EXPECT_FALSE(app.playStartTimer->IsEnabled());
 }
 
 TEST_F(PictureChartRig, FullScreenDuringAPlayReloadsTheChartAndPlaysOn) {
@@ -382,11 +385,11 @@ TEST_F(LoadRig, TheWindowAnswersDuringALoadAndItsStopCallsTheLoadOff) {
         // The load is still under way: its chart has no objects yet, nothing plays.
         answered = app.chart->ObjectCount() == 0 && !app.session->flags.Playing &&
                    Count("BMSLoad complete.") == 0;
-        w().cmdBox->cmdStop->click();
+        w().commandBar->stopButton->click();
     };
     app.controller->RequestPlay(chart);
-    ASSERT_TRUE(
-        WaitFor([&] { return Count("  loading stopped.") == 1 && !app.timPlay->IsEnabled(); }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Count("  loading stopped.") == 1 && !app.playStartTimer->IsEnabled(); }));
     RunPendingEvents();
     EXPECT_TRUE(answered);
     EXPECT_EQ(log.plays, 0);
@@ -395,7 +398,7 @@ TEST_F(LoadRig, TheWindowAnswersDuringALoadAndItsStopCallsTheLoadOff) {
 
     // The play button loads it again, and this time it plays.
     log.during = nullptr;
-    w().cmdBox->cmdPlay->click();
+    w().commandBar->playButton->click();
     ASSERT_TRUE(WaitFor([&] { return log.plays == 1 && !app.session->flags.Playing; }));
     EXPECT_EQ(app.chart->header.ChartPath, chart);
 }
@@ -411,7 +414,7 @@ TEST_F(LoadRig, ARequestDuringALoadIsTheOneThatPlays) {
     };
     app.controller->RequestPlay(first);
     ASSERT_TRUE(WaitFor([&] {
-        return log.plays == 1 && !app.session->flags.Playing && !app.timPlay->IsEnabled();
+        return log.plays == 1 && !app.session->flags.Playing && !app.playStartTimer->IsEnabled();
     }));
     RunPendingEvents();
     EXPECT_EQ(log.plays, 1);
@@ -428,20 +431,20 @@ TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
     int ticks = 0;
     // Connected after the player's own handler: each count follows one redraw.
     QObject::connect(&app.polyTimer, &QTimer::timeout, [&ticks] { ++ticks; });
-    w().cmdBox->chkPoly->setChecked(true);
+    w().commandBar->polyBox->setChecked(true);
     EXPECT_TRUE(app.options.PolMode);
     EXPECT_TRUE(WaitFor([&] { return counter.frames > 5; })) << counter.frames << " frames";
-    EXPECT_EQ(w().picDraw->cursor().shape(), Qt::CrossCursor);
-    app.ReleaseDevices();
+    EXPECT_EQ(w().drawingArea->cursor().shape(), Qt::CrossCursor);
+    app.CloseDevices();
     const int released = counter.frames;
     const int ticked = ticks;
     EXPECT_TRUE(WaitFor([&] { return ticks >= ticked + 5; }));
     EXPECT_EQ(counter.frames, released) << "no surfaces, nothing presented";
-    w().cmdBox->chkPoly->setChecked(false);
-    EXPECT_EQ(w().picDraw->cursor().shape(), Qt::SizeVerCursor);
-    app.InitDevices();
+    w().commandBar->polyBox->setChecked(false);
+    EXPECT_EQ(w().drawingArea->cursor().shape(), Qt::SizeVerCursor);
+    app.OpenDevices();
     EXPECT_TRUE(app.devices.display.BackSurface);
-    app.devices.display.SetPresenter(w().picDraw);
+    app.devices.display.SetPresenter(w().drawingArea);
 }
 
 // However the program is asked to end, it shuts down in its order and its event loop ends: also
@@ -465,7 +468,7 @@ TEST(Quit, EndsTheProgramWhicheverOfItsWindowsShow) {
         RunPendingEvents();
         CollectingLogSink lines;
         app.log.AddSink(&lines);
-        app.mainWindow->cmdBox->chkPlaylist->setChecked(c.listShown);
+        app.mainWindow->commandBar->playListButton->setChecked(c.listShown);
         if (!c.mainShown)
             app.mainWindow->hide();
         RunPendingEvents();
@@ -504,8 +507,9 @@ TEST(WindowLanguage, ThePlayListMenusAndTheOtherPagesBoxesFollowTheInterfaceLang
         ::setenv("ZELTRA_UI_LANGUAGE", c.forced, 1);
         Application app;
         app.Start(std::string());
-        EXPECT_EQ(app.playListWindow->mList->title(), QString::fromUtf8(c.listMenu));
-        EXPECT_EQ(app.mainWindow->page2->chkNoEndWait()->text(), QString::fromUtf8(c.noEndWait));
+        EXPECT_EQ(app.playListWindow->listMenu->title(), QString::fromUtf8(c.listMenu));
+        EXPECT_EQ(app.mainWindow->otherPage->noEndWaitBox()->text(),
+                  QString::fromUtf8(c.noEndWait));
     }
     if (before)
         ::setenv("ZELTRA_UI_LANGUAGE", saved.c_str(), 1);

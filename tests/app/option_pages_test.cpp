@@ -43,9 +43,9 @@ protected:
         };
         context.speedChanged = [this](float speed) { speeds.push_back(speed); };
         context.showKeyConfig = [this] { ++keyConfigCalls; };
-        page0->Load();
-        page1->Load();
-        page2->Load();
+        loadPlayPage->Load();
+        noteDisplayPage->Load();
+        otherPage->Load();
     }
 
     template <typename T = QWidget> T* Find(const char* name) {
@@ -53,7 +53,7 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    QCheckBox* Box(int element) { return context.chkSet[element]; }
+    QCheckBox* Box(int element) { return context.displayBoxes[element]; }
     static void SetQuietly(QCheckBox* box, int value) {
         const QSignalBlocker block(box);
         SetCheckValue(box, value);
@@ -71,10 +71,11 @@ protected:
     std::vector<float> speeds;
 
     QWidget window;
-    LoadPlayPage* page0 = new LoadPlayPage(context, &window);
-    NoteDisplayPage* page1 = new NoteDisplayPage(context, &window);
-    OtherPage* page2 = new OtherPage(context, &window);
-    PageSelector* selector = new PageSelector(context, {page0, page1, page2}, &window);
+    LoadPlayPage* loadPlayPage = new LoadPlayPage(context, &window);
+    NoteDisplayPage* noteDisplayPage = new NoteDisplayPage(context, &window);
+    OtherPage* otherPage = new OtherPage(context, &window);
+    PageSelector* selector =
+        new PageSelector(context, {loadPlayPage, noteDisplayPage, otherPage}, &window);
 };
 
 TEST_F(OptionPagesTest, ControlsCarryTheirNamesTagsAndDesignCaptions) {
@@ -138,7 +139,7 @@ TEST_F(OptionPagesTest, ControlsCarryTheirNamesTagsAndDesignCaptions) {
     }
     EXPECT_EQ(Find("picSetBox"), selector);
     const std::pair<QWidget*, const char*> frames[] = {
-        {page0, "Frame1"}, {page1, "NOTE DISPLAY"}, {page2, "Frame1"}};
+        {loadPlayPage, "Frame1"}, {noteDisplayPage, "NOTE DISPLAY"}, {otherPage, "Frame1"}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(frames[i].first->objectName(), ControlName("frSet", i));
         EXPECT_EQ(frames[i].first->windowTitle(), QString::fromLatin1(frames[i].second));
@@ -149,7 +150,8 @@ TEST_F(OptionPagesTest, ControlsCarryTheirNamesTagsAndDesignCaptions) {
 
 TEST_F(OptionPagesTest, ThePagesFitTheirFramesAndTheSelectorItsButtons) {
     window.show();
-    for (QWidget* page : std::initializer_list<QWidget*>{page0, page1, page2}) {
+    for (QWidget* page :
+         std::initializer_list<QWidget*>{loadPlayPage, noteDisplayPage, otherPage}) {
         page->resize(200, 113);
         page->show();
         page->layout()->activate();
@@ -160,7 +162,7 @@ TEST_F(OptionPagesTest, ThePagesFitTheirFramesAndTheSelectorItsButtons) {
         }
     }
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(selector->optSelSet(i)->geometry(), QRect(i * 64, 0, 64, 16));
+        EXPECT_EQ(selector->pageButton(i)->geometry(), QRect(i * 64, 0, 64, 16));
 }
 
 // Values 0 clear, 1 ticked, 2 grey, by element: WAV, BGA, NOTE, BGA shown, BG, Key, Rec played,
@@ -188,24 +190,25 @@ TEST_F(OptionPagesTest, TheOtherPagesFixedBoxesSpeakTheInterfaceLanguageAndFit) 
          "次曲 60 秒後", "次曲: 待つ"},
     };
     window.show();
-    page2->resize(200, 113);
-    page2->show();
+    otherPage->resize(200, 113);
+    otherPage->show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.noEndWait);
-        page2->ApplyStrings(c.language);
+        otherPage->ApplyStrings(c.language);
         // The key configuration button shares the row; the main window gives it its caption.
-        page2->cmdKeyConf()->setText(QString::fromStdString(*Caption(86, c.language)));
-        EXPECT_EQ(page2->chkNoEndWait()->text(), QString::fromUtf8(c.noEndWait));
-        EXPECT_EQ(page2->chkNouseStretch()->text(), QString::fromUtf8(c.noStretch));
-        QSpinBox& next = *page2->spnNextAfter();
+        otherPage->keyConfigButton()->setText(QString::fromStdString(*Caption(86, c.language)));
+        EXPECT_EQ(otherPage->noEndWaitBox()->text(), QString::fromUtf8(c.noEndWait));
+        EXPECT_EQ(otherPage->noStretchBox()->text(), QString::fromUtf8(c.noStretch));
+        QSpinBox& next = *otherPage->nextAfterBox();
         next.setValue(0);
         EXPECT_EQ(next.text(), QString::fromUtf8(c.nextWhenAsked));
         next.setValue(60);
         EXPECT_EQ(next.text(), QString::fromUtf8(c.nextAfter));
-        page2->layout()->activate();
-        for (QWidget* control : std::initializer_list<QWidget*>{
-                 page2->chkNoEndWait(), page2->chkNouseStretch(), &next, page2->cmdKeyConf()}) {
-            EXPECT_TRUE(page2->rect().contains(control->geometry()))
+        otherPage->layout()->activate();
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{otherPage->noEndWaitBox(), otherPage->noStretchBox(),
+                                             &next, otherPage->keyConfigButton()}) {
+            EXPECT_TRUE(otherPage->rect().contains(control->geometry()))
                 << control->objectName().toStdString();
             EXPECT_GE(control->width(), control->sizeHint().width())
                 << control->objectName().toStdString() << ": the whole text shows";
@@ -267,11 +270,11 @@ TEST_F(OptionPagesTest, NoteModifiersGoToTheirFieldsInElementOrder) {
                             &options.Reverse, &options.Accel,  &options.Nazo};
     for (int ticked = 0; ticked < 6; ++ticked) {
         for (int i = 0; i < 6; ++i)
-            SetQuietly(page1->chkUPSet(i), 0);
+            SetQuietly(noteDisplayPage->noteModifierBox(i), 0);
         for (bool* field : fields)
             *field = true;
         // Grey counts as set, like ticked.
-        SetCheckValue(page1->chkUPSet(ticked), ticked % 2 ? 2 : 1);
+        SetCheckValue(noteDisplayPage->noteModifierBox(ticked), ticked % 2 ? 2 : 1);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(*fields[i], i == ticked) << "ticked " << ticked << ", field " << i;
     }
@@ -287,24 +290,25 @@ TEST_F(OptionPagesTest, OnlyTheGuardedHandlersWaitWhileSettingsAreApplied) {
     const GuardCase cases[] = {
         {"chkSet_3", true, [&] { Box(3)->click(); }, [&] { return !options.ShowBGA; }},
         {"chkSet_0", true, [&] { Box(0)->click(); }, [&] { return options.NoWAV; }},
-        {"chkUPSet_2", true, [&] { page1->chkUPSet(2)->click(); }, [&] { return options.Stealth; }},
-        {"chkNoEndWait", false, [&] { page2->chkNoEndWait()->click(); },
+        {"chkUPSet_2", true, [&] { noteDisplayPage->noteModifierBox(2)->click(); },
+         [&] { return options.Stealth; }},
+        {"chkNoEndWait", false, [&] { otherPage->noEndWaitBox()->click(); },
          [&] { return options.DontWait; }},
-        {"chkNouseStretch", false, [&] { page2->chkNouseStretch()->click(); },
+        {"chkNouseStretch", false, [&] { otherPage->noStretchBox()->click(); },
          [&] { return options.DontStretch; }},
-        {"spnNextAfter", false, [&] { page2->spnNextAfter()->setValue(4); },
+        {"spnNextAfter", false, [&] { otherPage->nextAfterBox()->setValue(4); },
          [&] { return options.NextAfter == 4; }},
-        {"cmbHispeed", false, [&] { page1->cmbHispeed()->setEditText("3x"); },
+        {"cmbHispeed", false, [&] { noteDisplayPage->hiSpeedCombo()->setEditText("3x"); },
          [&] { return options.HiSpeed == 3.0f; }},
-        {"cmbSleep", false, [&] { page0->cmbSleep()->setEditText("7"); },
+        {"cmbSleep", false, [&] { loadPlayPage->sleepCombo()->setEditText("7"); },
          [&] { return options.Sleep == 7; }},
     };
     for (const bool applying : {true, false}) {
         for (const GuardCase& c : cases) {
             options = PlayOptions();
-            page0->Load();
-            page1->Load();
-            page2->Load();
+            loadPlayPage->Load();
+            noteDisplayPage->Load();
+            otherPage->Load();
             windowState.ApplyingSettings = applying;
             c.act();
             EXPECT_EQ(c.changed(), !(applying && c.guarded))
@@ -322,10 +326,10 @@ TEST_F(OptionPagesTest, DisplayBoxesAndPageButtonsHandTheFocusBackWhilePlaying) 
     const FocusCase cases[] = {
         {"chkSet_4", true, [&] { Box(4)->click(); }},
         {"chkSet_10", true, [&] { Box(10)->click(); }},
-        {"optSelSet_1", true, [&] { selector->optSelSet(1)->click(); }},
-        {"optSelSet_0", true, [&] { selector->optSelSet(0)->click(); }},
-        {"chkUPSet_0", false, [&] { page1->chkUPSet(0)->click(); }},
-        {"chkNoEndWait", false, [&] { page2->chkNoEndWait()->click(); }},
+        {"optSelSet_1", true, [&] { selector->pageButton(1)->click(); }},
+        {"optSelSet_0", true, [&] { selector->pageButton(0)->click(); }},
+        {"chkUPSet_0", false, [&] { noteDisplayPage->noteModifierBox(0)->click(); }},
+        {"chkNoEndWait", false, [&] { otherPage->noEndWaitBox()->click(); }},
     };
     for (const bool isPlaying : {true, false}) {
         for (const bool applying : {true, false}) {
@@ -374,8 +378,8 @@ TEST_F(OptionPagesTest, NumericCombosTakeOnlyDigitsDotsAndBackspace) {
           {Qt::Key_Comma, ","}},
          "9"},
     };
-    QComboBox* const numeric[] = {page2->cmbFreq(), page1->cmbHispeed(), page0->cmbSize(),
-                                  page0->cmbSleep()};
+    QComboBox* const numeric[] = {otherPage->frequencyCombo(), noteDisplayPage->hiSpeedCombo(),
+                                  loadPlayPage->sizeCombo(), loadPlayPage->sleepCombo()};
     for (QComboBox* combo : numeric) {
         const int items = combo->count();
         // Tests deliver to the line edit; a user's keys arrive at the combo box itself.
@@ -392,14 +396,14 @@ TEST_F(OptionPagesTest, NumericCombosTakeOnlyDigitsDotsAndBackspace) {
         EXPECT_EQ(combo->count(), items) << combo->objectName().toStdString();
     }
     // What was typed is what the field gets: "1..5" is 1.
-    page1->cmbHispeed()->lineEdit()->clear();
-    Type(page1->cmbHispeed()->lineEdit(), typing[1].keys);
+    noteDisplayPage->hiSpeedCombo()->lineEdit()->clear();
+    Type(noteDisplayPage->hiSpeedCombo()->lineEdit(), typing[1].keys);
     EXPECT_EQ(options.HiSpeed, 1.0f);
 
     // The Rect list takes names.
-    page1->cmbRect()->lineEdit()->clear();
-    Type(page1->cmbRect()->lineEdit(), {{Qt::Key_A, "a"}, {Qt::Key_Period, "."}});
-    EXPECT_EQ(page1->cmbRect()->currentText(), QStringLiteral("a."));
+    noteDisplayPage->rectCombo()->lineEdit()->clear();
+    Type(noteDisplayPage->rectCombo()->lineEdit(), {{Qt::Key_A, "a"}, {Qt::Key_Period, "."}});
+    EXPECT_EQ(noteDisplayPage->rectCombo()->currentText(), QStringLiteral("a."));
 }
 
 TEST_F(OptionPagesTest, HiSpeedAndSleepTakeTheLeadingNumberOfTheirText) {
@@ -416,24 +420,25 @@ TEST_F(OptionPagesTest, HiSpeedAndSleepTakeTheLeadingNumberOfTheirText) {
     for (const ValueCase& c : cases) {
         options.HiSpeed = -1;
         options.Sleep = -1;
-        page1->cmbHispeed()->setEditText(QString::fromLatin1(c.text));
-        page0->cmbSleep()->setEditText(QString::fromLatin1(c.text));
+        noteDisplayPage->hiSpeedCombo()->setEditText(QString::fromLatin1(c.text));
+        loadPlayPage->sleepCombo()->setEditText(QString::fromLatin1(c.text));
         EXPECT_EQ(options.HiSpeed, c.hiSpeed) << c.text;
         EXPECT_EQ(options.Sleep, c.sleep.value_or(-1)) << c.text;
     }
     // Too large for a float: HiSpeed stays.
     options.HiSpeed = 2;
-    page1->cmbHispeed()->setEditText(QStringLiteral("1") + QString(40, QLatin1Char('0')));
+    noteDisplayPage->hiSpeedCombo()->setEditText(QStringLiteral("1") +
+                                                 QString(40, QLatin1Char('0')));
     EXPECT_EQ(options.HiSpeed, 2.0f);
 
     // A choice acts even when the text stays the same.
-    ChooseEntry(page1->cmbHispeed(), 4);
+    ChooseEntry(noteDisplayPage->hiSpeedCombo(), 4);
     EXPECT_EQ(options.HiSpeed, 1.5f);
     options.HiSpeed = 9;
-    ChooseEntry(page1->cmbHispeed(), 4);
+    ChooseEntry(noteDisplayPage->hiSpeedCombo(), 4);
     EXPECT_EQ(options.HiSpeed, 1.5f);
     options.Sleep = 99;
-    ChooseEntry(page0->cmbSleep(), 15);
+    ChooseEntry(loadPlayPage->sleepCombo(), 15);
     EXPECT_EQ(options.Sleep, 15);
 }
 
@@ -445,13 +450,13 @@ TEST_F(OptionPagesTest, CombosStartAtTheirDesignEntries) {
     const NoteDisplayPage* notePage = new NoteDisplayPage(fresh, &parent);
     const OtherPage* otherPage = new OtherPage(fresh, &parent);
     const std::pair<QComboBox*, QStringList> lists[] = {
-        {loadPage->cmbSleep(),
+        {loadPage->sleepCombo(),
          {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"}},
-        {loadPage->cmbSize(), {"1x", "1.5x", "2x", "3x", "4x"}},
-        {notePage->cmbHispeed(),
+        {loadPage->sizeCombo(), {"1x", "1.5x", "2x", "3x", "4x"}},
+        {notePage->hiSpeedCombo(),
          {"0.5x", "0.75x", "1x", "1.2x", "1.5x", "2x", "3x", "4x", "5x", "6x", "7x", "8x", "10x",
           "12x", "16x"}},
-        {otherPage->cmbFreq(),
+        {otherPage->frequencyCombo(),
          {"3.0x", "2.5x", "2.0x", "1.75x", "1.5x", "1.25x", "1.0x", "0.75x", "0.5x"}},
     };
     const char* const initial[] = {"10", "1x", "1x", "1.0x"};
@@ -473,26 +478,26 @@ TEST_F(OptionPagesTest, TheListsCallTheWindowWithTheirValues) {
     const float listed[] = {3.0f, 2.5f, 2.0f, 1.75f, 1.5f, 1.25f, 1.0f, 0.75f, 0.5f};
     for (int i = 0; i < 9; ++i) {
         speeds.clear();
-        ChooseEntry(page2->cmbFreq(), i);
+        ChooseEntry(otherPage->frequencyCombo(), i);
         ASSERT_FALSE(speeds.empty()) << i;
         for (float speed : speeds)
             EXPECT_EQ(speed, listed[i]) << i;
     }
     speeds.clear();
-    page2->cmbFreq()->setEditText(QStringLiteral("1.1x"));
+    otherPage->frequencyCombo()->setEditText(QStringLiteral("1.1x"));
     EXPECT_EQ(speeds, std::vector<float>{1.1f});
 
-    ChooseEntry(page0->cmbSize(), 1);
+    ChooseEntry(loadPlayPage->sizeCombo(), 1);
     ASSERT_FALSE(sizeTexts.empty());
     EXPECT_EQ(sizeTexts.back(), QStringLiteral("1.5x"));
-    page0->cmbSize()->setEditText(QStringLiteral("3"));
+    loadPlayPage->sizeCombo()->setEditText(QStringLiteral("3"));
     EXPECT_EQ(sizeTexts.back(), QStringLiteral("3"));
 
-    page1->cmbRect()->setEditText(QStringLiteral("wide.zxr"));
+    noteDisplayPage->rectCombo()->setEditText(QStringLiteral("wide.zxr"));
     EXPECT_EQ(rectCalls, 1);
     EXPECT_EQ(rectSeen, "wide.zxr"); // the field is set before the window reads it
 
-    page2->cmdKeyConf()->click();
+    otherPage->keyConfigButton()->click();
     EXPECT_EQ(keyConfigCalls, 1);
 }
 
@@ -503,12 +508,12 @@ TEST_F(OptionPagesTest, EmptyCallbacksDoNothing) {
     auto* notePage = new NoteDisplayPage(bare, &parent);
     auto* otherPage = new OtherPage(bare, &parent);
     auto* pages = new PageSelector(bare, {loadPage, notePage, otherPage}, &parent);
-    bare.chkSet[4]->click();
-    pages->optSelSet(2)->click();
-    ChooseEntry(loadPage->cmbSize(), 2);
-    notePage->cmbRect()->setEditText(QStringLiteral("a.zxr"));
-    ChooseEntry(otherPage->cmbFreq(), 0);
-    otherPage->cmdKeyConf()->click();
+    bare.displayBoxes[4]->click();
+    pages->pageButton(2)->click();
+    ChooseEntry(loadPage->sizeCombo(), 2);
+    notePage->rectCombo()->setEditText(QStringLiteral("a.zxr"));
+    ChooseEntry(otherPage->frequencyCombo(), 0);
+    otherPage->keyConfigButton()->click();
     // The boxes start clear; only the clicked one is ticked.
     EXPECT_TRUE(options.PlaySound);
     EXPECT_FALSE(options.ShowObj);
@@ -517,17 +522,17 @@ TEST_F(OptionPagesTest, EmptyCallbacksDoNothing) {
 }
 
 TEST_F(OptionPagesTest, ThePageSelectorShowsOneFrameAndKeepsThePage) {
-    QWidget* const frames[] = {page0, page1, page2};
+    QWidget* const frames[] = {loadPlayPage, noteDisplayPage, otherPage};
     auto expectShown = [&](int page) {
         EXPECT_EQ(windowState.SettingPage, page);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(frames[i]->isHidden(), i != page) << "page " << page << ", frame " << i;
-            EXPECT_EQ(selector->optSelSet(i)->isChecked(), i == page);
+            EXPECT_EQ(selector->pageButton(i)->isChecked(), i == page);
         }
     };
     expectShown(0);
     for (int page : {2, 1, 1, 0}) {
-        selector->optSelSet(page)->click();
+        selector->pageButton(page)->click();
         expectShown(page);
     }
     selector->SelectPage(2);
@@ -552,9 +557,9 @@ TEST_F(OptionPagesTest, LoadShowsTheFieldsWithoutRunningHandlers) {
     options.DontStretch = true;
     options.NextAfter = 9;
     const PlayOptions before = options;
-    page0->Load();
-    page1->Load();
-    page2->Load();
+    loadPlayPage->Load();
+    noteDisplayPage->Load();
+    otherPage->Load();
 
     const int values[] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1};
     for (int element = 0; element < 11; ++element) {
@@ -562,14 +567,14 @@ TEST_F(OptionPagesTest, LoadShowsTheFieldsWithoutRunningHandlers) {
         EXPECT_EQ(Box(element)->isEnabled(), element < 7) << element;
     }
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(page1->chkUPSet(i)->isChecked(), i == 3) << i;
-    EXPECT_EQ(page0->cmbSleep()->currentText(), QStringLiteral("7"));
-    EXPECT_EQ(page1->cmbHispeed()->currentText(), QStringLiteral("1.5x"));
-    EXPECT_EQ(page2->cmbFreq()->currentText(), QStringLiteral("2.0x"));
-    EXPECT_EQ(page1->cmbRect()->currentText(), QStringLiteral("wide.zxr"));
-    EXPECT_FALSE(page2->chkNoEndWait()->isChecked());
-    EXPECT_TRUE(page2->chkNouseStretch()->isChecked());
-    EXPECT_EQ(page2->spnNextAfter()->value(), 9);
+        EXPECT_EQ(noteDisplayPage->noteModifierBox(i)->isChecked(), i == 3) << i;
+    EXPECT_EQ(loadPlayPage->sleepCombo()->currentText(), QStringLiteral("7"));
+    EXPECT_EQ(noteDisplayPage->hiSpeedCombo()->currentText(), QStringLiteral("1.5x"));
+    EXPECT_EQ(otherPage->frequencyCombo()->currentText(), QStringLiteral("2.0x"));
+    EXPECT_EQ(noteDisplayPage->rectCombo()->currentText(), QStringLiteral("wide.zxr"));
+    EXPECT_FALSE(otherPage->noEndWaitBox()->isChecked());
+    EXPECT_TRUE(otherPage->noStretchBox()->isChecked());
+    EXPECT_EQ(otherPage->nextAfterBox()->value(), 9);
     EXPECT_EQ(rectCalls, 0);
     EXPECT_TRUE(speeds.empty());
     EXPECT_EQ(options.Sleep, before.Sleep);
@@ -588,29 +593,29 @@ TEST_F(OptionPagesTest, TheSizeListNamesASizeWithoutResizing) {
         {512, 300, "", -1},
     };
     for (const auto& c : cases) {
-        page0->ShowSize(c.width, c.height);
-        EXPECT_EQ(page0->cmbSize()->currentText(), QString::fromLatin1(c.text)) << c.text;
+        loadPlayPage->ShowSize(c.width, c.height);
+        EXPECT_EQ(loadPlayPage->sizeCombo()->currentText(), QString::fromLatin1(c.text)) << c.text;
         if (c.entry >= 0) {
-            EXPECT_EQ(page0->cmbSize()->currentIndex(), c.entry) << c.text;
+            EXPECT_EQ(loadPlayPage->sizeCombo()->currentIndex(), c.entry) << c.text;
         }
     }
     EXPECT_TRUE(sizeTexts.empty()) << "the window is not resized";
 }
 
 TEST_F(OptionPagesTest, TheRectListAndTheSizeCaptionChangeNoOption) {
-    page1->cmbRect()->setEditText(QStringLiteral("mine.zxr"));
+    noteDisplayPage->rectCombo()->setEditText(QStringLiteral("mine.zxr"));
     rectCalls = 0;
-    page1->SetRectItems({"default.zxr", "wide.zxr"});
-    EXPECT_EQ(page1->cmbRect()->count(), 2);
-    EXPECT_EQ(page1->cmbRect()->currentText(), QStringLiteral("mine.zxr"));
+    noteDisplayPage->SetRectItems({"default.zxr", "wide.zxr"});
+    EXPECT_EQ(noteDisplayPage->rectCombo()->count(), 2);
+    EXPECT_EQ(noteDisplayPage->rectCombo()->currentText(), QStringLiteral("mine.zxr"));
     EXPECT_EQ(options.Rect, "mine.zxr");
     EXPECT_EQ(rectCalls, 0);
-    ChooseEntry(page1->cmbRect(), 1);
+    ChooseEntry(noteDisplayPage->rectCombo(), 1);
     EXPECT_EQ(options.Rect, "wide.zxr");
     EXPECT_GE(rectCalls, 1);
 
-    page0->SetSizeCaption(QStringLiteral("256x256"));
-    EXPECT_EQ(page0->lblCap(2)->text(), QStringLiteral("256x256"));
+    loadPlayPage->SetSizeCaption(QStringLiteral("256x256"));
+    EXPECT_EQ(loadPlayPage->captionLabel(2)->text(), QStringLiteral("256x256"));
 }
 
 } // namespace

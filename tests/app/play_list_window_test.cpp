@@ -30,8 +30,8 @@ struct WindowFixture {
     }
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
-        for (int k = 0; k < window.lstPlayList->count(); ++k)
-            lines.push_back(window.lstPlayList->item(k)->text().toStdString());
+        for (int k = 0; k < window.entryList->count(); ++k)
+            lines.push_back(window.entryList->item(k)->text().toStdString());
         return lines;
     }
     std::vector<std::string> Titles() const {
@@ -46,7 +46,7 @@ struct WindowFixture {
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(window.lstPlayList, &press);
+        QApplication::sendEvent(window.entryList, &press);
     }
 
     test::TempDir dir;
@@ -82,7 +82,7 @@ TEST(PlayListWindow, ItemFromYClampsToTheLines) {
     WindowFixture f;
     EXPECT_EQ(f.window.ItemFromY(50), 0) << "empty list";
     f.AddCharts({"a", "b", "c"});
-    const int h = f.window.lstPlayList->sizeHintForRow(0);
+    const int h = f.window.entryList->sizeHintForRow(0);
     EXPECT_EQ(f.window.ItemFromY(h + h / 2), 1);
     EXPECT_EQ(f.window.ItemFromY(100 * h), 2);
     EXPECT_EQ(f.window.ItemFromY(-3 * h), 0);
@@ -91,8 +91,8 @@ TEST(PlayListWindow, ItemFromYClampsToTheLines) {
 TEST(PlayListWindow, DraggingALineMovesItUnderTheMouse) {
     WindowFixture f;
     f.AddCharts({"a", "b", "c", "d"});
-    QWidget* viewport = f.window.lstPlayList->viewport();
-    const int h = f.window.lstPlayList->sizeHintForRow(0);
+    QWidget* viewport = f.window.entryList->viewport();
+    const int h = f.window.entryList->sizeHintForRow(0);
     auto send = [&](QEvent::Type type, int row, Qt::MouseButtons buttons) {
         const QPointF at(5, row * h + h / 2);
         QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons,
@@ -105,7 +105,7 @@ TEST(PlayListWindow, DraggingALineMovesItUnderTheMouse) {
     send(QEvent::MouseButtonRelease, 50, Qt::NoButton);
     EXPECT_EQ(f.Titles(), (std::vector<std::string>{"b", "c", "d", "a"}));
     EXPECT_EQ(f.Lines().back(), "A - a\t0:06");
-    EXPECT_EQ(f.window.lstPlayList->currentRow(), 3);
+    EXPECT_EQ(f.window.entryList->currentRow(), 3);
 }
 
 TEST(PlayListWindow, KeysMoveDeleteAndPlayTheSelectedLine) {
@@ -116,16 +116,16 @@ TEST(PlayListWindow, KeysMoveDeleteAndPlayTheSelectedLine) {
     EXPECT_EQ(f.Titles(), (std::vector<std::string>{"a", "b", "c"})) << "nothing selected";
     EXPECT_TRUE(f.played.empty());
 
-    f.window.lstPlayList->setCurrentRow(1);
+    f.window.entryList->setCurrentRow(1);
     f.Key(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(f.Titles(), (std::vector<std::string>{"a", "c", "b"}));
-    EXPECT_EQ(f.window.lstPlayList->currentRow(), 2);
+    EXPECT_EQ(f.window.entryList->currentRow(), 2);
     f.Key(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(f.Titles(), (std::vector<std::string>{"a", "c", "b"})) << "already last";
-    f.window.lstPlayList->setCurrentRow(0);
+    f.window.entryList->setCurrentRow(0);
     f.Key(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(f.Titles(), (std::vector<std::string>{"a", "c", "b"})) << "already first";
-    f.window.lstPlayList->setCurrentRow(2);
+    f.window.entryList->setCurrentRow(2);
     f.Key(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(f.Titles(), (std::vector<std::string>{"a", "b", "c"}));
 
@@ -160,15 +160,15 @@ TEST(PlayListWindow, DropsAddFilesAndFoldersOrLoadOnlyAList) {
 
 TEST(PlayListWindow, AtMostOneRepeatSwitchIsTicked) {
     WindowFixture f;
-    f.window.chkRep[1]->click();
-    f.window.chkRep[0]->click();
-    EXPECT_TRUE(f.window.chkRep[0]->isChecked());
-    EXPECT_FALSE(f.window.chkRep[1]->isChecked());
-    EXPECT_EQ(f.model.chkRep, (std::array<bool, 2>{true, false}));
-    f.window.chkRep[1]->click();
-    EXPECT_EQ(f.model.chkRep, (std::array<bool, 2>{false, true}));
-    f.window.chkRep[1]->click();
-    EXPECT_EQ(f.model.chkRep, (std::array<bool, 2>{false, false}));
+    f.window.repeatBoxes[1]->click();
+    f.window.repeatBoxes[0]->click();
+    EXPECT_TRUE(f.window.repeatBoxes[0]->isChecked());
+    EXPECT_FALSE(f.window.repeatBoxes[1]->isChecked());
+    EXPECT_EQ(f.model.repeat, (std::array<bool, 2>{true, false}));
+    f.window.repeatBoxes[1]->click();
+    EXPECT_EQ(f.model.repeat, (std::array<bool, 2>{false, true}));
+    f.window.repeatBoxes[1]->click();
+    EXPECT_EQ(f.model.repeat, (std::array<bool, 2>{false, false}));
 }
 
 TEST(PlayListWindow, CloseBoxHidesAndKeepsTheList) {
@@ -210,18 +210,18 @@ TEST(PlayListWindow, DialogTextsFollowTheInterfaceLanguage) {
             chartFilters = d.nameFilters();
             d.reject();
         });
-        f.window.mAddItem[0]->trigger();
+        f.window.addMenuActions[0]->trigger();
         test::WhenDialogShows([&](QFileDialog& d) {
             folderTitle = d.windowTitle();
             d.reject();
         });
-        f.window.mAddItem[1]->trigger();
+        f.window.addMenuActions[1]->trigger();
         test::WhenDialogShows([&](QFileDialog& d) {
             openTitle = d.windowTitle();
             filters = d.nameFilters();
             d.reject();
         });
-        f.window.mListItem[1]->trigger();
+        f.window.listMenuActions[1]->trigger();
         EXPECT_EQ(folderTitle, c.folderTitle);
         EXPECT_EQ(openTitle, c.openTitle);
         EXPECT_EQ(filters.value(0), c.listFilter);
@@ -239,8 +239,8 @@ TEST(PlayListWindow, DialogsStartInTheLastFolderAndChosenChartsMoveIt) {
     const std::string other = f.dir.Write("other/b.bml", Chart("b"));
     const QString songs = QString::fromStdString((f.dir.path() / "songs").string());
     last.SetFolder(songs.toStdString());
-    for (QAction* menu : {f.window.mAddItem[0], f.window.mAddItem[1], f.window.mListItem[1],
-                          f.window.mListItem[3]}) {
+    for (QAction* menu : {f.window.addMenuActions[0], f.window.addMenuActions[1],
+                          f.window.listMenuActions[1], f.window.listMenuActions[3]}) {
         QString shown;
         test::WhenDialogShows([&](QFileDialog& d) {
             shown = d.directory().absolutePath();
@@ -250,7 +250,7 @@ TEST(PlayListWindow, DialogsStartInTheLastFolderAndChosenChartsMoveIt) {
         EXPECT_EQ(shown, songs) << menu->text().toStdString();
     }
     test::WhenDialogShows([&](QFileDialog& d) { test::Choose(d, QString::fromStdString(other)); });
-    f.window.mAddItem[0]->trigger();
+    f.window.addMenuActions[0]->trigger();
     EXPECT_EQ(last.Folder(), (f.dir.path() / "other").string());
 }
 
@@ -282,12 +282,12 @@ TEST(PlayListWindow, MenusSpeakTheInterfaceLanguage) {
         const auto expected = [](const std::vector<const char*>& list) {
             return std::vector<std::string>(list.begin(), list.end());
         };
-        EXPECT_EQ(texts(f.window.mList), expected(c.list));
-        EXPECT_EQ(texts(f.window.mAdd), expected(c.add));
-        EXPECT_EQ(texts(f.window.mEdit), expected(c.edit));
+        EXPECT_EQ(texts(f.window.listMenu), expected(c.list));
+        EXPECT_EQ(texts(f.window.addFilesMenu), expected(c.add));
+        EXPECT_EQ(texts(f.window.editMenu), expected(c.edit));
     }
     // The shortcuts stay whatever the language.
-    EXPECT_EQ(f.window.mListItem[0]->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(f.window.listMenuActions[0]->shortcut(), QKeySequence("Ctrl+N"));
 }
 
 TEST(PlayListWindow, SaveNamesWithoutADotGetTheListExtension) {

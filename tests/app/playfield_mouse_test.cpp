@@ -66,7 +66,7 @@ TEST(PlayfieldMouse, HoldingScrubsAndReleasingPlaysOnFromTheBar) {
         const double held = s.clock.CurrentPosition;
         app.mouse->Move(true, 50, 140); // 40 pixels down at hi-speed 1: 40 units on
         EXPECT_NEAR(s.clock.CurrentPosition, held + 40, 1.0);
-        EXPECT_EQ(app.mainWindow->cmdBox->hscSeek->value(), s.seekBar.ToValue(held + 40));
+        EXPECT_EQ(app.mainWindow->commandBar->seekBar->value(), s.seekBar.ToValue(held + 40));
         app.mouse->Up(true);
         EXPECT_FALSE(s.flags.PlayHeld);
         EXPECT_NEAR(s.clock.CurrentPosition, held + 40, 1.0) << "play goes on from the bar";
@@ -83,16 +83,16 @@ TEST(PlayfieldMouse, AutoHideShowsThePanelsAtTheLeftEdgeAndHidesThemOverThePlayf
     Application app;
     app.Start(std::string());
     MainWindow& w = *app.mainWindow;
-    w.picture1->chkAutoHidden->setChecked(true);
+    w.titlePanel->autoHideBox->setChecked(true);
     Settle();
     // The pointer over the playfield: the panels go and the drawing area takes the window.
     app.mouse->Move(false, 300, 100);
-    EXPECT_TRUE(w.picture1->isHidden());
-    EXPECT_EQ(w.picDraw->geometry(), QRect(0, 0, w.width(), w.height()));
+    EXPECT_TRUE(w.titlePanel->isHidden());
+    EXPECT_EQ(w.drawingArea->geometry(), QRect(0, 0, w.width(), w.height()));
     // At the left edge they come back, and the drawing area moves beside them.
     app.mouse->Move(false, 10, 100);
-    EXPECT_FALSE(w.picture1->isHidden());
-    EXPECT_EQ(w.picDraw->pos(), QPoint(w.cmdBox->width(), 0));
+    EXPECT_FALSE(w.titlePanel->isHidden());
+    EXPECT_EQ(w.drawingArea->pos(), QPoint(w.commandBar->width(), 0));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ struct ScriptedUi final : RecordFileUi {
 
 struct RecordWindowRig : ::testing::Test {
     RecordWindowRig() {
-        w.PreperForm(UiLanguage::English, {});
+        w.PrepareWindow(UiLanguage::English, {});
         auto scripted = std::make_unique<ScriptedUi>();
         ui = scripted.get();
         controls =
@@ -46,8 +46,8 @@ struct RecordWindowRig : ::testing::Test {
         RecordControls::Plug(actions, controls);
         return actions;
     }
-    CommandBar& bar() { return *w.cmdBox; }
-    QCheckBox* box(int element) { return w.pages.chkSet[size_t(element)]; }
+    CommandBar& bar() { return *w.commandBar; }
+    QCheckBox* box(int element) { return w.pages.displayBoxes[size_t(element)]; }
 
     Log log;
     Chart chart;
@@ -88,8 +88,8 @@ TEST_F(RecordWindowRig, TheRecordStatesSetTheirOptionsAndControls) {
         if (options.UserRec)
             port.EndRecording();
     };
-    auto clickRecord = [&] { bar().chkUserRecord->click(); };
-    auto clickUserPlay = [&] { bar().chkUserPlay->click(); };
+    auto clickRecord = [&] { bar().userRecordButton->click(); };
+    auto clickUserPlay = [&] { bar().userPlayButton->click(); };
     const struct {
         const char* state;
         std::function<void()> step;
@@ -124,19 +124,19 @@ TEST_F(RecordWindowRig, TheRecordStatesSetTheirOptionsAndControls) {
         EXPECT_EQ(options.ShowRec, c.showRec);
         EXPECT_EQ(options.PlayKeySound, c.keySound);
         // The boxes show their fields.
-        EXPECT_EQ(bar().chkUserRecord->isChecked(), c.userRec);
-        EXPECT_EQ(bar().chkUserPlay->isChecked(), c.userPlay);
+        EXPECT_EQ(bar().userRecordButton->isChecked(), c.userRec);
+        EXPECT_EQ(bar().userPlayButton->isChecked(), c.userPlay);
         EXPECT_EQ(CheckValue(box(5)), c.keySound ? 1 : 0);
         EXPECT_EQ(CheckValue(box(6)), c.playRec ? 1 : 0);
         EXPECT_EQ(CheckValue(box(7)), c.showRec ? 1 : 0);
-        EXPECT_EQ(bar().chkUserRecord->isEnabled(), c.recordBox);
-        EXPECT_EQ(bar().cmdRecLoad->isEnabled(), c.buttons);
-        EXPECT_EQ(bar().cmdRecSave->isEnabled(), c.buttons);
-        EXPECT_EQ(bar().chkUserPlay->isEnabled(), c.userPlayBox);
+        EXPECT_EQ(bar().userRecordButton->isEnabled(), c.recordBox);
+        EXPECT_EQ(bar().recordLoadButton->isEnabled(), c.buttons);
+        EXPECT_EQ(bar().recordSaveButton->isEnabled(), c.buttons);
+        EXPECT_EQ(bar().userPlayButton->isEnabled(), c.userPlayBox);
         EXPECT_EQ(box(6)->isEnabled(), c.replayBoxes);
         EXPECT_EQ(box(7)->isEnabled(), c.replayBoxes);
         const std::string picture = "imgIcons" + std::to_string(c.picture);
-        EXPECT_TRUE(ShowsPicture(bar().chkUserRecord, picture.c_str())) << picture;
+        EXPECT_TRUE(ShowsPicture(bar().userRecordButton, picture.c_str())) << picture;
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(RecordWindowRig, WithoutNotesShownTheRecordDisplayBoxStaysGreyedOut) {
     SetCheckValue(box(2), 0); // ShowObj off
     ASSERT_FALSE(options.ShowObj);
     for (bool armed : {true, false}) {
-        bar().chkUserRecord->click();
+        bar().userRecordButton->click();
         EXPECT_EQ(options.UserRec, armed);
         EXPECT_FALSE(box(7)->isEnabled());
         EXPECT_EQ(box(6)->isEnabled(), !armed);
@@ -172,7 +172,7 @@ TEST_F(RecordWindowRig, TheSettingsLoadEndsAsTheHandlersLeaveTheOptions) {
         EXPECT_EQ(options.PlayKeySound, c.playKeySound);
         EXPECT_EQ(options.PlayRec, c.playRec);
         EXPECT_EQ(options.ShowRec, c.showRec);
-        EXPECT_EQ(bar().cmdRecSave->isEnabled(), !c.userRec);
+        EXPECT_EQ(bar().recordSaveButton->isEnabled(), !c.userRec);
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F(RecordWindowRig, TheButtonsAndADropGoThroughTheRecordFile) {
     session.record.RecordBuffer[0].Position = 96;
     session.record.RecordCount = 1;
     ui->savePath = (dir.path() / "take").string();
-    bar().cmdRecSave->click();
+    bar().recordSaveButton->click();
     const std::string saved = ui->savePath + ".zxd";
     ASSERT_EQ(std::filesystem::file_size(saved), 12u + 2 * 22);
 
@@ -194,11 +194,11 @@ TEST_F(RecordWindowRig, TheButtonsAndADropGoThroughTheRecordFile) {
         size_t messages;
         int32_t count;
     } cases[] = {
-        {"load button, cancelled", 42, [&] { bar().cmdRecLoad->click(); }, 1, 0, 0},
+        {"load button, cancelled", 42, [&] { bar().recordLoadButton->click(); }, 1, 0, 0},
         {"load button", 42,
          [&] {
              ui->openPath = saved;
-             bar().cmdRecLoad->click();
+             bar().recordLoadButton->click();
          },
          2, 0, 1},
         {"drop", 42, [&] { controls->LoadRecordFile(saved); }, 2, 0, 1},

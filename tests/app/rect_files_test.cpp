@@ -42,7 +42,7 @@ TEST(RectFiles, EveryListedNameLoadsItsOwnFile) {
     Log log;
     auto chart = std::make_unique<Chart>();
     DisplayDevice display{log, *chart};
-    display.InitDirectDraw();
+    display.CreateDisplay();
     display.CreateSurfaces();
     RectLayout layout;
     RectLoadTarget target{log, display, layout, *chart, [] {}};

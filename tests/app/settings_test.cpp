@@ -1,12 +1,13 @@
-// The settings file: each key's conversion and default, and the whole window loading and saving
-// it: a first run, every key back as saved, the combo snapping, the interlocks the controls'
-// handlers keep, lines the program does not own, strange values, files that cannot be written.
+// The settings file as the whole window loads and saves it: a first run, every key back as
+// saved, the combo snapping, the interlocks the controls' handlers keep, lines the program does
+// not own, strange values, files that cannot be written.
 
 #include "app/application.h"
 #include "app/settings.h"
 
 #include "tests/support/dialog_driver.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/settings_keys.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -24,39 +25,11 @@
 namespace zeltra {
 namespace {
 
-// Every key of a freshly written file, in its order.
-const std::vector<std::pair<std::string, std::string>>& LayoutKeys() {
-    static const auto keys = [] {
-        std::vector<std::pair<std::string, std::string>> list;
-        for (const char* section : {"MainForm", "PlayList"})
-            for (const char* key : {"Left", "Top", "Width", "Height", "WindowState"})
-                list.emplace_back(section, key);
-        for (const char* key :
-             {"TitleDisplay", "Sleep",       "NoBGA",        "NoWAV",       "ShowObj",
-              "ShowBGA",      "PlaySound",   "PlayKeySound", "UserPlay",    "UserRec",
-              "ShowRec",      "PlayRec",     "DEMOMode",     "ShowVLine",   "ShowGlid",
-              "HiSpeed",      "RealHiSpeed", "PolMode",      "Rect",        "ShowGauge",
-              "DontStretch",  "DontWait",    "WndMode",      "WndAutoHide", "NextAfter"})
-            list.emplace_back("Setting", key);
-        for (const char* key : {"Hidden", "Sudden", "Stealth", "Reverse", "Accel", "Nazo"})
-            list.emplace_back("NoteSetting", key);
-        return list;
-    }();
-    return keys;
-}
-
 std::string Slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// What the values write for every key, in one file.
-IniFile Written(const SettingsValues& values) {
-    IniFile ini;
-    WriteSettings(values, ini);
-    return ini;
 }
 
 constexpr const char* kAbsent = "<absent>";
@@ -70,113 +43,6 @@ QRect Placed(const QWidget& window) {
 // How far the client area stands inside the frame.
 QPoint FrameOffset(const QWidget& window) {
     return window.geometry().topLeft() - window.frameGeometry().topLeft();
-}
-
-TEST(SettingsValues, EachKeyConvertsOrFallsBackToItsDefault) {
-    const struct {
-        const char* section;
-        const char* key;
-        std::string stored;
-        const char* written;
-    } cases[] = {
-        {"Setting", "NoWAV", "1", "True"},
-        {"Setting", "NoWAV", "-1", "True"},
-        {"Setting", "NoWAV", "tRUE", "True"},
-        {"Setting", "NoWAV", "0.5", "True"},
-        {"Setting", "NoWAV", "yes", "False"},
-        {"Setting", "ShowObj", "FALSE", "False"},
-        {"Setting", "ShowObj", "0", "False"},
-        {"Setting", "ShowObj", "", "True"},
-        {"Setting", "ShowObj", "nan", "True"},
-        {"Setting", "ShowObj", "1e999", "True"},
-        {"Setting", "Sleep", "12", "12"},
-        {"Setting", "Sleep", "2.5", "2"}, // halves to even
-        {"Setting", "Sleep", "3.5", "4"},
-        {"Setting", "Sleep", "-3", "-3"}, // the combo box makes it 0
-        {"Setting", "Sleep", "abc", "5"},
-        {"Setting", "Sleep", "99999999999", "5"},
-        {"Setting", "Sleep", "5000", "5"}, // would freeze the window
-        {"Setting", "HiSpeed", "1.3", "1.3"},
-        {"Setting", "HiSpeed", "1.5x", "1"},
-        {"Setting", "HiSpeed", "nan", "1"},
-        {"Setting", "HiSpeed", "inf", "1"},
-        {"Setting", "HiSpeed", "1e39", "1"},
-        {"Setting", "RealHiSpeed", "0.75", "0.75"},
-        {"Setting", "RealHiSpeed", "", "1"},
-        {"Setting", "Rect", "beside.zxr", "beside.zxr"},
-        {"Setting", "Rect", "", "default.zxr"},
-        // Older files name it in the 8-bit code page; it is written back the same way.
-        {"Setting", "Rect", "\x8B\xC8.zxr", "\x8B\xC8.zxr"},
-        {"Setting", "TitleDisplay", "False", "False"},
-        {"Setting", "TitleDisplay", "x", "True"},
-        {"Setting", "DontWait", "1", "True"},
-        {"Setting", "WndMode", "1", "1"},
-        {"Setting", "WndMode", "1.4", "1"},
-        {"Setting", "WndMode", "2", "0"},
-        {"Setting", "WndAutoHide", "2", "2"},
-        {"Setting", "WndAutoHide", "3", "0"},
-        {"Setting", "NextAfter", "5", "5"},
-        {"Setting", "NextAfter", "61", "0"}, // longer than a player waits
-        {"Setting", "NextAfter", "-1", "0"},
-        {"NoteSetting", "Reverse", "True", "True"},
-        {"NoteSetting", "Accel", "True", "True"},
-        {"MainForm", "WindowState", "2", "2"},
-        {"MainForm", "WindowState", "3", kAbsent},
-        {"PlayList", "WindowState", "1", "1"},
-        // A path holds the file system's bytes as they are.
-        {"Setting", "LastFolder", "/songs/\xE6\x9B\xB2", "/songs/\xE6\x9B\xB2"},
-        {"Setting", "LastFolder", "", kAbsent},
-    };
-    const IniFile defaults = Written(SettingsValues{});
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
-        const IniFile file("[" + std::string(c.section) + "]\r\n" + c.key + "=" + c.stored);
-        const IniFile written = Written(ReadSettings(file));
-        EXPECT_EQ(written.GetString(c.section, c.key, kAbsent), c.written);
-        // Every other key keeps its default.
-        for (const auto& [section, key] : LayoutKeys()) {
-            if (key != c.key || section != c.section) {
-                EXPECT_EQ(written.GetString(section, key, kAbsent),
-                          defaults.GetString(section, key, kAbsent))
-                    << section << " " << key;
-            }
-        }
-    }
-    const IniFile name("[Setting]\nRect=\x8B\xC8.zxr\n");
-    EXPECT_EQ(ReadSettings(name).Options.Rect, "曲.zxr");
-}
-
-TEST(SettingsValues, ALastFolderTheFileCannotHoldWholeIsNotWritten) {
-    SettingsValues values;
-    values.LastFolder = "/" + std::string(kIniValueLimit - 1, 'a');
-    EXPECT_EQ(Written(values).GetString("Setting", "LastFolder", kAbsent), values.LastFolder);
-    values.LastFolder += "b";
-    EXPECT_EQ(Written(values).GetString("Setting", "LastFolder", kAbsent), kAbsent);
-}
-
-TEST(SettingsValues, WindowsTakeTheirRectangleOnlyWhenAllFourConvert) {
-    const struct {
-        const char* left;
-        const char* top;
-        const char* width;
-        const char* height;
-        std::optional<WindowPlacement> rect; // in pixels
-    } cases[] = {
-        {"1500", "3000", "9000", "6000", WindowPlacement{100, 200, 600, 400}},
-        {"1507", "-1500", "15", "22.5", WindowPlacement{100, -100, 1, 2}},
-        {"1500", "abc", "9000", "6000", std::nullopt},
-        {"1500", "", "9000", "6000", std::nullopt},
-        {"1500", "3000", "0", "6000", std::nullopt},
-        {"1e300", "3000", "9000", "6000", std::nullopt},
-        {"1500", "3000", "9000", "600000", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.left) + " " + c.top + " " + c.width + " " + c.height);
-        const IniFile file(std::string("[PlayList]\nLeft=") + c.left + "\nTop=" + c.top +
-                           "\nWidth=" + c.width + "\nHeight=" + c.height + "\n");
-        EXPECT_EQ(ReadSettings(file).PlayList.Rect, c.rect);
-        EXPECT_FALSE(ReadSettings(file).MainForm.Rect);
-    }
 }
 
 // Lets queued events (layout, timers) run for a moment.
@@ -217,14 +83,14 @@ struct SettingsRig : ::testing::Test {
 
 TEST_F(SettingsRig, AFirstRunShowsTheDesignDefaultsAndWritesAllFourSections) {
     LoadSettings(target, dir.path() / "zeltrix.ini");
-    EXPECT_EQ(w().page0->cmbSleep()->currentText(), QStringLiteral("5"));
-    EXPECT_EQ(w().page1->cmbHispeed()->currentText(), QStringLiteral("1x"));
-    EXPECT_EQ(w().page2->cmbFreq()->currentText(), QStringLiteral("1.0x"));
-    EXPECT_EQ(w().page1->cmbRect()->currentText(), QStringLiteral("default.zxr"));
+    EXPECT_EQ(w().loadPlayPage->sleepCombo()->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(w().noteDisplayPage->hiSpeedCombo()->currentText(), QStringLiteral("1x"));
+    EXPECT_EQ(w().otherPage->frequencyCombo()->currentText(), QStringLiteral("1.0x"));
+    EXPECT_EQ(w().noteDisplayPage->rectCombo()->currentText(), QStringLiteral("default.zxr"));
     for (size_t element = 0; element < 11; ++element) {
         // WAV and BGA load; notes, BGA, background and key sounds and the gauge are shown.
         const bool ticked = element <= 5 || element == 10;
-        EXPECT_EQ(CheckValue(w().pages.chkSet[element]), ticked ? 1 : 0) << element;
+        EXPECT_EQ(CheckValue(w().pages.displayBoxes[element]), ticked ? 1 : 0) << element;
     }
 
     const auto path = dir.path() / "zeltrix.ini";
@@ -240,7 +106,7 @@ TEST_F(SettingsRig, AFirstRunShowsTheDesignDefaultsAndWritesAllFourSections) {
         else
             keys.emplace_back(section, line.substr(0, line.find('=')));
     }
-    EXPECT_EQ(keys, LayoutKeys());
+    EXPECT_EQ(keys, test::LayoutKeys());
 }
 
 TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
@@ -270,28 +136,28 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
                                        "ShowVLine", "ShowGlid",     "ShowGauge"};
     for (size_t element = 0; element < 11; ++element) {
         const bool on = ini.GetString("Setting", displayKeys[element], "") == "True";
-        EXPECT_EQ(CheckValue(w().pages.chkSet[element]) == 1, element < 2 ? !on : on)
+        EXPECT_EQ(CheckValue(w().pages.displayBoxes[element]) == 1, element < 2 ? !on : on)
             << displayKeys[element];
     }
     const char* const modifierKeys[] = {"Hidden", "Sudden", "Stealth", "Reverse", "Accel", "Nazo"};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(w().page1->chkUPSet(i)->isChecked(),
+        EXPECT_EQ(w().noteDisplayPage->noteModifierBox(i)->isChecked(),
                   ini.GetString("NoteSetting", modifierKeys[i], "") == "True")
             << modifierKeys[i];
     EXPECT_TRUE(app.options.Reverse);
     EXPECT_FALSE(app.options.Accel);
-    EXPECT_EQ(w().page1->cmbHispeed()->currentText(), QStringLiteral("0.75x"));
-    EXPECT_EQ(w().page2->cmbFreq()->currentText(), QStringLiteral("1.75x"));
-    EXPECT_EQ(w().page0->cmbSleep()->currentText(), QStringLiteral("12"));
-    EXPECT_TRUE(w().cmdBox->chkDEMO->isChecked());
-    EXPECT_TRUE(w().cmdBox->chkUserPlay->isChecked());
-    EXPECT_TRUE(w().cmdBox->chkPoly->isChecked());
-    EXPECT_TRUE(w().page2->chkNoEndWait()->isChecked());
-    EXPECT_TRUE(w().page2->chkNouseStretch()->isChecked());
-    EXPECT_EQ(w().page2->spnNextAfter()->value(), 7);
+    EXPECT_EQ(w().noteDisplayPage->hiSpeedCombo()->currentText(), QStringLiteral("0.75x"));
+    EXPECT_EQ(w().otherPage->frequencyCombo()->currentText(), QStringLiteral("1.75x"));
+    EXPECT_EQ(w().loadPlayPage->sleepCombo()->currentText(), QStringLiteral("12"));
+    EXPECT_TRUE(w().commandBar->demoBox->isChecked());
+    EXPECT_TRUE(w().commandBar->userPlayButton->isChecked());
+    EXPECT_TRUE(w().commandBar->polyBox->isChecked());
+    EXPECT_TRUE(w().otherPage->noEndWaitBox()->isChecked());
+    EXPECT_TRUE(w().otherPage->noStretchBox()->isChecked());
+    EXPECT_EQ(w().otherPage->nextAfterBox()->value(), 7);
     EXPECT_EQ(app.options.NextAfter, 7);
-    EXPECT_FALSE(w().picture1->TitlePictureShown());
-    EXPECT_TRUE(w().picture1->optWSize[1]->isChecked());
+    EXPECT_FALSE(w().titlePanel->TitlePictureShown());
+    EXPECT_TRUE(w().titlePanel->windowSizeButtons[1]->isChecked());
     EXPECT_TRUE(app.windowState.AutoHide);
     EXPECT_EQ(Placed(w()), QRect(100, 200, 600, 400));
     EXPECT_EQ(Placed(playList), QRect(700, 100, 300, 350));
@@ -348,9 +214,9 @@ TEST_F(SettingsRig, CombosSnapUpToTheirEntriesAndKeepValuesBeyondThem) {
         const double value = key == "HiSpeed"       ? app.options.HiSpeed
                              : key == "RealHiSpeed" ? app.options.RealHiSpeed
                                                     : app.options.Sleep;
-        QComboBox* combo = key == "HiSpeed"       ? w().page1->cmbHispeed()
-                           : key == "RealHiSpeed" ? w().page2->cmbFreq()
-                                                  : w().page0->cmbSleep();
+        QComboBox* combo = key == "HiSpeed"       ? w().noteDisplayPage->hiSpeedCombo()
+                           : key == "RealHiSpeed" ? w().otherPage->frequencyCombo()
+                                                  : w().loadPlayPage->sleepCombo();
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(combo->currentText().toStdString(), c.shown);
         EXPECT_EQ(Save().GetString("Setting", c.key, ""), QString::number(c.value).toStdString());
@@ -365,38 +231,38 @@ TEST_F(SettingsRig, TheControlsHandlersRunAsAUsersClickWould) {
         {"ShowObj=False\nShowVLine=True",
          [&] {
              for (size_t element = 7; element <= 10; ++element)
-                 EXPECT_FALSE(w().pages.chkSet[element]->isEnabled()) << element;
+                 EXPECT_FALSE(w().pages.displayBoxes[element]->isEnabled()) << element;
              EXPECT_TRUE(app.options.ShowVLine) << "a disabled box still gives its value";
          }},
         {"DEMOMode=True",
          [&] {
              EXPECT_TRUE(app.options.DEMOMode);
-             EXPECT_FALSE(w().cmdBox->chkUserPlay->isChecked()) << "the DEMO box waits";
+             EXPECT_FALSE(w().commandBar->userPlayButton->isChecked()) << "the DEMO box waits";
              EXPECT_FALSE(app.options.UserPlay);
          }},
         {"UserPlay=True", [&] { EXPECT_TRUE(app.options.UserPlay); }},
         {"PolMode=True",
          [&] {
              EXPECT_TRUE(app.polyTimer.isActive());
-             EXPECT_EQ(w().picDraw->cursor().shape(), Qt::CrossCursor);
+             EXPECT_EQ(w().drawingArea->cursor().shape(), Qt::CrossCursor);
          }},
         {"PolMode=False", [&] { EXPECT_FALSE(app.polyTimer.isActive()); }},
         {"WndMode=1",
          [&] {
              EXPECT_EQ(app.windowState.WndMode, 1);
-             EXPECT_FALSE(w().setBox->isVisible());
+             EXPECT_FALSE(w().pageSelector->isVisible());
          }},
         {"WndAutoHide=2",
          [&] {
              EXPECT_TRUE(app.windowState.AutoHide);
-             EXPECT_EQ(CheckValue(w().picture1->chkAutoHidden), 2);
+             EXPECT_EQ(CheckValue(w().titlePanel->autoHideBox), 2);
          }},
-        {"TitleDisplay=0", [&] { EXPECT_FALSE(w().picture1->TitlePictureShown()); }},
+        {"TitleDisplay=0", [&] { EXPECT_FALSE(w().titlePanel->TitlePictureShown()); }},
         {"",
          [&] {
              EXPECT_EQ(app.windowState.WndMode, 0);
-             EXPECT_TRUE(w().setBox->isVisible());
-             EXPECT_TRUE(w().picture1->TitlePictureShown());
+             EXPECT_TRUE(w().pageSelector->isVisible());
+             EXPECT_TRUE(w().titlePanel->TitlePictureShown());
              EXPECT_FALSE(app.windowState.AutoHide);
          }},
     };
@@ -427,7 +293,7 @@ TEST_F(SettingsRig, StrangeValuesGiveAFirstRunsValuesKeyByKey) {
     std::string file;
     std::string section;
     size_t n = 0;
-    for (const auto& [keySection, key] : LayoutKeys()) {
+    for (const auto& [keySection, key] : test::LayoutKeys()) {
         if (keySection != section)
             file += "[" + (section = keySection) + "]\n";
         file += key + "=" + (key == "Rect" ? "" : strange[n++ % std::size(strange)]) + "\n";
@@ -436,7 +302,7 @@ TEST_F(SettingsRig, StrangeValuesGiveAFirstRunsValuesKeyByKey) {
     const IniFile afterStrange = Save();
     LoadSettings(target, dir.path() / "missing.ini");
     const IniFile firstRun = Save();
-    for (const auto& [keySection, key] : LayoutKeys())
+    for (const auto& [keySection, key] : test::LayoutKeys())
         EXPECT_EQ(afterStrange.GetString(keySection, key, kAbsent),
                   firstRun.GetString(keySection, key, kAbsent))
             << keySection << " " << key;
@@ -445,8 +311,8 @@ TEST_F(SettingsRig, StrangeValuesGiveAFirstRunsValuesKeyByKey) {
 TEST_F(SettingsRig, DebugDisplayIsNeverStored) {
     Load("[Setting]\nDebugDisplay=True\n");
     EXPECT_FALSE(app.options.DebugDisplay);
-    EXPECT_FALSE(w().cmdBox->chkDebugDisp->isChecked());
-    w().cmdBox->chkDebugDisp->setChecked(true);
+    EXPECT_FALSE(w().commandBar->debugDisplayBox->isChecked());
+    w().commandBar->debugDisplayBox->setChecked(true);
     ASSERT_TRUE(app.options.DebugDisplay);
     EXPECT_EQ(Save().GetString("Setting", "DebugDisplay", kAbsent), kAbsent);
 }
@@ -519,8 +385,8 @@ TEST(SettingsAtStart, TheWindowsComeBackAsTheyWereAndTheSizeListSaysSo) {
         app.settingsFile = dir.Write("zeltrix.ini", file.str());
         app.Start(std::string());
         MainWindow& w = *app.mainWindow;
-        EXPECT_EQ(w.picDraw->size(), QSize(c.drawWidth, c.drawHeight));
-        EXPECT_EQ(w.page0->cmbSize()->currentText(), QString::fromLatin1(c.sizeText));
+        EXPECT_EQ(w.drawingArea->size(), QSize(c.drawWidth, c.drawHeight));
+        EXPECT_EQ(w.loadPlayPage->sizeCombo()->currentText(), QString::fromLatin1(c.sizeText));
         EXPECT_EQ(Placed(w), QRect(20, 10, width, c.drawHeight));
         // Not under the main window: where it was.
         EXPECT_EQ(Placed(*app.playListWindow), playList);
@@ -582,22 +448,22 @@ TEST(SettingsWithRecordBoxes, UserPlayAndUserRecEndAsTheirHandlersLeaveThem) {
     MainWindow* window = nullptr;
     CommandBarActions actions;
     actions.userPlay = [&] {
-        const bool on = window->cmdBox->chkUserPlay->isChecked();
+        const bool on = window->commandBar->userPlayButton->isChecked();
         options.UserPlay = on;
-        SetCheckValue(window->pages.chkSet[5], on ? 0 : 1);
-        SetCheckValue(window->pages.chkSet[6], 0);
+        SetCheckValue(window->pages.displayBoxes[5], on ? 0 : 1);
+        SetCheckValue(window->pages.displayBoxes[6], 0);
     };
     actions.userRecord = [&] {
-        const bool on = window->cmdBox->chkUserRecord->isChecked();
+        const bool on = window->commandBar->userRecordButton->isChecked();
         options.UserRec = on;
-        window->cmdBox->chkUserPlay->setChecked(on);
-        SetCheckValue(window->pages.chkSet[6], on ? 0 : 1);
-        SetCheckValue(window->pages.chkSet[7], on ? 0 : 1);
-        SetCheckValue(window->pages.chkSet[5], 0);
+        window->commandBar->userPlayButton->setChecked(on);
+        SetCheckValue(window->pages.displayBoxes[6], on ? 0 : 1);
+        SetCheckValue(window->pages.displayBoxes[7], on ? 0 : 1);
+        SetCheckValue(window->pages.displayBoxes[5], 0);
     };
     MainWindow w(options, state, display, std::move(actions));
     window = &w;
-    w.PreperForm(UiLanguage::English, {});
+    w.PrepareWindow(UiLanguage::English, {});
     test::TempDir dir;
     const SettingsTarget target{w, options, state};
 

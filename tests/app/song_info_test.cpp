@@ -3,7 +3,7 @@
 #include "app/song_info_text.h"
 #include "app/song_info_view.h"
 #include "chart/chart.h"
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -114,7 +114,7 @@ ChartSummary SmallHeader() {
 }
 
 int32_t At(const QImage& picture, int x, int y) {
-    return PixelToGdi(picture.pixel(x, y));
+    return PixelToColour(picture.pixel(x, y));
 }
 
 // The colours found in rows [top, bottom), and the leftmost column of each.

@@ -1,18 +1,18 @@
 // A named pipe under the name of any file the program reads is refused at once, with the
 // failure that reader gives for a file it cannot read, and folder searches pass it over.
 
-#include "app/ini_file.h"
 #include "app/instance_handoff.h"
-#include "app/key_config_file.h"
 #include "app/rect_files.h"
+#include "audio/sound_decoder.h"
 #include "chart/chart_loader.h"
 #include "chart/chart_summary_reader.h"
+#include "config/ini_file.h"
+#include "config/key_config_file.h"
 #include "playlist/file_search.h"
 #include "playlist/list_file.h"
 #include "record/record_file.h"
 #include "render/display_device.h"
 #include "render/rect_loader.h"
-#include "render/sound_decoder.h"
 #include "tests/support/fifo.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,7 +37,7 @@ struct SilentRecordUi final : RecordFileUi {
 struct Rig {
     Rig() {
         log.AddSink(&sink);
-        display.InitDirectDraw();
+        display.CreateDisplay();
         display.CreateSurfaces();
         sink.lines.clear();
     }

@@ -1,5 +1,5 @@
-#include "app/key_config_file.h"
 #include "app/virtual_keys.h"
+#include "config/key_config_file.h"
 
 #include <QKeyEvent>
 

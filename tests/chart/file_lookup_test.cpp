@@ -115,17 +115,5 @@ TEST_F(FileLookupTest, MissingFolderMatchesNothing) {
     EXPECT_EQ(finder.Find("..\\Sound.WAV"), std::nullopt);
 }
 
-TEST(FileNameOfTest, TakesPartAfterLastSeparator) {
-    const struct {
-        std::string path;
-        std::string name;
-    } cases[] = {
-        {"a\\b/c.wav", "c.wav"}, {"c.wav", "c.wav"}, {"dir\\", ""}, {"", ""},
-        {"/x/y", "y"},           {"a/b\\c", "c"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
-}
-
 } // namespace
 } // namespace zeltra

@@ -88,7 +88,7 @@ TEST(PlayListModel, NextAndPrevFollowTheRepeatSwitches) {
                                                 f.AddChart("2.bms", "2")};
         f.model.ListPlay(c.current);
         f.played.clear();
-        f.model.chkRep = {c.rep1, c.repAll};
+        f.model.repeat = {c.rep1, c.repAll};
         if (c.next)
             f.model.ListNext();
         else
@@ -109,7 +109,7 @@ TEST(PlayListModel, RepeatOneReplaysTheIndexAfterItsEntryWasRemoved) {
     const std::string third = f.AddChart("2.bms", "2");
     f.model.ListPlay(1);
     f.model.ListRemove(1);
-    f.model.chkRep[0] = true;
+    f.model.repeat[0] = true;
     f.model.ListNext();
     EXPECT_EQ(f.played.back(), third);
 }

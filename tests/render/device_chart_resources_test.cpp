@@ -1,18 +1,14 @@
 #include "render/device_chart_resources.h"
 
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "tests/support/pool_gate.h"
+#include "tests/support/sound_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <QImage>
-
-namespace zeltra::test {
-// Writes the fixture signal (see sound_decoder_test.cpp).
-bool WriteSoundFile(const std::string& path, int format, int channels, int rate, int64_t frames);
-} // namespace zeltra::test
 
 namespace zeltra {
 namespace {
@@ -26,7 +22,7 @@ protected:
     DeviceChartResourcesTest() {
         log.AddSink(&lines);
         sound.OpenOffline(44100);
-        display.InitDirectDraw();
+        display.CreateDisplay();
         lines.lines.clear();
     }
 

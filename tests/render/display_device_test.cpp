@@ -1,5 +1,5 @@
 #include "render/display_device.h"
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST_F(DisplayFixture, CreatesTheFrameSurfacesWithTheirLogLines) {
     EXPECT_EQ(display.BackSurface, nullptr);
 
     display.SetDrawingAreaSize(320, 200);
-    display.InitDirectDraw();
+    display.CreateDisplay();
     display.CreateSurfaces();
     EXPECT_EQ(sink.lines, (std::vector<std::string>{
                               "initializing directdraw...", "  * VRAM available total: 0bytes",
@@ -43,7 +43,7 @@ TEST_F(DisplayFixture, CreatesTheFrameSurfacesWithTheirLogLines) {
 }
 
 TEST_F(DisplayFixture, GridHasItsCellsAndSwatches) {
-    display.InitDirectDraw();
+    display.CreateDisplay();
     display.CreateSurfaces();
     const Surface& grid = *display.GridSurface;
     ASSERT_EQ(grid.width(), 256);
@@ -69,7 +69,7 @@ TEST_F(DisplayFixture, GridHasItsCellsAndSwatches) {
 }
 
 TEST_F(DisplayFixture, PicturesKeepTheirSizeAndReleaseEmptiesEverything) {
-    display.InitDirectDraw();
+    display.CreateDisplay();
     display.CreateSurfaces();
     const std::string missing = "/nonexistent/x.bmp";
     EXPECT_EQ(display.LoadPicture(missing, true).Surface, nullptr);
@@ -104,7 +104,7 @@ TEST(Devices, StartAndReleaseInOrder) {
     log.AddSink(&sink);
     auto chart = std::make_unique<Chart>();
     Devices devices(log, *chart);
-    devices.InitDirectX();
+    devices.OpenDevices();
     ASSERT_GE(sink.lines.size(), 4u);
     EXPECT_EQ(sink.lines[0], "initializing directx...");
     EXPECT_EQ(sink.lines[1], "initializing directsound...");
@@ -119,7 +119,7 @@ TEST(Devices, StartAndReleaseInOrder) {
     EXPECT_NE(devices.display.BackSurface, nullptr);
 
     sink.lines.clear();
-    devices.ReleaseAll();
+    devices.CloseDevices();
     EXPECT_EQ(sink.lines, std::vector<std::string>{"releasing memories..."});
     EXPECT_EQ(devices.display.BackSurface, nullptr);
     EXPECT_FALSE(devices.sound.IsOpen());

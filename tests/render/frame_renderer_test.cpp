@@ -1,7 +1,7 @@
 #include "render/frame_renderer.h"
 
 #include "engine/headless_ports.h"
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 #include "tests/support/chart_fixture.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ public:
 struct RendererFixture : ::testing::Test {
     RendererFixture() {
         EXPECT_EQ(chart.LoadText("#BPM 120\r\n#00111:01\r\n#00211:01\r\n"), 1);
-        display.InitDirectDraw();
+        display.CreateDisplay();
         display.CreateSurfaces();
         display.SetPresenter(&presenter);
         display.BackSurface->ColorFill(display.BackSurface->Bounds(), Rgb(9, 9, 9));

@@ -1,7 +1,7 @@
 #include "render/overlay_renderer.h"
 
 #include "engine/headless_ports.h"
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +110,7 @@ std::shared_ptr<Surface> Picture(int width, int height, int32_t colour) {
 
 struct OverlayRig : ::testing::Test {
     OverlayRig() {
-        display.InitDirectDraw();
+        display.CreateDisplay();
         display.CreateSurfaces();
         display.SkinSurface = MakeSkin();
         FillLayout();

@@ -4,7 +4,7 @@
 #include "render/playfield.h"
 
 #include "engine/headless_ports.h"
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 #include "tests/support/chart_fixture.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ public:
 
 struct PlayfieldFixture : ::testing::Test {
     PlayfieldFixture() {
-        display.InitDirectDraw();
+        display.CreateDisplay();
         display.CreateSurfaces();
         // Sprite 1: a 20 x 8 white note; sprite 2: a 100 x 2 green bar line.
         display.SkinSurface = std::make_unique<Surface>(128, 128);

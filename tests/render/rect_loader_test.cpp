@@ -1,6 +1,6 @@
 #include "render/rect_loader.h"
 
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 #include "tests/support/temp_dir.h"
 
 #include <QImage>
@@ -16,7 +16,7 @@ namespace {
 struct RectFixture : ::testing::Test {
     RectFixture() {
         log.AddSink(&sink);
-        display.InitDirectDraw();
+        display.CreateDisplay();
         display.CreateSurfaces();
         chart->HasNotes = {kTrue, kFalse};
         sink.lines.clear();

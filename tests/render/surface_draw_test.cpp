@@ -1,6 +1,6 @@
 #include "render/surface.h"
 
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 
 #include <gtest/gtest.h>
 

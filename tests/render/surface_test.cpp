@@ -1,6 +1,6 @@
 #include "render/surface.h"
 
-#include "render/gdi_colour.h"
+#include "render/rgb_colour.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace zeltra {
 namespace {
 
-constexpr int32_t kBlackGdi = 0;
+constexpr int32_t kBlack = 0;
 constexpr int32_t kNearBlack = Rgb(1, 0, 0);
 constexpr int32_t kPaper = Rgb(0, 0, 128); // destination colour that copies must not touch
 
@@ -46,12 +46,12 @@ Surface Distinct4x2() {
     return FromPixels(4, 2, pixels);
 }
 
-TEST(SurfaceTest, StartsBlackAndReadsBackGdiColours) {
+TEST(SurfaceTest, StartsBlackAndReadsBackColours) {
     Surface surface(3, 2);
     EXPECT_EQ(surface.width(), 3);
     EXPECT_EQ(surface.height(), 2);
     EXPECT_EQ(surface.image().format(), QImage::Format_RGB32);
-    EXPECT_EQ(PixelsOf(surface), std::vector<int32_t>(6, kBlackGdi));
+    EXPECT_EQ(PixelsOf(surface), std::vector<int32_t>(6, kBlack));
 
     surface.ColorFill({1, 0, 2, 1}, Rgb(1, 2, 3));
     EXPECT_EQ(surface.Pixel(1, 0), 1 + 2 * 256 + 3 * 65536);
@@ -87,14 +87,14 @@ TEST(SurfaceTest, PainterCopiesAPictureInPixelForPixel) {
 
 TEST(SurfaceTest, KeyedCopySkipsExactlyBlack) {
     const int32_t white = Rgb(255, 255, 255);
-    const Surface source = FromPixels(4, 1, {kBlackGdi, kNearBlack, Rgb(0, 0, 1), white});
+    const Surface source = FromPixels(4, 1, {kBlack, kNearBlack, Rgb(0, 0, 1), white});
     struct Case {
         bool keyed;
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
         {true, {kPaper, kPaper, kNearBlack, Rgb(0, 0, 1), white, kPaper}},
-        {false, {kPaper, kBlackGdi, kNearBlack, Rgb(0, 0, 1), white, kPaper}},
+        {false, {kPaper, kBlack, kNearBlack, Rgb(0, 0, 1), white, kPaper}},
     };
     for (const Case& c : cases) {
         Surface dest = Paper(6, 1);
@@ -192,7 +192,7 @@ TEST(SurfaceTest, ScaledCopyTakesThePixelUnderEachCentre) {
 
 TEST(SurfaceTest, ScaledCopyLandsInItsRectangleAndKeysOutBlack) {
     const int32_t red = Rgb(255, 0, 0);
-    const Surface source = FromPixels(2, 1, {red, kBlackGdi});
+    const Surface source = FromPixels(2, 1, {red, kBlack});
     Surface dest = Paper(6, 3);
     EXPECT_TRUE(dest.Blt({1, 1, 5, 3}, &source, source.Bounds(), true));
     EXPECT_EQ(PixelsOf(dest), (std::vector<int32_t>{
@@ -201,8 +201,8 @@ TEST(SurfaceTest, ScaledCopyLandsInItsRectangleAndKeysOutBlack) {
                                   kPaper, red, red, kPaper, kPaper, kPaper,       //
                               }));
     EXPECT_TRUE(dest.Blt({1, 1, 5, 3}, &source, source.Bounds(), false));
-    EXPECT_EQ(dest.Pixel(3, 1), kBlackGdi);
-    EXPECT_EQ(dest.Pixel(4, 2), kBlackGdi);
+    EXPECT_EQ(dest.Pixel(3, 1), kBlack);
+    EXPECT_EQ(dest.Pixel(4, 2), kBlack);
     EXPECT_EQ(dest.Pixel(5, 2), kPaper);
 }
 

@@ -2,7 +2,7 @@
 // A play session on headless ports: a chart loaded from text, a manual clock, scripted events,
 // a sound device that records what it was asked to do, and collecting logs.
 
-#include "chart/log_service.h"
+#include "base/log_service.h"
 #include "engine/headless_ports.h"
 #include "engine/play_clock.h"
 #include "engine/play_loop.h"
