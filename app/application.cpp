@@ -98,7 +98,7 @@ Application::Application(std::filesystem::path folder)
     playStartTimer = std::make_unique<QtRequestTimer>([this] { controller->TimerTick(); });
     playList = std::make_unique<PlayListModel>(
         PlayListPorts{log, [this](const std::string& path) { controller->RequestPlay(path); },
-                      [this] { session->flags.StopRequest = true; },
+                      [this] { RequestStop(session->flags); },
                       [this]() -> const ChartSummary* { return &chart->header; }});
     link = std::make_unique<EditorLinkServer>(log);
     controller = std::make_unique<PlayController>(
@@ -189,7 +189,7 @@ void Application::Start(const std::string& commandLine) {
         handoff->Serve(
             w, handle, [this] { RefreshWindowRect(); },
             [this](const std::string& line) {
-                session->flags.StopRequest = true;
+                RequestStop(session->flags);
                 ProcessCommandLine(line);
             });
     }
@@ -300,7 +300,7 @@ void Application::SetFullScreen(bool on) {
         loaded = loaded || slot.Surface != nullptr;
     const bool replay = loaded && session->flags.Playing;
     if (replay)
-        session->flags.StopRequest = true;
+        RequestStop(session->flags);
     if (on) {
         savedPlacement_ = w.geometry();
         savedSmaller_ = w.titlePanel->windowSizeButtons[1]->isChecked();
@@ -354,7 +354,7 @@ void Application::OpenDevices() {
 void Application::CloseDevices() {
     if (session->flags.Playing)
         mainWindow->drawingArea->setFocus();
-    session->flags.StopRequest = true;
+    RequestStop(session->flags);
     QCoreApplication::processEvents();
     devices.CloseDevices();
 }
@@ -400,7 +400,7 @@ void Application::Shutdown() {
     shutDown_ = true;
     // A linked editor hears of the end before anything is released.
     link->ReportClose();
-    session->flags.StopRequest = true;
+    RequestStop(session->flags);
     polyTimer.stop();
     playStartTimer->Disable();
     devices.CloseDevices();

@@ -31,7 +31,7 @@ public:
           list_(list) {}
 
     void EnablePlayTimer() override { playStartTimer_.Enable(); }
-    void RequestStop() override { flags_.StopRequest = true; }
+    void RequestStop() override { zeltra::RequestStop(flags_); }
     void SetBgaBox(bool ticked) override { SetBox(1, ticked); }
     void SetWavBox(bool ticked) override { SetBox(0, ticked); }
     void SetQuitAfterPlay(bool on) override { controller_.QuitAfterPlay = on; }

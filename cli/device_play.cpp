@@ -171,7 +171,7 @@ public:
     void Attach(PlaySession* session) { session_ = session; }
     void PumpEvents() override {
         if (gInterrupted && session_)
-            session_->flags.StopRequest = true;
+            RequestStop(session_->flags);
         timer_.Serve(ticks_.Ticks());
     }
 

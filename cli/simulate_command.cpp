@@ -4,9 +4,9 @@
 
 #include "cli/simulate_command.h"
 
+#include "base/regular_file.h"
 #include "chart/chart_loader.h"
 #include "chart/numbers.h"
-#include "chart/regular_file.h"
 #include "cli/json.h"
 #include "cli/press_list.h"
 #include "cli/random_option.h"
@@ -235,7 +235,7 @@ int RunSimulate(const std::vector<std::string>& args) {
     double start = 0;
     Seek(session, start, true);
     if (a.untilMs)
-        events.At(*a.untilMs, [&session] { session.flags.StopRequest = true; });
+        events.At(*a.untilMs, [&session] { RequestStop(session.flags); });
     // Each press reaches the play in the first pump at or after its time and carries its own
     // time stamp, as a key event does; the key comes up at once.
     const int32_t anchor = session.clock.AnchorTick;

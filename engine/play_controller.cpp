@@ -21,7 +21,7 @@ constexpr int32_t kNextCheckMs = 100;
 void PlayController::RequestPlay(const std::string& path) {
     StopWaiting();
     ++requestCount_;
-    s_.flags.StopRequest = true;
+    RequestStop(s_.flags);
     requested_ = path;
     ports_.timer.Enable();
 }
@@ -56,14 +56,14 @@ void PlayController::StopClicked() {
     // The play loop ends at its next pass; with StopRequest set nothing follows it. A list
     // waiting for its next entry stops there too.
     StopWaiting();
-    s_.flags.StopRequest = true;
+    RequestStop(s_.flags);
     ports_.view.SetPlayPicture(0);
 }
 
 void PlayController::ReloadClicked() {
     ports_.view.FocusDrawingArea();
     StopWaiting();
-    s_.flags.StopRequest = true;
+    RequestStop(s_.flags);
     s_.chart.header.ChartPath.clear();
     ports_.timer.Enable();
 }

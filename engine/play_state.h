@@ -88,6 +88,15 @@ struct PlayFlags {
     bool BgaChanged = false;
 };
 
+// Every stop of a play is asked for here, whoever asks (the stop and reload buttons, a new
+// request, the play list, a command line or hand-off, a display or device switch, the exit,
+// Ctrl+C, a test's script): the play loop ends at its next pass without writing results, a
+// load waiting for its files is called off, and nothing follows. The play loop and the
+// controller clear the request when a new play starts; nothing else writes it.
+inline void RequestStop(PlayFlags& flags) {
+    flags.StopRequest = true;
+}
+
 struct JudgeState {
     int32_t JudgeColour = 0;
     int32_t PoorStart = 0;

@@ -23,7 +23,7 @@ using Lines = std::vector<std::string>;
 constexpr int32_t kGuardTick = 600000;
 
 void RunPlay(EngineRig& rig) {
-    rig.events.At(kGuardTick, [&rig] { rig.session.flags.StopRequest = true; });
+    rig.events.At(kGuardTick, [&rig] { RequestStop(rig.session.flags); });
     PlayLoop(rig.session);
     ASSERT_LT(rig.clock.now, kGuardTick) << "the play did not end by itself";
 }
@@ -92,7 +92,7 @@ TEST(PlayLoop, AStopRequestEndsTheLoopWithinOnePassWithoutWaitingOrScoring) {
     LoopRig rig;
     rig.options.UserPlay = true;
     rig.probe.playing[1] = 500; // would keep the wait for sounds going for ever
-    rig.events.At(1000, [&rig] { rig.session.flags.StopRequest = true; });
+    rig.events.At(1000, [&rig] { RequestStop(rig.session.flags); });
     RunPlay(rig);
     EXPECT_EQ(rig.clock.now, 1000); // no further pass, no pass of the wait
     EXPECT_LT(rig.session.clock.NextObject, rig.chart.ObjectCount());
@@ -120,7 +120,7 @@ TEST(PlayLoop, OnlyAFinishedUserPlayOutsideDemoModeIsScored) {
         rig.options.UserPlay = k.userPlay;
         rig.options.DEMOMode = k.demo;
         if (k.stop)
-            rig.events.At(1000, [&rig] { rig.session.flags.StopRequest = true; });
+            rig.events.At(1000, [&rig] { RequestStop(rig.session.flags); });
         RunPlay(rig);
         EXPECT_EQ(rig.scoreLog.lines.empty(), !k.scored);
         EXPECT_EQ(HasLine(rig.sink.lines, "1P -"), k.scored);
@@ -181,7 +181,7 @@ TEST(PlayLoop, StartOfPlayResetsThePlayStateAndStartsTheTimer) {
     rig.session.record.RecordBuffer.assign(3, ChartObject{1, 2, 3, 11, 5, kTrue});
     rig.session.record.RecordCount = 3;
     rig.session.record.ReplayCursor = 2;
-    rig.session.flags.StopRequest = true; // cleared by the start
+    RequestStop(rig.session.flags); // cleared by the start
     rig.window.recordControlsEnabled = false;
 
     // Looked at from inside the first pass.
@@ -201,7 +201,7 @@ TEST(PlayLoop, StartOfPlayResetsThePlayStateAndStartsTheTimer) {
         lanes = rig.session.lanes;
         scores = rig.session.scores;
         record = rig.session.record;
-        rig.session.flags.StopRequest = true;
+        RequestStop(rig.session.flags);
     });
     RunPlay(rig);
 
