@@ -78,12 +78,29 @@ std::optional<double> TempoMap::TimeAt(double position) const {
     return time;
 }
 
-TempoMap::Place TempoMap::At(double timeMs) const {
-    const Segment& segment = LastStartingByTime(timeMs);
+TempoMap::Place TempoMap::PlaceIn(const Segment& segment, double timeMs) {
     if (segment.held || !(segment.tempo > 0))
         return {segment.position, segment.tempo};
     return {segment.position + (timeMs - segment.timeMs) * UnitsPerMsAt(segment.tempo),
             segment.tempo};
+}
+
+TempoMap::Place TempoMap::At(double timeMs) const {
+    return PlaceIn(LastStartingByTime(timeMs), timeMs);
+}
+
+TempoMap::Place TempoMap::At(double timeMs, size_t& hint) const {
+    const size_t n = segments_.size();
+    const auto holds = [&](size_t k) {
+        return segments_[k].timeMs <= timeMs && (k + 1 == n || segments_[k + 1].timeMs > timeMs);
+    };
+    if (!(hint < n && holds(hint))) {
+        if (hint + 1 < n && holds(hint + 1))
+            ++hint;
+        else
+            hint = static_cast<size_t>(&LastStartingByTime(timeMs) - segments_.data());
+    }
+    return PlaceIn(segments_[hint], timeMs);
 }
 
 double TempoMap::PositionAt(double timeMs) const {

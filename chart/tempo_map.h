@@ -3,6 +3,7 @@
 // stands at each time, following every tempo change and stop of a sorted object list. The
 // clock, due times, seeks, late sounds, the judge and both length walks read this one map.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -33,6 +34,9 @@ public:
         double tempo;
     };
     Place At(double timeMs) const;
+    // The same for a caller that asks again and again, a little later each time (the clock):
+    // `hint` keeps the segment found last, so a play moving forward finds its place at once.
+    Place At(double timeMs, size_t& hint) const;
     // Where the play stands `timeMs` after position 0: held at a stop for its length, and on
     // before the first object and after the last at the tempo in force there.
     double PositionAt(double timeMs) const;
@@ -54,6 +58,7 @@ private:
 
     const Segment& LastStartingBeforePosition(double position) const;
     const Segment& LastStartingByTime(double timeMs) const;
+    static Place PlaceIn(const Segment& segment, double timeMs);
 
     std::vector<Segment> segments_;
 };

@@ -30,12 +30,24 @@ void CheckPendingMisses(PlaySession& s, double position) {
     }
 }
 
-// The first object the play has not passed at `position`.
-int32_t FirstObjectAfter(const Chart& chart, double position) {
+// The first object the play has not passed at `position`. The positions asked about lie close
+// to the clock's, so the search starts from the first object the clock has not passed.
+int32_t FirstObjectAfter(const PlaySession& s, double position) {
+    const std::vector<ChartObject>& objects = s.chart.Objects;
+    const int32_t count = s.chart.ObjectCount();
+    int32_t k = std::clamp(s.clock.NextObject, 0, count);
+    for (int steps = 0; steps < 32; ++steps) {
+        if (k > 0 && objects[static_cast<size_t>(k - 1)].Position > position)
+            --k;
+        else if (k < count && !(objects[static_cast<size_t>(k)].Position > position))
+            ++k;
+        else
+            return k;
+    }
     const auto next =
-        std::upper_bound(chart.Objects.begin(), chart.Objects.end(), position,
+        std::upper_bound(objects.begin(), objects.end(), position,
                          [](double at, const ChartObject& object) { return at < object.Position; });
-    return static_cast<int32_t>(next - chart.Objects.begin());
+    return static_cast<int32_t>(next - objects.begin());
 }
 
 // Among the notes on a field `height` rows high, from kScanBack objects before the first one
@@ -45,29 +57,31 @@ void ChoosePendingNotes(PlaySession& s, double position, int32_t height) {
     if (hiSpeed == 0)
         return;
     const float top = static_cast<float>(height / hiSpeed + position);
-    const int32_t start = std::max(FirstObjectAfter(s.chart, position) - kScanBack, 0);
+    const int32_t start = std::max(FirstObjectAfter(s, position) - kScanBack, 0);
     for (int32_t k = start; k < s.chart.ObjectCount(); ++k) {
         const ChartObject& object = s.chart.Objects[k];
         if (!(object.Position < top))
             break;
         if (!IsJudgedNoteChannel(object.Channel))
             continue;
-        const double y = RoundHalfEven(height + (position - object.Position) * hiSpeed);
-        if (y <= 0)
-            continue;
         int32_t& pending = s.lanes.PendingNote[LaneIndex(object.Channel)];
-        if (pending == -1 && object.Judged == kFalse &&
-            std::fabs(object.Position - position) < kPendingReach)
+        if (pending != -1 || object.Judged != kFalse ||
+            !(std::fabs(object.Position - position) < kPendingReach))
+            continue;
+        // Only a note that has come onto the field (its row below the top) is a target.
+        const double y = RoundHalfEven(height + (position - object.Position) * hiSpeed);
+        if (y > 0)
             pending = k;
     }
 }
 
 // Where the play stood at the last moment whose presses are all known.
-double KnownInputPosition(const PlaySession& s) {
+double KnownInputPosition(PlaySession& s) {
     const double now = s.clock.CurrentPosition;
     if (!s.judge.InputKnown)
         return now;
-    return std::min(now, PositionAtTick(s, s.judge.InputKnownTick));
+    const int32_t elapsed = TicksSince(s.judge.InputKnownTick, s.clock.AnchorTick);
+    return std::min(now, PositionAfter(s, elapsed, s.judge.InputKnownHint));
 }
 
 } // namespace

@@ -55,7 +55,8 @@ void PlaySession::InitPlayTempo(double chartTempo, double speed) {
 void ReadClock(PlaySession& s) {
     PlayClock& clock = s.clock;
     clock.ElapsedMs = TicksSince(s.ports.ticks.Ticks(), clock.AnchorTick);
-    const TempoMap::Place place = s.chart.Timeline.At(MapTimeAfter(s, clock.ElapsedMs));
+    const TempoMap::Place place =
+        s.chart.Timeline.At(MapTimeAfter(s, clock.ElapsedMs), clock.TimelineHint);
     clock.CurrentPosition = place.position;
     SetTempo(clock, place.tempo, Speed(s));
     clock.BasePosition = clock.CurrentPosition - clock.ElapsedMs * clock.UnitsPerMs;
@@ -73,6 +74,10 @@ void ReadClock(PlaySession& s) {
 double PositionAtTick(const PlaySession& s, double tick) {
     const double elapsed = TickDistance(tick, s.clock.AnchorTick);
     return s.chart.Timeline.PositionAt(MapTimeAfter(s, elapsed));
+}
+
+double PositionAfter(const PlaySession& s, int32_t elapsedMs, size_t& hint) {
+    return s.chart.Timeline.At(MapTimeAfter(s, elapsedMs), hint).position;
 }
 
 double DueTick(const PlaySession& s, double position) {

@@ -14,6 +14,9 @@ void ReadClock(PlaySession& s);
 // Where the play stood (or will stand) at `tick` (the tick counter's time with its fraction),
 // from the time line: the position a key press at that moment is judged at.
 double PositionAtTick(const PlaySession& s, double tick);
+// Where the play stood `elapsedMs` after AnchorTick, for moments that move forward a little
+// each time: `hint` keeps the place found last.
+double PositionAfter(const PlaySession& s, int32_t elapsedMs, size_t& hint);
 // The tempo change at `index` fired: the observer hears of it, once (a seek passes those
 // before its target). The time line already plays it.
 void ApplyTimingObject(PlaySession& s, int32_t index);

@@ -37,6 +37,8 @@ struct PlayClock {
     double Tempo = 0;      // ChartTempo x RealHiSpeed
     double UnitsPerMs = 0;
     double UnitsPerSecond = 0;
+    // Where on the time line the last reading was found.
+    size_t TimelineHint = 0;
     // Tempo changes at indexes below this have been reported already (after a seek, those
     // before its target).
     int32_t TimingApplied = 0;
@@ -106,6 +108,7 @@ struct JudgeState {
     // outside the play loop): up to the frame's own reading.
     bool InputKnown = false;
     int32_t InputKnownTick = 0;
+    size_t InputKnownHint = 0; // where on the time line that tick was found last
 };
 
 struct RecordState {
