@@ -98,8 +98,16 @@ void AdvancePendingNotesForStep(PlaySession& s) {
 }
 
 void JudgePress(PlaySession& s, int32_t lane, double position) {
-    AdvancePendingNotes(s, position);
     int32_t& pending = s.lanes.PendingNote[LaneIndex(lane)];
+    // Stopped, or held by the playfield, the time line does not say where the play stands: a
+    // press there decides no misses, and a target left over is judged where the play stopped.
+    if (!s.flags.Playing || s.flags.PlayHeld) {
+        if (pending != -1)
+            JudgeNote(s, pending, 0);
+        pending = -1;
+        return;
+    }
+    AdvancePendingNotes(s, position);
     if (pending != -1) {
         JudgeNoteAt(s, pending, position);
         pending = -1;

@@ -15,7 +15,8 @@ void AdvancePendingNotes(PlaySession& s, double position);
 // loop's latest pump of events), or up to the step's own reading outside the loop.
 void AdvancePendingNotesForStep(PlaySession& s);
 // A press of `lane` when the play stood at `position`: the pending notes are brought up to
-// that moment, then the lane's target, if any, is judged at its distance from it.
+// that moment, then the lane's target, if any, is judged at its distance from it. While no
+// play steps (stopped, or held), only a target left over is judged, where the play stands.
 void JudgePress(PlaySession& s, int32_t lane, double position);
 
 // Once every object has passed, for a play that waits for its last judgements: the step's

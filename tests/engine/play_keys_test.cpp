@@ -32,6 +32,7 @@ struct KeysRig : EngineRig {
         SeekAt(0, 0);
         clock.now = static_cast<int32_t>(TickOf(192));
         ReadClock(session);
+        session.flags.Playing = true;
     }
     // The tick, with its fraction, at which the play reaches `position`.
     double TickOf(double position) const {

@@ -107,6 +107,7 @@ TEST(TimedPresses, APressIsJudgedAtItsOwnPositionNotAtTheFramesAroundIt) {
     const int32_t on11 = rig.IndexOf(11, 192);
     const int32_t on12 = rig.IndexOf(12, 192);
     rig.SeekAt(0, 0);
+    rig.session.flags.Playing = true;
     rig.StepAt(180); // both notes become their lanes' targets
 
     // Pressed exactly on the note, handled after a frame 3 ms later.
@@ -136,6 +137,30 @@ TEST(TimedPresses, AFrameAfterALatePressDoesNotMissTheNoteFirst) {
     rig.SeekAt(0, 0);
     PlayLoop(rig.session);
     EXPECT_EQ(recorder.notes[rig.IndexOf(11, 192)], std::make_pair(int32_t(kBad), 17));
+}
+
+TEST(TimedPresses, APressWhileNoPlayStepsDecidesNoMisses) {
+    // After a stop the clock's anchor no longer says where the play stands.
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held by the playfield" : "stopped");
+        EngineRig rig;
+        rig.Load(kFastChart);
+        rig.options.UserPlay = true;
+        rig.SeekAt(0, 0);
+        rig.session.flags.Playing = true;
+        rig.StepAt(180);
+        const int32_t target = rig.Pending(11);
+        ASSERT_GE(target, 0);
+        rig.session.flags.Playing = held;
+        rig.session.flags.PlayHeld = held;
+        rig.clock.now = 5000; // far past both notes' miss lines
+        PressLane(rig.session, 12);
+        // The left-over target is judged where the last step found the play: 12 units early.
+        EXPECT_EQ(rig.Player(1).Bad, 1);
+        EXPECT_EQ(rig.Player(1).Poor, 0);
+        EXPECT_EQ(rig.Pending(11), target) << "the other lane's target is not missed";
+        EXPECT_EQ(rig.chart.Objects[target].Judged, kFalse);
+    }
 }
 
 } // namespace
