@@ -52,7 +52,7 @@ inline bool IsNoteChannel(int32_t channel) {
 inline bool IsInvisibleNoteChannel(int32_t channel) {
     return (channel >= 31 && channel <= 39) || (channel >= 41 && channel <= 49);
 }
-// Long notes are written on 51-59 and 61-69, lane channel + 40.
+// Long notes are written on 51-59 and 61-69, lane channel + 40 (or marked by #LNOBJ).
 inline bool IsLongNoteChannel(int32_t channel) {
     return (channel >= 51 && channel <= 59) || (channel >= 61 && channel <= 69);
 }
@@ -76,6 +76,19 @@ struct ChartObject {
     int32_t Value = 0;
     Flag Judged = kFalse;
 };
+
+// One long note of the sorted object list: the note at its start (on its lane's channel) and
+// its end object (on the lane's channel + 40), by index in Chart::Objects.
+struct LongNote {
+    int32_t Start = -1;
+    int32_t End = -1;
+};
+
+// How long notes are judged: one judgement from the press, the key held to the end (LN); the
+// start and the end each (CN); CN with the gauge falling while the body is not held (HCN).
+inline constexpr int32_t kLongNoteModeLn = 1;
+inline constexpr int32_t kLongNoteModeCn = 2;
+inline constexpr int32_t kLongNoteModeHcn = 3;
 
 struct KeySoundChange {
     int32_t Channel = 0;
@@ -143,6 +156,13 @@ struct Chart {
     std::array<WavSlot, kSlotCount> Wav{};
     std::array<BmpSlot, kSlotCount> Bmp{};
     TimingDefinitions Timing;
+    // The long notes in the order of their starts, and per object index the entry it starts
+    // or ends (-1 for none); paired once the objects are sorted.
+    std::vector<LongNote> LongNotes;
+    std::vector<int32_t> LongNoteOf;
+    // #LNMODE as the chart wrote it (kLongNoteModeLn, Cn or Hcn); 0 when it wrote none and the
+    // player's choice applies.
+    int32_t LongNoteModeWritten = 0;
     // When the play reaches each position and where it stands at each time, at speed 1; built
     // once per load from the sorted objects.
     TempoMap Timeline;

@@ -254,6 +254,9 @@ private:
 // into the next; the default total then does not depend on the previous chart either.
 void ResetChart(Chart& chart) {
     chart.Objects.clear();
+    chart.LongNotes.clear();
+    chart.LongNoteOf.clear();
+    chart.LongNoteModeWritten = 0;
     chart.Timeline = TempoMap();
     chart.KeySoundChanges.clear();
     chart.MaxMeasure = 0;
@@ -344,6 +347,7 @@ int LoadChartBytes(ChartLoadContext& context, const std::string& path, std::stri
     log.WriteLog("  sorting objects...");
     SortObjectsByPosition(chart.Objects.data(), chart.ObjectCount());
     compiler.MarkLongNoteObjectEnds();
+    PairLongNotes(chart);
 
     chart.SideOwner = {0, 1};
     if (chart.header.Player == 3) {

@@ -14,11 +14,10 @@ size_t SideIndex(int32_t laneChannel) {
 
 NotesPerSide AppendLongNotePairs(std::vector<ChartObject> written,
                                  std::vector<ChartObject>& objects) {
-    std::stable_sort(written.begin(), written.end(),
-                     [](const ChartObject& a, const ChartObject& b) {
-                         return a.Channel != b.Channel ? a.Channel < b.Channel
-                                                       : a.Position < b.Position;
-                     });
+    std::stable_sort(
+        written.begin(), written.end(), [](const ChartObject& a, const ChartObject& b) {
+            return a.Channel != b.Channel ? a.Channel < b.Channel : a.Position < b.Position;
+        });
     NotesPerSide added{};
     for (size_t k = 0; k < written.size(); ++k) {
         ChartObject start = written[k];
@@ -48,6 +47,43 @@ NotesPerSide MarkLongNoteEnds(std::vector<ChartObject>& objects, int32_t endValu
         }
     }
     return removed;
+}
+
+void PairLongNotes(Chart& chart) {
+    const int32_t count = chart.ObjectCount();
+    chart.LongNotes.clear();
+    chart.LongNoteOf.assign(static_cast<size_t>(count), -1);
+    // Per lane 11-29: its notes not yet ended, since the lane's last end. At one position the
+    // sort may put a note before an end that stands there too: an end takes the last note
+    // before its position, and a note at its own position only when there is none before.
+    std::array<std::vector<int32_t>, 19> open;
+    for (int32_t k = 0; k < count; ++k) {
+        const ChartObject& object = chart.Objects[static_cast<size_t>(k)];
+        if (IsNoteChannel(object.Channel)) {
+            open[static_cast<size_t>(object.Channel - 11)].push_back(k);
+            continue;
+        }
+        if (!IsLongNoteChannel(object.Channel))
+            continue;
+        std::vector<int32_t>& notes =
+            open[static_cast<size_t>(object.Channel - kLongNoteChannelOffset - 11)];
+        if (notes.empty())
+            continue;
+        auto start = std::find_if(notes.rbegin(), notes.rend(), [&](int32_t n) {
+            return chart.Objects[static_cast<size_t>(n)].Position < object.Position;
+        });
+        if (start == notes.rend())
+            start = notes.rbegin();
+        chart.LongNotes.push_back({*start, k});
+        // The notes before the start were passed by; those at the end's position stay open.
+        notes.erase(notes.begin(), start.base());
+    }
+    std::sort(chart.LongNotes.begin(), chart.LongNotes.end(),
+              [](const LongNote& a, const LongNote& b) { return a.Start < b.Start; });
+    for (size_t n = 0; n < chart.LongNotes.size(); ++n) {
+        chart.LongNoteOf[static_cast<size_t>(chart.LongNotes[n].Start)] = static_cast<int32_t>(n);
+        chart.LongNoteOf[static_cast<size_t>(chart.LongNotes[n].End)] = static_cast<int32_t>(n);
+    }
 }
 
 } // namespace zeltra

@@ -24,4 +24,9 @@ NotesPerSide AppendLongNotePairs(std::vector<ChartObject> written,
 // before it on its lane stays a note. Returns the notes removed.
 NotesPerSide MarkLongNoteEnds(std::vector<ChartObject>& objects, int32_t endValue);
 
+// In the sorted list: each end object (lane + 40) pairs with the last note of its lane before
+// it that no end has taken yet; an end without one pairs with nothing. Fills
+// `chart.LongNotes` (in start order) and `chart.LongNoteOf`.
+void PairLongNotes(Chart& chart);
+
 } // namespace zeltra

@@ -38,6 +38,9 @@ struct PlayOptions {
     // Seconds the play list waits after a play the user played, before its next entry; 0: it
     // waits until the user asks.
     int32_t NextAfter = 0;
+    // How long notes are judged when the chart writes no #LNMODE: kLongNoteModeLn, Cn or Hcn
+    // (chart/chart.h).
+    int32_t LongNoteMode = 1;
 };
 
 } // namespace zeltra

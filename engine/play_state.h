@@ -78,7 +78,13 @@ struct LaneState {
     std::array<int32_t, kLaneCount> LaneKeySound{};
     std::array<int32_t, kLaneCount> PendingNote{};
     std::array<bool, kLaneCount> LaneDown{};
-    LaneState() { PendingNote.fill(-1); }
+    // The long note (an index into Chart::LongNotes) the lane's key holds now, -1 for none: its
+    // body is drawn lit.
+    std::array<int32_t, kLaneCount> HeldLongNote{};
+    LaneState() {
+        PendingNote.fill(-1);
+        HeldLongNote.fill(-1);
+    }
 };
 
 struct PlayFlags {

@@ -68,9 +68,8 @@ TEST(LoadChart, Base36ChartReadsSlotsAndValuesInBase36WhileTempoStaysHex) {
     EXPECT_EQ(t.chart->SlotCount, kSlotCount);
     EXPECT_EQ(SoundLoads(t),
               (std::map<int, std::string>{{35, "low.wav"}, {1295, "high.wav"}, {71, "mid.wav"}}));
-    EXPECT_EQ(ChannelValues(*t.chart),
-              (std::vector<std::pair<int32_t, int32_t>>{{1, 35}, {3, 31}, {4, 71}, {11, 71},
-                                                         {11, 1295}}));
+    EXPECT_EQ(ChannelValues(*t.chart), (std::vector<std::pair<int32_t, int32_t>>{
+                                           {1, 35}, {3, 31}, {4, 71}, {11, 71}, {11, 1295}}));
 
     // The same lines without a base-36 index: read in hexadecimal, as always.
     LoadedChart hex;
@@ -102,7 +101,9 @@ TEST(LoadChart, RandomBranchesReadOnlyTheLinesOfTheBranchesDrawn) {
         std::vector<std::pair<int32_t, int32_t>> notes;
         std::vector<std::string> draws;
     } cases[] = {
-        {RandomChoice::Fixed(1), "one", {{11, 1}, {12, 2}, {13, 6}},
+        {RandomChoice::Fixed(1),
+         "one",
+         {{11, 1}, {12, 2}, {13, 6}},
          {"  random: 1 of 3", "  random: 1 of 2"}},
         {RandomChoice::Fixed(2), "two", {{11, 4}, {13, 6}}, {"  random: 2 of 3"}},
         {RandomChoice::Highest(), "other", {{11, 5}, {13, 6}}, {"  random: 3 of 3"}},
@@ -229,6 +230,29 @@ TEST(LoadChart, LongNotesAreNotesAtTheirStartAndEndsThatAreNoNotes) {
         EXPECT_EQ(chart.TotalNotes, (std::array<int32_t, 2>{3, 0}));
         for (const KeySoundChange& change : chart.KeySoundChanges)
             EXPECT_NE(change.Value, 11);
+        // One long note, its start and its end known by index.
+        ASSERT_EQ(chart.LongNotes.size(), 1u);
+        const ChartObject& start = chart.Objects[static_cast<size_t>(chart.LongNotes[0].Start)];
+        const ChartObject& end = chart.Objects[static_cast<size_t>(chart.LongNotes[0].End)];
+        EXPECT_EQ(std::make_tuple(start.Channel, start.Position, end.Channel, end.Position),
+                  std::make_tuple(11, 192.0, 51, 288.0));
+        EXPECT_EQ(chart.LongNoteOf[static_cast<size_t>(chart.LongNotes[0].Start)], 0);
+        EXPECT_EQ(chart.LongNoteOf[static_cast<size_t>(chart.LongNotes[0].End)], 0);
+    }
+}
+
+TEST(LoadChart, ALongNoteEndsOnItsOwnStartNotOnATapWhereItEnds) {
+    // Ends at 288, where a tap of the same lane stands; the second pair starts at that tap.
+    for (const char* text : {"#00151:0A0B\r\n#00111:000C\r\n", "#00111:000C\r\n#00151:0A0B\r\n",
+                             "#LNOBJ 0B\r\n#00111:0A\r\n#00111:000B\r\n#00111:000C\r\n"}) {
+        SCOPED_TRACE(text);
+        LoadedChart t;
+        ASSERT_EQ(t.LoadText(text), 1);
+        const Chart& chart = *t.chart;
+        ASSERT_EQ(chart.LongNotes.size(), 1u);
+        const ChartObject& start = chart.Objects[static_cast<size_t>(chart.LongNotes[0].Start)];
+        EXPECT_EQ(start.Position, 192);
+        EXPECT_EQ(start.Value, 10);
     }
 }
 
@@ -237,8 +261,8 @@ TEST(LoadChart, SecondSideLongNotesAndLnobjCountOnTheirSide) {
     ASSERT_EQ(t.LoadText("#LNOBJ ZZ\r\n#WAVZZ end.wav\r\n#00161:0102\r\n#00121:03ZZ\r\n"), 1);
     EXPECT_EQ(t.chart->TotalNotes, (std::array<int32_t, 2>{0, 2}));
     EXPECT_EQ(t.chart->HasNotes[1], kTrue);
-    EXPECT_EQ(ChannelValues(*t.chart), (std::vector<std::pair<int32_t, int32_t>>{
-                                           {21, 1}, {21, 3}, {61, 2}, {61, 1295}}));
+    EXPECT_EQ(ChannelValues(*t.chart),
+              (std::vector<std::pair<int32_t, int32_t>>{{21, 1}, {21, 3}, {61, 2}, {61, 1295}}));
 }
 
 TEST(LoadChart, ThirtyThousandObjectsCompileWhole) {
