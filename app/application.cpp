@@ -118,7 +118,8 @@ Application::Application(std::filesystem::path folder)
     };
 
     keys = DefaultKeyTable();
-    keyWindow = std::make_unique<WindowKeyCommands>(*this);
+    keyWindow = std::make_unique<WindowKeyCommands>(
+        KeyWindowPorts{*mainWindow, *controller, *this, message, ticks});
     keyContext = std::make_unique<KeyCommandContext>(
         KeyCommandContext{*session, keys, *keyWindow, keyboard});
     // Every key of the main window and of the full-screen view, before any control sees it;
@@ -152,7 +153,8 @@ Application::Application(std::filesystem::path folder)
     w.onDrop = [this](const QStringList& files) { Dropped(files); };
     w.onClose = [this] { Shutdown(); };
     w.drawingArea->onResize = [this](int width, int height) { DrawingAreaResized(width, height); };
-    mouse = std::make_unique<PlayfieldMouse>(*this);
+    mouse = std::make_unique<PlayfieldMouse>(
+        PlayfieldMousePorts{*session, devices.sound, w, windowState, *this});
     for (auto* surfaceMouse : {&w.drawingArea->onMouseDown, &fullScreen->onMouseDown})
         *surfaceMouse = [this](bool left, double x, double y) { mouse->Down(left, x, y); };
     for (auto* surfaceMouse : {&w.drawingArea->onMouseMove, &fullScreen->onMouseMove})
@@ -283,6 +285,10 @@ void Application::DrawingAreaResized(int width, int height) {
     mainWindow->loadPlayPage->SetSizeCaption(
         QStringLiteral("Window[%1x%2]").arg(width).arg(height));
     log.WriteLog("DispResize complete.");
+}
+
+bool Application::FullScreen() const {
+    return devices.display.state.FullScreen;
 }
 
 void Application::SetFullScreen(bool on) {

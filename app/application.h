@@ -4,6 +4,7 @@
 
 #include "app/command_target.h"
 #include "app/data_folder.h"
+#include "app/display_mode.h"
 #include "app/editor_link.h"
 #include "app/exit_saves.h"
 #include "app/instance_handoff.h"
@@ -37,12 +38,12 @@
 
 namespace zeltra {
 
-class Application final {
+class Application final : private DisplayMode {
 public:
     // `dataFolder`: where the settings' neighbours live (key file, default list, score log,
     // hand-off file); tests give each run its own.
     explicit Application(std::filesystem::path dataFolder = DataFolder());
-    ~Application();
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -116,17 +117,18 @@ public:
     void DrawingAreaResized(int width, int height);
     // cmdRChange_Click: the Rect file named by the Rect option, from the program's folder.
     void ReadRectFile();
-    void SetFullScreen(bool on);
+    void SetFullScreen(bool on) override;
     void OpenDevices();
     void CloseDevices();
     // Shutdown: the play stops, the devices are released, the key file, the settings and the
     // default list are written, and the program ends.
     void Shutdown();
     // The drawing area's screen rectangle, refreshed after it moved.
-    void RefreshWindowRect();
+    void RefreshWindowRect() override;
     std::unique_ptr<PlayfieldMouse> mouse;
 
 private:
+    bool FullScreen() const override;
     int LoadChartFile(const std::string& path);
     void Dropped(const QStringList& files);
     void SetPoly(bool on);
