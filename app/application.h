@@ -1,6 +1,7 @@
 #pragma once
 // The composition root: owns the chart, the options, the devices, the play session, the
 // controller and the windows, and wires each part to the others. main() builds one and runs it.
+// Its handlers run in the middle of a play too: play_reentry.h says what each may touch.
 
 #include "app/command_target.h"
 #include "app/data_folder.h"
