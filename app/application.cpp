@@ -36,199 +36,205 @@ QStringList RectItems() {
 
 } // namespace
 
-Application::Application(std::filesystem::path folder)
-    : dataFolder(std::move(folder)), scoreLog(dataFolder / "zxqscore.txt", log) {
-    chart->header.Genre = "Zeltrix";
+Application::Application(StartOptions start)
+    : start_(std::move(start)), scoreLog_(start_.dataFolder / "zxqscore.txt", log_) {
+    chart_->header.Genre = "Zeltrix";
     CommandBarActions commands;
-    commands.open = [this] { controller->OpenClicked(); };
-    commands.reload = [this] { controller->ReloadClicked(); };
-    commands.play = [this] { controller->PlayClicked(); };
-    commands.stop = [this] { controller->StopClicked(); };
-    commands.next = [this] { controller->NextClicked(); };
-    commands.previous = [this] { controller->PreviousClicked(); };
+    commands.open = [this] { controller_->OpenClicked(); };
+    commands.reload = [this] { controller_->ReloadClicked(); };
+    commands.play = [this] { controller_->PlayClicked(); };
+    commands.stop = [this] { controller_->StopClicked(); };
+    commands.next = [this] { controller_->NextClicked(); };
+    commands.previous = [this] { controller_->PreviousClicked(); };
     commands.playlist = [this](bool on) {
         if (on)
-            playListWindow->Show();
+            playListWindow_->Show();
         else
-            playListWindow->Hide();
+            playListWindow_->Hide();
     };
-    RecordControls::Plug(commands, recordControls);
+    RecordControls::Plug(commands, recordControls_);
     commands.openDevices = [this] { OpenDevices(); };
     commands.closeDevices = [this] { CloseDevices(); };
     commands.poly = [this](bool on) { SetPoly(on); };
-    commands.focusDebugBox = [this] { mainWindow->titlePanel->debugBox->setFocus(); };
-    commands.seek = [this](int16_t value) { controller->SeekBarChanged(value); };
+    commands.focusDebugBox = [this] { mainWindow_->titlePanel->debugBox->setFocus(); };
+    commands.seek = [this](int16_t value) { controller_->SeekBarChanged(value); };
 
-    mainWindow =
-        std::make_unique<MainWindow>(options, windowState, devices.display, std::move(commands));
-    fullScreen = std::make_unique<FullScreenView>(devices.display);
+    mainWindow_ =
+        std::make_unique<MainWindow>(options_, windowState_, devices_.display, std::move(commands));
+    fullScreen_ = std::make_unique<FullScreenView>(devices_.display);
     PopupActions popup;
-    popup.play = [this] { controller->PlayClicked(); };
-    popup.stop = [this] { controller->StopClicked(); };
-    popup.previous = [this] { controller->PreviousClicked(); };
-    popup.next = [this] { controller->NextClicked(); };
-    popup.open = [this] { controller->OpenClicked(); };
-    popup.end = [this] { mainWindow->close(); };
+    popup.play = [this] { controller_->PlayClicked(); };
+    popup.stop = [this] { controller_->StopClicked(); };
+    popup.previous = [this] { controller_->PreviousClicked(); };
+    popup.next = [this] { controller_->NextClicked(); };
+    popup.open = [this] { controller_->OpenClicked(); };
+    popup.end = [this] { mainWindow_->close(); };
     popup.restore = [this] {
-        mainWindow->show();
-        mainWindow->raise();
-        mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
-        mainWindow->activateWindow();
+        mainWindow_->show();
+        mainWindow_->raise();
+        mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
+        mainWindow_->activateWindow();
     };
-    tray = std::make_unique<TrayMenu>(std::move(popup));
-    logSink = std::make_unique<WindowLogSink>(*mainWindow, *tray);
-    log.AddSink(logSink.get());
+    tray_ = std::make_unique<TrayMenu>(std::move(popup));
+    logSink_ = std::make_unique<WindowLogSink>(*mainWindow_, *tray_);
+    log_.AddSink(logSink_.get());
 
     // Due times of sound starts are on the engine's tick counter.
-    devices.sound.SetTickClock([this] { return ticks.Milliseconds(); });
-    playWindow = std::make_unique<WindowPlayPort>(*mainWindow);
-    session =
-        std::make_unique<PlaySession>(*chart, options,
-                                      EnginePorts{log, ticks, sleeper, events, playTimer,
-                                                  devices.sound, drawer, *playWindow, scoreLog});
-    recordControls = std::make_unique<RecordControls>(
-        *mainWindow, options, *session, *chart,
-        std::make_unique<QtRecordFileUi>(mainWindow.get(), dialogs));
-    frameContext = std::make_unique<FrameContext>(
-        FrameContext{*session, devices.display, layout, devices.sound, message, random});
-    renderer = std::make_unique<FrameRenderer>(*frameContext);
-    drawer.target = renderer.get();
+    devices_.sound.SetTickClock([this] { return ticks_.Milliseconds(); });
+    playWindow_ = std::make_unique<WindowPlayPort>(*mainWindow_);
+    session_ = std::make_unique<PlaySession>(*chart_, options_,
+                                             EnginePorts{log_, ticks_, sleeper_, events_,
+                                                         playTimer_, devices_.sound, drawer_,
+                                                         *playWindow_, scoreLog_});
+    recordControls_ = std::make_unique<RecordControls>(
+        *mainWindow_, options_, *session_, *chart_,
+        std::make_unique<QtRecordFileUi>(mainWindow_.get(), dialogs_));
+    frameContext_ = std::make_unique<FrameContext>(
+        FrameContext{*session_, devices_.display, layout_, devices_.sound, keys_.message, random_});
+    renderer_ = std::make_unique<FrameRenderer>(*frameContext_);
+    drawer_.target = renderer_.get();
 
-    controllerView = std::make_unique<WindowControllerView>(*mainWindow, *tray, *chart, dialogs);
-    playStartTimer = std::make_unique<QtRequestTimer>([this] { controller->TimerTick(); });
-    playList = std::make_unique<PlayListModel>(
-        PlayListPorts{log, [this](const std::string& path) { controller->RequestPlay(path); },
-                      [this] { RequestStop(session->flags); },
-                      [this]() -> const ChartSummary* { return &chart->header; }});
-    link = std::make_unique<EditorLinkServer>(log);
-    controller = std::make_unique<PlayController>(
-        *session, ControllerPorts{*controllerView, *playStartTimer, nextTimer, *playList, *link,
-                                  [this](const std::string& path) { return LoadChartFile(path); }});
-    editorCommands = std::make_unique<ApplicationEditorCommands>(*controller, *session,
-                                                                 [this] { mainWindow->close(); });
+    controllerView_ =
+        std::make_unique<WindowControllerView>(*mainWindow_, *tray_, *chart_, dialogs_);
+    playStartTimer_ = std::make_unique<QtRequestTimer>([this] { controller_->TimerTick(); });
+    playList_ = std::make_unique<PlayListModel>(
+        PlayListPorts{log_, [this](const std::string& path) { controller_->RequestPlay(path); },
+                      [this] { RequestStop(session_->flags); },
+                      [this]() -> const ChartSummary* { return &chart_->header; }});
+    link_ = std::make_unique<EditorLinkServer>(log_);
+    controller_ = std::make_unique<PlayController>(
+        *session_,
+        ControllerPorts{*controllerView_, *playStartTimer_, nextTimer_, *playList_, *link_,
+                        [this](const std::string& path) { return LoadChartFile(path); }});
+    editorCommands_ = std::make_unique<ApplicationEditorCommands>(*controller_, *session_,
+                                                                  [this] { mainWindow_->close(); });
 
-    commandFiles = std::make_unique<PlayListCommands>(*playList);
-    commandTarget = std::make_unique<WindowCommandTarget>(
-        *controller, session->flags, *playStartTimer, mainWindow->pages, *commandFiles);
-    playListWindow = std::make_unique<PlayListWindow>(*playList, log, mainWindow.get(),
-                                                      (dataFolder / "default.zxl").string());
-    playListWindow->dialogs = dialogs;
-    playListWindow->onUserClosed = [this] {
-        mainWindow->commandBar->playListButton->setChecked(false);
+    commandFiles_ = std::make_unique<PlayListCommands>(*playList_);
+    commandTarget_ = std::make_unique<WindowCommandTarget>(
+        *controller_, session_->flags, *playStartTimer_, mainWindow_->pages, *commandFiles_);
+    playListWindow_ = std::make_unique<PlayListWindow>(
+        *playList_, log_, mainWindow_.get(), (start_.dataFolder / "default.zxl").string());
+    playListWindow_->dialogs = dialogs_;
+    playListWindow_->onUserClosed = [this] {
+        mainWindow_->commandBar->playListButton->setChecked(false);
     };
 
-    keys = DefaultKeyTable();
-    keyWindow = std::make_unique<WindowKeyCommands>(*this);
-    keyContext = std::make_unique<KeyCommandContext>(
-        KeyCommandContext{*session, keys, *keyWindow, keyboard});
+    keys_.table = DefaultKeyTable();
+    keyWindow_ = std::make_unique<WindowKeyCommands>(
+        KeyWindowPorts{*mainWindow_, *controller_, *this, keys_.message, ticks_});
+    keyContext_ = std::make_unique<KeyCommandContext>(
+        KeyCommandContext{*session_, keys_.table, *keyWindow_, keys_.held});
     // Every key of the main window and of the full-screen view, before any control sees it;
     // the key configuration dialog reads its own keys.
-    keyFilter = std::make_unique<KeyboardFilter>(*keyContext, [this](QObject* object) {
+    keyFilter_ = std::make_unique<KeyboardFilter>(*keyContext_, [this](QObject* object) {
         const auto* widget = qobject_cast<const QWidget*>(object);
         if (!widget)
             return false;
         const QWidget* window = widget->window();
-        return window == mainWindow.get() || window == fullScreen.get();
+        return window == mainWindow_.get() || window == fullScreen_.get();
     });
-    keyFilter->SetTickClock([this] { return ticks.Milliseconds(); });
-    qApp->installEventFilter(keyFilter.get());
-    quitFilter = std::make_unique<CloseOnQuitRequest>([this] { mainWindow->close(); });
-    qApp->installEventFilter(quitFilter.get());
+    keyFilter_->SetTickClock([this] { return ticks_.Milliseconds(); });
+    qApp->installEventFilter(keyFilter_.get());
+    quitFilter_ = std::make_unique<CloseOnQuitRequest>([this] { mainWindow_->close(); });
+    qApp->installEventFilter(quitFilter_.get());
 
-    MainWindow& w = *mainWindow;
+    MainWindow& w = *mainWindow_;
     w.pages.showKeyConfig = [this] {
-        if (!keyDialog) {
-            keyDialog = std::make_unique<KeyConfigDialog>(keys, KeyFilePath(), UserUiLanguage());
-            keyDialog->log = &log;
+        if (!keyDialog_) {
+            keyDialog_ =
+                std::make_unique<KeyConfigDialog>(keys_.table, KeyFilePath(), UserUiLanguage());
+            keyDialog_->log = &log_;
         }
-        keyDialog->Open();
+        keyDialog_->Open();
     };
-    w.pages.isPlaying = [this] { return session->flags.Playing; };
-    w.pages.focusDrawingArea = [this] { mainWindow->drawingArea->setFocus(); };
+    w.pages.isPlaying = [this] { return session_->flags.Playing; };
+    w.pages.focusDrawingArea = [this] { mainWindow_->drawingArea->setFocus(); };
     w.pages.rectChanged = [this] { ReadRectFile(); };
-    w.pages.speedChanged = [this](float speed) { SetPlaySpeed(*session, speed); };
-    w.canHideToTray = [this] { return tray->HasIcon(); };
-    w.onMinimizedChanged = [this] { session->flags.Minimized = windowState.Minimized; };
+    w.pages.speedChanged = [this](float speed) { SetPlaySpeed(*session_, speed); };
+    w.canHideToTray = [this] { return tray_->HasIcon(); };
+    w.onMinimizedChanged = [this] { session_->flags.Minimized = windowState_.Minimized; };
     w.onDrop = [this](const QStringList& files) { Dropped(files); };
     w.onClose = [this] { Shutdown(); };
     w.drawingArea->onResize = [this](int width, int height) { DrawingAreaResized(width, height); };
-    mouse = std::make_unique<PlayfieldMouse>(*this);
-    for (auto* surfaceMouse : {&w.drawingArea->onMouseDown, &fullScreen->onMouseDown})
-        *surfaceMouse = [this](bool left, double x, double y) { mouse->Down(left, x, y); };
-    for (auto* surfaceMouse : {&w.drawingArea->onMouseMove, &fullScreen->onMouseMove})
-        *surfaceMouse = [this](bool left, double x, double y) { mouse->Move(left, x, y); };
-    for (auto* surfaceMouse : {&w.drawingArea->onMouseUp, &fullScreen->onMouseUp})
-        *surfaceMouse = [this](bool left) { mouse->Up(left); };
-    w.drawingArea->onDoubleClick = [this] { mouse->DoubleClick(); };
-    fullScreen->onDoubleClick = [this] { mouse->DoubleClick(); };
+    mouse_ = std::make_unique<PlayfieldMouse>(
+        PlayfieldMousePorts{*session_, devices_.sound, w, windowState_, *this});
+    for (auto* surfaceMouse : {&w.drawingArea->onMouseDown, &fullScreen_->onMouseDown})
+        *surfaceMouse = [this](bool left, double x, double y) { mouse_->Down(left, x, y); };
+    for (auto* surfaceMouse : {&w.drawingArea->onMouseMove, &fullScreen_->onMouseMove})
+        *surfaceMouse = [this](bool left, double x, double y) { mouse_->Move(left, x, y); };
+    for (auto* surfaceMouse : {&w.drawingArea->onMouseUp, &fullScreen_->onMouseUp})
+        *surfaceMouse = [this](bool left) { mouse_->Up(left); };
+    w.drawingArea->onDoubleClick = [this] { mouse_->DoubleClick(); };
+    fullScreen_->onDoubleClick = [this] { mouse_->DoubleClick(); };
 
-    polyTimer.setInterval(5);
-    QObject::connect(&polyTimer, &QTimer::timeout, [this] {
-        if (options.PolMode && !session->flags.Playing)
-            renderer->DrawFrame(session->clock.NextObject);
+    polyTimer_.setInterval(5);
+    QObject::connect(&polyTimer_, &QTimer::timeout, [this] {
+        if (options_.PolMode && !session_->flags.Playing)
+            renderer_->DrawFrame(session_->clock.NextObject);
     });
 }
 
 Application::~Application() {
     Shutdown();
-    qApp->removeEventFilter(quitFilter.get());
-    qApp->removeEventFilter(keyFilter.get());
-    log.RemoveSink(logSink.get());
+    qApp->removeEventFilter(quitFilter_.get());
+    qApp->removeEventFilter(keyFilter_.get());
+    log_.RemoveSink(logSink_.get());
 }
 
 std::filesystem::path Application::KeyFilePath() const {
-    return dataFolder / kKeyConfigFileName;
+    return start_.dataFolder / kKeyConfigFileName;
 }
 
 void Application::Start(const std::string& commandLine) {
-    MainWindow& w = *mainWindow;
-    if (handoff) {
+    MainWindow& w = *mainWindow_;
+    if (start_.handoff) {
         // Later starts hand their command lines to this window.
         const std::string handle = WindowHandleText(w);
-        WriteHandoffFile(dataFolder / kHandoffFileName, handle);
-        handoff->Serve(
+        WriteHandoffFile(start_.dataFolder / kHandoffFileName, handle);
+        start_.handoff->Serve(
             w, handle, [this] { RefreshWindowRect(); },
             [this](const std::string& line) {
-                RequestStop(session->flags);
+                RequestStop(session_->flags);
                 ProcessCommandLine(line);
             });
     }
     const UiLanguage language = UserUiLanguage();
     w.PrepareWindow(language, RectItems());
-    playListWindow->ApplyStrings(language);
+    playListWindow_->ApplyStrings(language);
     // The play list window comes up with the main window; the settings may hide it again.
     w.commandBar->playListButton->setChecked(true);
-    tray->AddIcon(ProgramIcon());
+    tray_->AddIcon(ProgramIcon());
     w.setWindowIcon(ProgramIcon());
     w.show();
-    if (!linkSocket.isEmpty())
-        link->Listen(*editorCommands, linkSocket);
-    devices.display.SetPresenter(w.drawingArea);
-    devices.display.SetDrawingAreaSize(w.drawingArea->width(), w.drawingArea->height());
-    devices.display.font = w.font();
-    devices.OpenDevices();
+    if (!start_.linkSocket.isEmpty())
+        link_->Listen(*editorCommands_, start_.linkSocket);
+    devices_.display.SetPresenter(w.drawingArea);
+    devices_.display.SetDrawingAreaSize(w.drawingArea->width(), w.drawingArea->height());
+    devices_.display.font = w.font();
+    devices_.OpenDevices();
     // Under the main window on a first run; the settings bring it back where it was.
-    playListWindow->PlaceUnderMainWindow();
+    playListWindow_->PlaceUnderMainWindow();
     // What a killed run was in the middle of writing.
-    for (const std::string& name : RemoveStaleTemporaries(dataFolder))
-        log.WriteLog("  removed " + name + ", left by a save that did not finish");
+    for (const std::string& name : RemoveStaleTemporaries(start_.dataFolder))
+        log_.WriteLog("  removed " + name + ", left by a save that did not finish");
     // A file that cannot be read is kept aside before the program starts afresh without it.
-    if (!settingsFile.empty()) {
-        if (const auto why = UnusableSettingsFile(settingsFile))
-            KeepUnreadableFile(settingsFile, *why, log);
-        LoadSettings(SettingsTarget{w, options, windowState, playListWindow.get(), &lastFolder},
-                     settingsFile);
+    if (!start_.settingsFile.empty()) {
+        if (const auto why = UnusableSettingsFile(start_.settingsFile))
+            KeepUnreadableFile(start_.settingsFile, *why, log_);
+        LoadSettings(SettingsTarget{w, options_, windowState_, playListWindow_.get(), &lastFolder_},
+                     start_.settingsFile);
     }
-    log.WriteLog("Loading zxkeycnf.dat...");
+    log_.WriteLog("Loading zxkeycnf.dat...");
     if (const auto why = UnreadableKeyConfig(KeyFilePath()))
-        KeepUnreadableFile(KeyFilePath(), *why, log);
-    log.WriteLog(LoadKeyConfig(KeyFilePath(), keys) ? "load complete." : "error! sets default.");
-    ResetRecordBuffer(session->record);
-    log.WriteLog("--------------------");
-    log.WriteLog("Initialize complete.");
-    session->clock.NextKeySoundChange = 0;
-    session->clock.NextObject = 0;
-    session->record.ReplayCursor = 0;
+        KeepUnreadableFile(KeyFilePath(), *why, log_);
+    log_.WriteLog(LoadKeyConfig(KeyFilePath(), keys_.table) ? "load complete."
+                                                            : "error! sets default.");
+    ResetRecordBuffer(session_->record);
+    log_.WriteLog("--------------------");
+    log_.WriteLog("Initialize complete.");
+    session_->clock.NextKeySoundChange = 0;
+    session_->clock.NextObject = 0;
+    session_->record.ReplayCursor = 0;
     ReadRectFile();
     w.LayOutWindow();
     // The size list names the size the window came back with.
@@ -238,51 +244,59 @@ void Application::Start(const std::string& commandLine) {
 }
 
 void Application::ProcessCommandLine(const std::string& commandLine) {
-    zeltra::ProcessCommandLine(commandLine, *commandTarget);
+    zeltra::ProcessCommandLine(commandLine, *commandTarget_);
 }
 
 void Application::RefreshWindowRect() {
-    DisplayState& state = devices.display.state;
+    DisplayState& state = devices_.display.state;
     if (state.ModeSwitching)
         return;
-    const QPoint origin = mainWindow->drawingArea->mapToGlobal(QPoint(0, 0));
-    state.WindowRect = {origin.x(), origin.y(), origin.x() + mainWindow->drawingArea->width(),
-                        origin.y() + mainWindow->drawingArea->height()};
+    const QPoint origin = mainWindow_->drawingArea->mapToGlobal(QPoint(0, 0));
+    state.WindowRect = {origin.x(), origin.y(), origin.x() + mainWindow_->drawingArea->width(),
+                        origin.y() + mainWindow_->drawingArea->height()};
 }
 
 int Application::LoadChartFile(const std::string& path) {
-    DeviceChartResources resources(&devices.display, devices.sound, devices.loads,
+    DeviceChartResources resources(&devices_.display, devices_.sound, devices_.loads,
                                    [this] { ReadRectFile(); });
     // The window paints and answers while the files decode; a stop, another request, releasing
     // the devices or closing the window (all of them set StopRequest) call the load off.
     resources.keepWaiting = [this] {
-        events.PumpEvents();
-        return !session->flags.StopRequest;
+        events_.PumpEvents();
+        return !session_->flags.StopRequest;
     };
-    ChartLoadContext context{
-        *chart, log, resources, {options.NoWAV, options.NoBGA, options.RealHiSpeed}, session.get()};
-    lastFolder.ChartOpened(path);
+    ChartLoadContext context{*chart_,
+                             log_,
+                             resources,
+                             {options_.NoWAV, options_.NoBGA, options_.RealHiSpeed},
+                             session_.get()};
+    lastFolder_.ChartOpened(path);
     return LoadChart(context, path);
 }
 
 void Application::ReadRectFile() {
-    RectLoadTarget target{log, devices.display, layout, *chart, [this] { SetFullScreen(true); }};
-    LoadRect(target, ShippedPath(options.Rect).string());
+    RectLoadTarget target{log_, devices_.display, layout_, *chart_,
+                          [this] { SetFullScreen(true); }};
+    LoadRect(target, ShippedPath(options_.Rect).string());
 }
 
 void Application::DrawingAreaResized(int width, int height) {
-    DisplayDevice& display = devices.display;
+    DisplayDevice& display = devices_.display;
     if (display.state.ModeSwitching)
         return;
-    log.WriteLog("DispResize ----");
+    log_.WriteLog("DispResize ----");
     display.SetDrawingAreaSize(width, height);
-    if (!layout.BgaRectSet)
+    if (!layout_.BgaRectSet)
         display.state.BgaRect = {0, 0, display.state.DispWidth, display.state.DispHeight};
     display.CreateSurfaces();
     ReadRectFile();
-    mainWindow->loadPlayPage->SetSizeCaption(
+    mainWindow_->loadPlayPage->SetSizeCaption(
         QStringLiteral("Window[%1x%2]").arg(width).arg(height));
-    log.WriteLog("DispResize complete.");
+    log_.WriteLog("DispResize complete.");
+}
+
+bool Application::FullScreen() const {
+    return devices_.display.state.FullScreen;
 }
 
 void Application::SetFullScreen(bool on) {
@@ -290,17 +304,17 @@ void Application::SetFullScreen(bool on) {
     if (switchingDisplay_)
         return;
     switchingDisplay_ = true;
-    DisplayDevice& display = devices.display;
-    MainWindow& w = *mainWindow;
+    DisplayDevice& display = devices_.display;
+    MainWindow& w = *mainWindow_;
     display.state.FullScreen = on;
     display.state.ModeSwitching = true;
     // The pictures of a loaded chart go with the old display.
     bool loaded = false;
-    for (const BmpSlot& slot : chart->Bmp)
+    for (const BmpSlot& slot : chart_->Bmp)
         loaded = loaded || slot.Surface != nullptr;
-    const bool replay = loaded && session->flags.Playing;
+    const bool replay = loaded && session_->flags.Playing;
     if (replay)
-        RequestStop(session->flags);
+        RequestStop(session_->flags);
     if (on) {
         savedPlacement_ = w.geometry();
         savedSmaller_ = w.titlePanel->windowSizeButtons[1]->isChecked();
@@ -313,15 +327,15 @@ void Application::SetFullScreen(bool on) {
         display.state.ViewRect = {0, 0, 640, 480};
         display.CreateDisplay();
         display.CreateSurfaces();
-        display.SetPresenter(fullScreen.get());
-        fullScreen->showFullScreen();
-        fullScreen->setFocus();
+        display.SetPresenter(fullScreen_.get());
+        fullScreen_->showFullScreen();
+        fullScreen_->setFocus();
     } else {
-        fullScreen->hide();
+        fullScreen_->hide();
         display.ReleaseDisplay();
         w.setGeometry(savedPlacement_);
         // Auto-hide is still on here: a move to (0, 0) shows the panels in either layout.
-        mouse->Move(false, 0, 0);
+        mouse_->Move(false, 0, 0);
         w.titlePanel->autoHideBox->setChecked(savedAutoHide_);
         w.titlePanel->windowSizeButtons[savedSmaller_ ? 1 : 0]->setChecked(true);
         display.state.ModeSwitching = false;
@@ -332,40 +346,40 @@ void Application::SetFullScreen(bool on) {
         display.CreateSurfaces();
     }
     if (replay) {
-        controller->ReloadClicked();
+        controller_->ReloadClicked();
     } else if (loaded) {
         // Stopped stays stopped: the pictures and the skin come back without a play.
         display.ReloadChartPictures();
         ReadRectFile();
-        renderer->DrawFrame(session->clock.NextObject);
+        renderer_->DrawFrame(session_->clock.NextObject);
     }
     switchingDisplay_ = false;
 }
 
 void Application::OpenDevices() {
-    if (session->flags.Playing)
-        mainWindow->drawingArea->setFocus();
+    if (session_->flags.Playing)
+        mainWindow_->drawingArea->setFocus();
     // The latency the device announces makes room for the frame sleep (see SetFrameSleep).
-    devices.sound.SetFrameSleep(options.Sleep);
-    devices.OpenDevices();
+    devices_.sound.SetFrameSleep(options_.Sleep);
+    devices_.OpenDevices();
     ReadRectFile();
 }
 
 void Application::CloseDevices() {
-    if (session->flags.Playing)
-        mainWindow->drawingArea->setFocus();
-    RequestStop(session->flags);
+    if (session_->flags.Playing)
+        mainWindow_->drawingArea->setFocus();
+    RequestStop(session_->flags);
     QCoreApplication::processEvents();
-    devices.CloseDevices();
+    devices_.CloseDevices();
 }
 
 void Application::SetPoly(bool on) {
-    options.PolMode = on;
+    options_.PolMode = on;
     if (on)
-        polyTimer.start();
+        polyTimer_.start();
     else
-        polyTimer.stop();
-    mainWindow->drawingArea->setCursor(on ? Qt::CrossCursor : Qt::SizeVerCursor);
+        polyTimer_.stop();
+    mainWindow_->drawingArea->setCursor(on ? Qt::CrossCursor : Qt::SizeVerCursor);
 }
 
 void Application::Dropped(const QStringList& files) {
@@ -376,22 +390,22 @@ void Application::Dropped(const QStringList& files) {
     const std::string extension =
         UpperAscii(first.size() >= 4 ? first.substr(first.size() - 4) : first);
     if (extension == ".ZXD") {
-        recordControls->LoadRecordFile(first);
+        recordControls_->LoadRecordFile(first);
         return;
     }
-    MainWindow& w = *mainWindow;
+    MainWindow& w = *mainWindow_;
     if (extension == ".ZXL") {
         w.commandBar->playListButton->setChecked(true);
-        playList->ListLoad(first, false);
-        playList->ListPlay(0);
+        playList_->ListLoad(first, false);
+        playList_->ListPlay(0);
         return;
     }
     if (paths.size() > 1)
         w.commandBar->playListButton->setChecked(true);
-    playList->ListClear();
-    playListWindow->HandleDrop(paths);
+    playList_->ListClear();
+    playListWindow_->HandleDrop(paths);
     // The drop's headers are read on threads: the first entry plays once they are in.
-    playList->WhenAdded([this] { playList->ListPlay(0); });
+    playList_->WhenAdded([this] { playList_->ListPlay(0); });
 }
 
 void Application::Shutdown() {
@@ -399,23 +413,23 @@ void Application::Shutdown() {
         return;
     shutDown_ = true;
     // A linked editor hears of the end before anything is released.
-    link->ReportClose();
-    RequestStop(session->flags);
-    polyTimer.stop();
-    playStartTimer->Disable();
-    devices.CloseDevices();
+    link_->ReportClose();
+    RequestStop(session_->flags);
+    polyTimer_.stop();
+    playStartTimer_->Disable();
+    devices_.CloseDevices();
     // An open key dialog counts as cancelled.
-    if (keyDialog)
-        keyDialog->close();
+    if (keyDialog_)
+        keyDialog_->close();
     // Each write keeps the old file when it fails; the user hears which, and may try again.
     std::vector<ExitSave> saves{{KeyFilePath().string(), [this] { return SaveKeyFile(); }}};
-    if (!settingsFile.empty())
-        saves.push_back({settingsFile.string(), [this] { return SaveSettingsFile(); }});
-    saves.push_back({(dataFolder / "default.zxl").string(),
-                     [this] { return playListWindow->SaveDefaultList(); }});
-    RunExitSaves(saves, saveNotice);
-    playListWindow->Unload();
-    tray->RemoveIcon();
+    if (!start_.settingsFile.empty())
+        saves.push_back({start_.settingsFile.string(), [this] { return SaveSettingsFile(); }});
+    saves.push_back({(start_.dataFolder / "default.zxl").string(),
+                     [this] { return playListWindow_->SaveDefaultList(); }});
+    RunExitSaves(saves, start_.saveNotice);
+    playListWindow_->Unload();
+    tray_->RemoveIcon();
     // The program ends here, also when none of its windows was on the screen (the main window
     // in the tray), which Qt's rule of quitting with the last window does not see. Only from a
     // running event loop: outside one, exit() would end the next loop at once.
@@ -424,21 +438,21 @@ void Application::Shutdown() {
 }
 
 bool Application::SaveKeyFile() {
-    log.WriteLog("saving zxkeycnf.dat...");
-    if (!SaveKeyConfig(KeyFilePath(), keys)) {
-        log.WriteLog(WriteFailedLine(KeyFilePath()));
+    log_.WriteLog("saving zxkeycnf.dat...");
+    if (!SaveKeyConfig(KeyFilePath(), keys_.table)) {
+        log_.WriteLog(WriteFailedLine(KeyFilePath()));
         return false;
     }
-    log.WriteLog("complete.");
+    log_.WriteLog("complete.");
     return true;
 }
 
 bool Application::SaveSettingsFile() {
-    if (SaveSettings(
-            SettingsTarget{*mainWindow, options, windowState, playListWindow.get(), &lastFolder},
-            settingsFile))
+    if (SaveSettings(SettingsTarget{*mainWindow_, options_, windowState_, playListWindow_.get(),
+                                    &lastFolder_},
+                     start_.settingsFile))
         return true;
-    log.WriteLog(WriteFailedLine(settingsFile));
+    log_.WriteLog(WriteFailedLine(start_.settingsFile));
     return false;
 }
 

@@ -1,7 +1,10 @@
 #include "app/keyboard.h"
 
-#include "app/application.h"
+#include "app/display_mode.h"
+#include "app/main_window.h"
 #include "app/virtual_keys.h"
+#include "engine/play_controller.h"
+#include "render/frame_context.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,49 +50,49 @@ int ModifierState(const QKeyEvent& event) {
 }
 
 bool WindowKeyCommands::FullScreen() {
-    return app_.devices.display.state.FullScreen;
+    return ports_.display.FullScreen();
 }
 
 void WindowKeyCommands::SetFullScreen(bool on) {
-    app_.SetFullScreen(on);
+    ports_.display.SetFullScreen(on);
 }
 
 void WindowKeyCommands::StepSettingsPage(int step) {
-    MainWindow& w = *app_.mainWindow;
+    MainWindow& w = ports_.window;
     const int page = ((w.pages.window.SettingPage + step) % 3 + 3) % 3;
     w.pageSelector->SelectPage(page);
     w.pageSelector->pageButton(page)->setFocus();
 }
 
 void WindowKeyCommands::Previous() {
-    app_.controller->PreviousClicked();
+    ports_.controller.PreviousClicked();
 }
 void WindowKeyCommands::Play() {
-    app_.controller->PlayClicked();
+    ports_.controller.PlayClicked();
 }
 void WindowKeyCommands::Stop() {
-    app_.controller->StopClicked();
+    ports_.controller.StopClicked();
 }
 void WindowKeyCommands::Next() {
-    app_.controller->NextClicked();
+    ports_.controller.NextClicked();
 }
 void WindowKeyCommands::Reload() {
-    app_.controller->ReloadClicked();
+    ports_.controller.ReloadClicked();
 }
 void WindowKeyCommands::Open() {
-    app_.controller->OpenClicked();
+    ports_.controller.OpenClicked();
 }
 
 std::optional<bool> WindowKeyCommands::ToggleUserRecord() {
-    return ToggleIfEnabled(app_.mainWindow->commandBar->userRecordButton);
+    return ToggleIfEnabled(ports_.window.commandBar->userRecordButton);
 }
 
 std::optional<bool> WindowKeyCommands::ToggleUserPlay() {
-    return ToggleIfEnabled(app_.mainWindow->commandBar->userPlayButton);
+    return ToggleIfEnabled(ports_.window.commandBar->userPlayButton);
 }
 
 std::optional<std::string> WindowKeyCommands::StepList(KeyList list, int step) {
-    QComboBox* combo = ListOf(*app_.mainWindow, list);
+    QComboBox* combo = ListOf(ports_.window, list);
     const int next = CurrentEntry(*combo) + step;
     if (next < 0 || next >= combo->count())
         return std::nullopt;
@@ -98,11 +101,11 @@ std::optional<std::string> WindowKeyCommands::StepList(KeyList list, int step) {
 }
 
 std::string WindowKeyCommands::ListText(KeyList list) {
-    return ListOf(*app_.mainWindow, list)->currentText().toStdString();
+    return ListOf(ports_.window, list)->currentText().toStdString();
 }
 
 bool WindowKeyCommands::ToggleBox(KeyBox box) {
-    MainWindow& w = *app_.mainWindow;
+    MainWindow& w = ports_.window;
     QCheckBox* target = box == KeyBox::DEMO      ? w.commandBar->demoBox
                         : box == KeyBox::ShowBGA ? w.pages.displayBoxes[3]
                                                  : w.pages.displayBoxes[8];
@@ -112,7 +115,7 @@ bool WindowKeyCommands::ToggleBox(KeyBox box) {
 }
 
 std::optional<std::string> WindowKeyCommands::NextRect() {
-    QComboBox* combo = app_.mainWindow->noteDisplayPage->rectCombo();
+    QComboBox* combo = ports_.window.noteDisplayPage->rectCombo();
     if (combo->count() == 0)
         return std::nullopt;
     ChooseEntry(combo, (CurrentEntry(*combo) + 1) % combo->count());
@@ -120,9 +123,9 @@ std::optional<std::string> WindowKeyCommands::NextRect() {
 }
 
 void WindowKeyCommands::ShowMessage(const std::string& text) {
-    KeyMessage& message = app_.message;
+    KeyMessage& message = ports_.message;
     message.MessageShown = true;
-    message.MessageTick = app_.ticks.Ticks();
+    message.MessageTick = ports_.ticks.Ticks();
     message.MessageText = text;
 }
 

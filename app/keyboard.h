@@ -15,12 +15,25 @@ class QKeyEvent;
 
 namespace zeltra {
 
-class Application;
+class DisplayMode;
+class MainWindow;
+class PlayController;
+struct KeyMessage;
+
+// What the key commands reach in the window.
+struct KeyWindowPorts {
+    MainWindow& window;
+    PlayController& controller;
+    DisplayMode& display;
+    KeyMessage& message;
+    // The clock a message is shown from.
+    TickSource& ticks;
+};
 
 // KeyCommandWindow on the main window's controls.
 class WindowKeyCommands final : public KeyCommandWindow {
 public:
-    explicit WindowKeyCommands(Application& app) : app_(app) {}
+    explicit WindowKeyCommands(KeyWindowPorts ports) : ports_(ports) {}
     bool FullScreen() override;
     void SetFullScreen(bool on) override;
     void StepSettingsPage(int step) override;
@@ -39,7 +52,7 @@ public:
     void ShowMessage(const std::string& text) override;
 
 private:
-    Application& app_;
+    KeyWindowPorts ports_;
 };
 
 class KeyboardFilter final : public QObject {

@@ -14,6 +14,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char** argv) {
     zeltra::RaiseSchedulingPriority(); // before any thread starts; a refusal is fine
@@ -43,12 +44,13 @@ int main(int argc, char** argv) {
     }
     // Before the application: its shutdown may still ask.
     zeltra::SaveFailureBox saveFailures(zeltra::UserUiLanguage());
-    zeltra::Application app;
-    app.handoff = &handoff;
-    app.saveNotice = &saveFailures;
-    app.settingsFile = zeltra::SettingsFilePath();
-    app.linkSocket = zeltra::EditorLinkSocketName();
-    zeltra::CloseOnQuitSignals([&app] { app.mainWindow->close(); });
+    zeltra::StartOptions start;
+    start.settingsFile = zeltra::SettingsFilePath();
+    start.linkSocket = zeltra::EditorLinkSocketName();
+    start.handoff = &handoff;
+    start.saveNotice = &saveFailures;
+    zeltra::Application app(std::move(start));
+    zeltra::CloseOnQuitSignals([&app] { app.Window().close(); });
     app.Start(commandLine);
     return QApplication::exec();
 }

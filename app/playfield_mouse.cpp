@@ -1,8 +1,11 @@
 #include "app/playfield_mouse.h"
 
-#include "app/application.h"
+#include "app/display_mode.h"
+#include "app/main_window.h"
+#include "app/window_state.h"
 #include "chart/numbers.h"
 #include "engine/play_clock.h"
+#include "engine/play_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +30,11 @@ double ScrubbedPosition(double current, double dy, double hiSpeed, double last) 
 }
 
 void PlayfieldMouse::PlayPad(double x, double y, bool restart) {
-    const Chart& chart = *app_.chart;
+    const Chart& chart = ports_.session.chart;
     const int slot = PadSlotAt(x, y, chart.SlotCount);
     if (slot < 0 || slot >= chart.SlotCount || !chart.Wav[static_cast<size_t>(slot)].Buffer)
         return;
-    SoundDevice& sound = app_.devices.sound;
+    EngineSound& sound = ports_.sound;
     if (!restart && sound.SoundPlaying(slot))
         return;
     sound.StartSound(slot, 0);
@@ -40,58 +43,58 @@ void PlayfieldMouse::PlayPad(double x, double y, bool restart) {
 void PlayfieldMouse::Down(bool left, double x, double y) {
     if (!left)
         return;
-    if (app_.options.PolMode) {
+    if (ports_.session.options.PolMode) {
         PlayPad(x, y, true);
         return;
     }
-    PlaySession& s = *app_.session;
+    PlaySession& s = ports_.session;
     s.flags.PlayHeld = true;
     dragOrigin_ = ToWhole32Clamped(y);
-    app_.mainWindow->commandBar->seekBar->setValue(s.seekBar.ToValue(s.clock.CurrentPosition));
+    ports_.window.commandBar->seekBar->setValue(s.seekBar.ToValue(s.clock.CurrentPosition));
 }
 
 void PlayfieldMouse::Move(bool left, double x, double y) {
-    if (app_.windowState.AutoHide) {
-        if (app_.devices.display.state.FullScreen)
+    if (ports_.windowState.AutoHide) {
+        if (ports_.display.FullScreen())
             return;
         AutoHide(x, y);
     }
     if (!left)
         return;
-    if (app_.options.PolMode) {
+    if (ports_.session.options.PolMode) {
         PlayPad(x, y, false);
         return;
     }
-    PlaySession& s = *app_.session;
+    PlaySession& s = ports_.session;
     if (!s.flags.PlayHeld)
         return;
     const double last = s.chart.Objects.empty() ? 0 : s.chart.Objects.back().Position;
-    s.clock.CurrentPosition =
-        ScrubbedPosition(s.clock.CurrentPosition, y - dragOrigin_, app_.options.HiSpeed, last);
+    s.clock.CurrentPosition = ScrubbedPosition(s.clock.CurrentPosition, y - dragOrigin_,
+                                               ports_.session.options.HiSpeed, last);
     dragOrigin_ = ToWhole32Clamped(y);
-    app_.mainWindow->commandBar->seekBar->setValue(s.seekBar.ToValue(s.clock.CurrentPosition));
+    ports_.window.commandBar->seekBar->setValue(s.seekBar.ToValue(s.clock.CurrentPosition));
 }
 
 void PlayfieldMouse::Up(bool left) {
-    PlaySession& s = *app_.session;
+    PlaySession& s = ports_.session;
     if (!left || !s.flags.PlayHeld)
         return;
     s.flags.PlayHeld = false;
     double target =
-        s.seekBar.ToPosition(static_cast<int16_t>(app_.mainWindow->commandBar->seekBar->value()));
+        s.seekBar.ToPosition(static_cast<int16_t>(ports_.window.commandBar->seekBar->value()));
     Seek(s, target, true);
 }
 
 void PlayfieldMouse::DoubleClick() {
-    app_.SetFullScreen(!app_.devices.display.state.FullScreen);
+    ports_.display.SetFullScreen(!ports_.display.FullScreen());
 }
 
 void PlayfieldMouse::AutoHide(double x, double y) {
-    MainWindow& w = *app_.mainWindow;
+    MainWindow& w = ports_.window;
     QWidget* draw = w.drawingArea;
     QWidget* page =
-        w.optionFrames[static_cast<size_t>(std::clamp<int>(app_.windowState.SettingPage, 0, 2))];
-    switch (app_.windowState.WndMode) {
+        w.optionFrames[static_cast<size_t>(std::clamp<int>(ports_.windowState.SettingPage, 0, 2))];
+    switch (ports_.windowState.WndMode) {
     case 0:
         if (x < w.commandBar->width() && w.titlePanel->isHidden()) {
             draw->move(w.commandBar->width(), 0);
@@ -123,7 +126,7 @@ void PlayfieldMouse::AutoHide(double x, double y) {
     default:
         break;
     }
-    app_.RefreshWindowRect();
+    ports_.display.RefreshWindowRect();
 }
 
 } // namespace zeltra

@@ -7,7 +7,11 @@
 
 namespace zeltra {
 
-class Application;
+class DisplayMode;
+class EngineSound;
+class MainWindow;
+class PlaySession;
+struct WindowState;
 
 // The sound slot under (x, y) of the sound grid, for a chart of `slotCount` slots: 16 x 16 cells
 // of 16 pixels, or the 36 x 36 grid of a base-36 chart. A point right of the grid names a slot
@@ -18,9 +22,19 @@ int PadSlotAt(double x, double y, int slotCount);
 // pixel, within 0 and the last object.
 double ScrubbedPosition(double current, double dy, double hiSpeed, double last);
 
+// What the mouse reaches: the play (its chart and options too), the pads' sounds, the window
+// and its panels' state, and the display's mode.
+struct PlayfieldMousePorts {
+    PlaySession& session;
+    EngineSound& sound;
+    MainWindow& window;
+    const WindowState& windowState;
+    DisplayMode& display;
+};
+
 class PlayfieldMouse {
 public:
-    explicit PlayfieldMouse(Application& app) : app_(app) {}
+    explicit PlayfieldMouse(PlayfieldMousePorts ports) : ports_(ports) {}
 
     void Down(bool left, double x, double y);
     void Move(bool left, double x, double y);
@@ -32,7 +46,7 @@ private:
     // Plays the pad cell under the mouse: always on a click, only when silent on a drag.
     void PlayPad(double x, double y, bool restart);
 
-    Application& app_;
+    PlayfieldMousePorts ports_;
     int32_t dragOrigin_ = 0;
 };
 

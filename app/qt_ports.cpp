@@ -29,8 +29,11 @@ QtRequestTimer::QtRequestTimer(std::function<void()> tick) : tick_(std::move(tic
     timer_.setInterval(1);
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-        if (tick_)
-            tick_();
+        if (!tick_ || ticking_)
+            return;
+        ticking_ = true;
+        tick_();
+        ticking_ = false;
     });
 }
 

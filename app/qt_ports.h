@@ -29,7 +29,10 @@ private:
     std::function<void()> procedure_;
 };
 
-// playStartTimer: 1 ms, disabled at start; its tick runs `tick`.
+// playStartTimer: 1 ms, disabled at start; its tick runs `tick`. The tick runs the load and
+// the play, which let events run; a request among them arms the timer again. Qt treats that as
+// a new timer and would tick it right there, a load or a play inside the one still running: a
+// tick due while `tick` runs is dropped instead, and the timer stays armed for after it.
 class QtRequestTimer final : public RequestTimer {
 public:
     explicit QtRequestTimer(std::function<void()> tick);
@@ -40,6 +43,7 @@ public:
 private:
     QTimer timer_;
     std::function<void()> tick_;
+    bool ticking_ = false;
 };
 
 } // namespace zeltra

@@ -64,47 +64,48 @@ int main(int argc, char** argv) {
     std::ofstream(chart, std::ios::binary) << "#BPM 6000\r\n#WAV01 tone.wav\r\n#00111:01\r\n";
 
     Application app;
-    app.options.DontWait = true;
+    app.Session().options.DontWait = true;
     app.Start(std::string());
     // No sound card (a build machine, a container): SDL's dummy driver keeps the timing of
     // its blocks, which is what is measured here.
     const char* driver = std::getenv("SDL_AUDIODRIVER");
-    if (!app.devices.sound.IsOpen() && !(driver && std::strcmp(driver, "dummy") == 0)) {
+    if (!app.Devices().sound.IsOpen() && !(driver && std::strcmp(driver, "dummy") == 0)) {
         std::printf("key_latency: no sound output (%s), SDL's dummy driver instead\n",
                     driver ? driver : "the default driver");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         app.OpenDevices();
     }
-    if (!app.devices.sound.IsOpen()) {
+    if (!app.Devices().sound.IsOpen()) {
         std::printf("key_latency: no sound output at all, nothing measured\n");
         std::filesystem::remove_all(folder);
         return 0;
     }
-    app.controller->RequestPlay(chart);
-    for (int i = 0; i < 200 && app.chart->header.ChartPath != chart; ++i)
+    app.Controller().RequestPlay(chart);
+    for (int i = 0; i < 200 && app.Session().chart.header.ChartPath != chart; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     QApplication::processEvents(QEventLoop::AllEvents, 50);
     // Lane 11 sounds slot 1, the tone.
-    app.session->lanes.LaneKeySound[LaneIndex(11)] = 1;
-    QWidget* draw = app.mainWindow->drawingArea;
-    app.mainWindow->activateWindow();
+    app.Session().lanes.LaneKeySound[LaneIndex(11)] = 1;
+    QWidget* draw = app.Window().drawingArea;
+    app.Window().activateWindow();
     draw->setFocus();
 
     std::mt19937 random(7);
     std::vector<double> toSound, onUiThread;
     for (int press = 0; press < 300; ++press) {
-        const int64_t before = app.devices.sound.LastStartTaken();
-        const double pressedMs = app.ticks.Milliseconds();
+        const int64_t before = app.Devices().sound.LastStartTaken();
+        const double pressedMs =
+            static_cast<SteadyTicks&>(app.Session().ports.ticks).Milliseconds();
         const auto sent = Clock::now();
         Send(draw, QEvent::KeyPress);
         const auto handled = Clock::now();
-        const int64_t frame = app.devices.sound.LastStartFrame();
-        while (app.devices.sound.LastStartTaken() == before &&
+        const int64_t frame = app.Devices().sound.LastStartFrame();
+        while (app.Devices().sound.LastStartTaken() == before &&
                Clock::now() - sent < std::chrono::milliseconds(500))
             std::this_thread::sleep_for(std::chrono::microseconds(50));
-        const int64_t taken = app.devices.sound.LastStartTaken();
+        const int64_t taken = app.Devices().sound.LastStartTaken();
         Send(draw, QEvent::KeyRelease);
-        const std::optional<double> sounds = app.devices.sound.TickOfFrame(frame);
+        const std::optional<double> sounds = app.Devices().sound.TickOfFrame(frame);
         if (taken != before && sounds) {
             toSound.push_back(*sounds - pressedMs);
             onUiThread.push_back(std::chrono::duration<double, std::micro>(handled - sent).count());
@@ -112,11 +113,11 @@ int main(int argc, char** argv) {
         // Presses fall anywhere in the device's block.
         std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 15000));
     }
-    const int frames = app.devices.sound.BufferFrames();
-    const int rate = app.devices.sound.OutputRate();
+    const int frames = app.Devices().sound.BufferFrames();
+    const int rate = app.Devices().sound.OutputRate();
     std::printf("key_latency: %zu presses, output %d Hz, buffer %d frames, latency %.2f ms\n",
                 toSound.size(), rate, frames,
-                rate > 0 ? 1000.0 * double(app.devices.sound.LatencyFrames()) / rate : 0.0);
+                rate > 0 ? 1000.0 * double(app.Devices().sound.LatencyFrames()) / rate : 0.0);
     if (!toSound.empty()) {
         std::printf("  key press -> the output mixes its sound: min %.2f ms, median %.2f ms, max "
                     "%.2f ms\n",

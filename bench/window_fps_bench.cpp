@@ -58,11 +58,11 @@ int main(int argc, char** argv) {
                 chartPath.filename().c_str(), kSeconds);
     for (const int sleep : {0, 5}) {
         Application app;
-        app.options.Sleep = sleep;
+        app.Session().options.Sleep = sleep;
         app.Start(std::string());
-        CountingPresenter counter(*app.mainWindow->drawingArea);
-        app.devices.display.SetPresenter(&counter);
-        app.controller->RequestPlay(chartPath.string());
+        CountingPresenter counter(*app.Window().drawingArea);
+        app.Devices().display.SetPresenter(&counter);
+        app.Controller().RequestPlay(chartPath.string());
         // Measured once the chart is loaded and the play runs; the play loop pumps events, so
         // this timer fires in the middle of the play and stops it.
         long framesAtStart = 0;
@@ -79,12 +79,12 @@ int main(int argc, char** argv) {
                 std::printf("  Sleep %d: %.0f frames/s, %.0f %% of one core\n", sleep,
                             double(counter.frames - framesAtStart) / wall,
                             100.0 * (CpuSeconds() - cpuAtStart) / wall);
-                app.controller->StopClicked();
+                app.Controller().StopClicked();
                 QTimer::singleShot(300, [] { QApplication::quit(); });
             });
         });
         QApplication::exec();
-        app.devices.display.SetPresenter(app.mainWindow->drawingArea);
+        app.Devices().display.SetPresenter(app.Window().drawingArea);
     }
     std::filesystem::remove(chartPath);
     return 0;

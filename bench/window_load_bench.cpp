@@ -142,16 +142,16 @@ LoadFigures MeasureLoad(Application& app, const std::string& chart) {
         figures.longestStallMs = std::max(
             figures.longestStallMs, std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
-        if (app.session->flags.Playing && !figures.played) {
+        if (app.Session().flags.Playing && !figures.played) {
             figures.played = true;
             figures.loadMs = std::chrono::duration<double, std::milli>(now - start).count();
             figures.peakBytes = double(StatusBytes("VmHWM") - before);
             figures.retainedBytes = double(StatusBytes("VmRSS") - before);
-            app.controller->StopClicked();
+            app.Controller().StopClicked();
         }
     });
     probe.start();
-    app.controller->RequestPlay(chart);
+    app.Controller().RequestPlay(chart);
     const Clock::time_point deadline = start + std::chrono::seconds(120);
     while (!figures.played && Clock::now() < deadline)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -200,7 +200,7 @@ void MeasureInChild(int argc, char** argv, const std::vector<Song>& songs) {
             for (const Song& song : songs)
                 Report(song.label, MeasureLoad(app, song.chart), song.decoded, song.files,
                        &song == &songs.front());
-            app.mainWindow->close();
+            app.Window().close();
         }
         std::fflush(stdout);
         _exit(0);

@@ -425,29 +425,29 @@ TEST(EditorLink, LoadPlaySeekAndQuitThroughTheController) {
 TEST(EditorLink, DrivesTheRealPlayer) {
     test::TempDir dir;
     Application app;
-    app.options.DontWait = true;
+    app.Session().options.DontWait = true;
     app.Start(std::string());
-    EditorLinkServer link(app.log);
-    ApplicationEditorCommands commands(*app.controller, *app.session,
-                                       [&] { app.mainWindow->close(); });
+    EditorLinkServer link(app.Session().ports.log);
+    ApplicationEditorCommands commands(app.Controller(), app.Session(),
+                                       [&] { app.Window().close(); });
     const QString name = QString::fromStdString((dir.path() / "link").string());
     ASSERT_TRUE(link.Listen(commands, name));
     const std::string path = dir.Write("song.bms", kChart);
     Peer peer(name);
     peer.Write(QByteArray::fromStdString("LLOAD " + path + "\nLPAUS\n"));
     ASSERT_TRUE(peer.WaitReplies(2));
-    EXPECT_EQ(app.mainWindow->windowTitle().toStdString(), kPauseCaption);
+    EXPECT_EQ(app.Window().windowTitle().toStdString(), kPauseCaption);
     // The play runs inside the play timer's tick; a timer there sends the stop mid-play.
     bool playedWhenStopped = false;
     QTimer::singleShot(200, [&] {
-        playedWhenStopped = app.session->flags.Playing;
+        playedWhenStopped = app.Session().flags.Playing;
         peer.Write("LSTOP\n");
     });
-    ASSERT_TRUE(WaitFor([&] { return peer.replies.size() >= 3 && !app.session->flags.Playing; }));
+    ASSERT_TRUE(WaitFor([&] { return peer.replies.size() >= 3 && !app.Session().flags.Playing; }));
     EXPECT_TRUE(playedWhenStopped);
-    EXPECT_EQ(app.chart->header.ChartPath, path);
+    EXPECT_EQ(app.Session().chart.header.ChartPath, path);
     peer.Write("LQUIT\n");
-    ASSERT_TRUE(WaitFor([&] { return !app.mainWindow->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return !app.Window().isVisible(); }));
 }
 
 // The client beside the player, run against a link of this test.

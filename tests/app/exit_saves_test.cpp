@@ -61,14 +61,16 @@ struct ScriptedNotice final : SaveFailureNotice {
 struct ExitRig : ::testing::Test {
     ~ExitRig() override {
         if (app)
-            app->log.RemoveSink(&sink);
+            app->Session().ports.log.RemoveSink(&sink);
     }
     // The program starts on the files the test has written.
     Application& Start() {
-        app = std::make_unique<Application>(dir.path());
-        app->log.AddSink(&sink);
-        app->saveNotice = &notice;
-        app->settingsFile = File("zeltrix.ini");
+        StartOptions start;
+        start.dataFolder = dir.path();
+        start.settingsFile = File("zeltrix.ini");
+        start.saveNotice = &notice;
+        app = std::make_unique<Application>(std::move(start));
+        app->Session().ports.log.AddSink(&sink);
         app->Start(std::string());
         return *app;
     }
@@ -86,8 +88,8 @@ TEST_F(ExitRig, AFullDiskAtExitKeepsTheOldFilesSaysSoAndAsks) {
     dir.Write("zxkeycnf.dat", KeyBytes(mine));
     dir.Write("zeltrix.ini", "[Setting]\r\nSleep=7\r\n");
     Application& a = Start();
-    ASSERT_EQ(a.keys, mine);
-    a.keys[66] = 12;
+    ASSERT_EQ(a.Keys().table, mine);
+    a.Keys().table[66] = 12;
     sink.lines.clear();
 
     notice.disk.emplace(8);
@@ -115,15 +117,15 @@ TEST_F(ExitRig, AFullDiskAtExitKeepsTheOldFilesSaysSoAndAsks) {
 
 TEST_F(ExitRig, ARetryAfterTheUserMadeRoomWritesWhatFailed) {
     Application& a = Start();
-    a.keys = KeyTable{};
-    a.keys[65] = 11;
+    a.Keys().table = KeyTable{};
+    a.Keys().table[65] = 11;
     notice.retry = true;
     notice.disk.emplace(8);
     ASSERT_TRUE(notice.disk->active());
     a.Shutdown();
 
     ASSERT_EQ(notice.asked.size(), 1u) << "once: the retry wrote everything";
-    EXPECT_EQ(Slurp(File("zxkeycnf.dat")), KeyBytes(a.keys));
+    EXPECT_EQ(Slurp(File("zxkeycnf.dat")), KeyBytes(a.Keys().table));
     EXPECT_NE(Slurp(File("zeltrix.ini")).find("[Setting]"), std::string::npos);
     EXPECT_TRUE(ReadListFile(File("default.zxl").string()).complete);
     EXPECT_TRUE(HasLine(sink.lines, "complete."));
@@ -155,8 +157,8 @@ TEST_F(ExitRig, UnreadableFilesAreKeptAsBadAndTheProgramStartsAfresh) {
         EXPECT_TRUE(HasLine(sink.lines, line)) << line;
     // A first run's values: the default keys, the settings of a missing file.
     EXPECT_TRUE(HasLine(sink.lines, "error! sets default."));
-    EXPECT_EQ(a.keys, DefaultKeyTable());
-    EXPECT_EQ(a.options.Sleep, 5);
+    EXPECT_EQ(a.Keys().table, DefaultKeyTable());
+    EXPECT_EQ(a.Session().options.Sleep, 5);
 
     // The exit writes new files under the old names.
     a.Shutdown();

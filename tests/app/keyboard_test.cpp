@@ -20,7 +20,7 @@ namespace {
 struct KeyboardRig : ::testing::Test {
     KeyboardRig() {
         app.Start(std::string());
-        app.mainWindow->activateWindow();
+        app.Window().activateWindow();
         QApplication::processEvents();
     }
     // A key event as the window system delivers it: to the widget that has the focus.
@@ -34,19 +34,19 @@ struct KeyboardRig : ::testing::Test {
         Send(to, QEvent::KeyPress, key, modifiers);
         Send(to, QEvent::KeyRelease, key, modifiers);
     }
-    bool LaneDown(int lane) { return app.session->lanes.LaneDown[LaneIndex(lane)]; }
+    bool LaneDown(int lane) { return app.Session().lanes.LaneDown[LaneIndex(lane)]; }
     // The window active with `widget` focused, so that keys typed on the window reach it.
     void Focus(QWidget* widget) {
-        app.mainWindow->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow.get()));
+        app.Window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&app.Window()));
         widget->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), widget) << widget->objectName().toStdString();
     }
     // A key as the window system types it: on the window, which hands it to the focus.
-    void Type(Qt::Key key) { QTest::keyClick(app.mainWindow->windowHandle(), key); }
+    void Type(Qt::Key key) { QTest::keyClick(app.Window().windowHandle(), key); }
     // Held: the first press, `repeats` auto-repeated release and press pairs, the release.
     void Hold(Qt::Key key, int repeats) {
-        QWidget* draw = app.mainWindow->drawingArea;
+        QWidget* draw = app.Window().drawingArea;
         Send(draw, QEvent::KeyPress, key);
         for (int i = 0; i < repeats; ++i) {
             Send(draw, QEvent::KeyRelease, key, {}, true);
@@ -72,10 +72,10 @@ struct DialogCounter final : QObject {
 };
 
 TEST_F(KeyboardRig, PlayKeysHoldTheirLaneOnceAndComeUpWhenTheWindowLosesTheKeys) {
-    QWidget* draw = app.mainWindow->drawingArea;
+    QWidget* draw = app.Window().drawingArea;
     Send(draw, QEvent::KeyPress, Qt::Key_Z);
     EXPECT_TRUE(LaneDown(11)) << "Z plays lane 11 by default";
-    EXPECT_TRUE(app.keyboard.Held('Z'));
+    EXPECT_TRUE(app.Keys().held.Held('Z'));
     // Auto-repeat: neither a press nor a release.
     Send(draw, QEvent::KeyRelease, Qt::Key_Z, {}, true);
     Send(draw, QEvent::KeyPress, Qt::Key_Z, {}, true);
@@ -86,42 +86,42 @@ TEST_F(KeyboardRig, PlayKeysHoldTheirLaneOnceAndComeUpWhenTheWindowLosesTheKeys)
     Send(draw, QEvent::KeyPress, Qt::Key_M);
     EXPECT_TRUE(LaneDown(23));
     QEvent deactivate(QEvent::WindowDeactivate);
-    QApplication::sendEvent(app.mainWindow.get(), &deactivate);
+    QApplication::sendEvent(&app.Window(), &deactivate);
     EXPECT_FALSE(LaneDown(23));
-    EXPECT_FALSE(app.keyboard.Held('M'));
+    EXPECT_FALSE(app.Keys().held.Held('M'));
 }
 
 TEST_F(KeyboardRig, CommandsReachTheWindowBeforeItsControls) {
-    MainWindow& w = *app.mainWindow;
+    MainWindow& w = app.Window();
     // F7 from a combo box: playable mode, with the playfield message.
     QWidget* combo = w.loadPlayPage->sleepCombo();
     Press(combo, Qt::Key_F7);
     EXPECT_TRUE(w.commandBar->userPlayButton->isChecked());
-    EXPECT_TRUE(app.message.MessageShown);
-    EXPECT_EQ(app.message.MessageText, "UserPlay: On");
+    EXPECT_TRUE(app.Keys().message.MessageShown);
+    EXPECT_EQ(app.Keys().message.MessageText, "UserPlay: On");
     // Ctrl+Tab: the next settings page, and its button takes the focus.
     Press(w.drawingArea, Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(app.windowState.SettingPage, 1);
+    EXPECT_EQ(app.Window().pages.window.SettingPage, 1);
     Press(w.drawingArea, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
     Press(w.drawingArea, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(app.windowState.SettingPage, 2);
+    EXPECT_EQ(app.Window().pages.window.SettingPage, 2);
     // "2" with "4" held: one hi-speed entry down the list, applied at once.
     const int before = w.noteDisplayPage->hiSpeedCombo()->currentIndex();
     Send(w.drawingArea, QEvent::KeyPress, Qt::Key_4);
     Press(w.drawingArea, Qt::Key_2);
     Send(w.drawingArea, QEvent::KeyRelease, Qt::Key_4);
     EXPECT_EQ(w.noteDisplayPage->hiSpeedCombo()->currentIndex(), before + 1);
-    EXPECT_EQ(app.options.HiSpeed, 1.2f);
-    EXPECT_EQ(app.message.MessageText, "HiSpeed: 1.2x (1:Down/2:Up)");
+    EXPECT_EQ(app.Session().options.HiSpeed, 1.2f);
+    EXPECT_EQ(app.Keys().message.MessageText, "HiSpeed: 1.2x (1:Down/2:Up)");
     // "5": the BGA box.
     Press(w.drawingArea, Qt::Key_5);
-    EXPECT_FALSE(app.options.ShowBGA);
-    EXPECT_EQ(app.message.MessageText, "BGA: Off");
+    EXPECT_FALSE(app.Session().options.ShowBGA);
+    EXPECT_EQ(app.Keys().message.MessageText, "BGA: Off");
 }
 
 TEST_F(KeyboardRig, F9OpensOneDialogWhereverTheFocusIs) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    MainWindow& w = *app.mainWindow;
+    MainWindow& w = app.Window();
     DialogCounter dialogs;
     qApp->installEventFilter(&dialogs);
     // The debug box first: opening moves the focus there, and the dialog takes it away.
@@ -139,7 +139,7 @@ TEST_F(KeyboardRig, F9OpensOneDialogWhereverTheFocusIs) {
 }
 
 TEST_F(KeyboardRig, KeysTheWindowTakesNeverReachTheFocusedBox) {
-    QComboBox* size = app.mainWindow->loadPlayPage->sizeCombo();
+    QComboBox* size = app.Window().loadPlayPage->sizeCombo();
     const struct {
         Qt::Key key;
         const char* text; // the box's text after the key
@@ -155,12 +155,12 @@ TEST_F(KeyboardRig, KeysTheWindowTakesNeverReachTheFocusedBox) {
         Type(c.key);
         EXPECT_EQ(size->currentText().toStdString(), c.text) << c.key;
     }
-    EXPECT_EQ(app.message.MessageText, "Real HiSpeed: 1.0x (1:Down/2:Up)");
+    EXPECT_EQ(app.Keys().message.MessageText, "Real HiSpeed: 1.0x (1:Down/2:Up)");
 }
 
 TEST_F(KeyboardRig, HeldCommandKeysRepeatAndHeldPlayKeysPressOnce) {
-    app.options.UserRec = true;
-    QComboBox* sleep = app.mainWindow->loadPlayPage->sleepCombo();
+    app.Session().options.UserRec = true;
+    QComboBox* sleep = app.Window().loadPlayPage->sleepCombo();
     const struct {
         Qt::Key key;
         int repeats;
@@ -177,10 +177,10 @@ TEST_F(KeyboardRig, HeldCommandKeysRepeatAndHeldPlayKeysPressOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << ", " << c.repeats << " repeats");
         sleep->setCurrentIndex(5);
-        const int32_t recorded = app.session->record.RecordCount;
+        const int32_t recorded = app.Session().record.RecordCount;
         Hold(c.key, c.repeats);
         EXPECT_EQ(sleep->currentIndex(), 5 + c.sleepSteps);
-        EXPECT_EQ(app.session->record.RecordCount - recorded, c.presses);
+        EXPECT_EQ(app.Session().record.RecordCount - recorded, c.presses);
         EXPECT_FALSE(LaneDown(11));
     }
 }

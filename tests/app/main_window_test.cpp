@@ -8,6 +8,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_for.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace zeltra {
 namespace {
@@ -65,23 +67,44 @@ private:
     std::string text_;
 };
 
+// The interface language a program built in this scope speaks; the one before comes back.
+class ForcedUiLanguage {
+public:
+    explicit ForcedUiLanguage(const char* language) {
+        const char* before = std::getenv("ZELTRA_UI_LANGUAGE");
+        before_ = before ? std::optional<std::string>(before) : std::nullopt;
+        ::setenv("ZELTRA_UI_LANGUAGE", language, 1);
+    }
+    ~ForcedUiLanguage() {
+        if (before_)
+            ::setenv("ZELTRA_UI_LANGUAGE", before_->c_str(), 1);
+        else
+            ::unsetenv("ZELTRA_UI_LANGUAGE");
+    }
+    ForcedUiLanguage(const ForcedUiLanguage&) = delete;
+    ForcedUiLanguage& operator=(const ForcedUiLanguage&) = delete;
+
+private:
+    std::optional<std::string> before_;
+};
+
 struct WindowRig : ::testing::Test {
     WindowRig() {
-        app.options.DontWait = true;
+        app.Session().options.DontWait = true;
         app.Start(std::string());
         EXPECT_TRUE(WaitFor([this] { return w().isVisible() && DisplayFollows(); }));
     }
-    MainWindow& w() { return *app.mainWindow; }
+    MainWindow& w() { return app.Window(); }
     // The display's frame has the drawing area's size.
     bool DisplayFollows() {
-        const DisplayState& state = app.devices.display.state;
+        const DisplayState& state = app.Devices().display.state;
         return state.DispWidth == w().drawingArea->width() &&
                state.DispHeight == w().drawingArea->height();
     }
     // Until the play timer has served the request and the play it started is over.
     void Serve() {
-        EXPECT_TRUE(WaitFor(
-            [this] { return !app.playStartTimer->IsEnabled() && !app.session->flags.Playing; }));
+        EXPECT_TRUE(
+            WaitFor([this] { return !app.PlayRequestPending() && !app.Session().flags.Playing; }));
     }
 
     Application app;
@@ -115,8 +138,8 @@ TEST_F(WindowRig, LayoutsAndSizePresetsPlaceTheDrawingArea) {
         EXPECT_EQ(w().pageSelector->isVisible(), c.mode == 0);
         EXPECT_EQ(w().commandBar->pos(), c.mode == 0 ? QPoint(0, 60) : QPoint(204, 0));
         // The display follows the drawing area: its frame and its size label.
-        EXPECT_EQ(app.devices.display.state.DispWidth, w().drawingArea->width());
-        EXPECT_EQ(app.devices.display.state.DispHeight, w().drawingArea->height());
+        EXPECT_EQ(app.Devices().display.state.DispWidth, w().drawingArea->width());
+        EXPECT_EQ(app.Devices().display.state.DispHeight, w().drawingArea->height());
     }
     EXPECT_EQ(w().loadPlayPage->captionLabel(2)->text(), QStringLiteral("Window[256x256]"));
 }
@@ -126,7 +149,7 @@ TEST_F(WindowRig, TransportButtonsFollowAFailedAndASuccessfulLoad) {
     EXPECT_TRUE(bar.openButton->isEnabled());
     EXPECT_FALSE(bar.playButton->isEnabled()) << "until the first request is served";
 
-    app.controller->RequestPlay((dir.path() / "missing.bms").string());
+    app.Controller().RequestPlay((dir.path() / "missing.bms").string());
     Serve();
     EXPECT_FALSE(bar.playButton->isEnabled());
     EXPECT_FALSE(bar.stopButton->isEnabled());
@@ -136,7 +159,7 @@ TEST_F(WindowRig, TransportButtonsFollowAFailedAndASuccessfulLoad) {
 
     const std::string chart = dir.Write(
         "song.bms", "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 6000\r\n#00111:01\r\n");
-    app.controller->RequestPlay(chart);
+    app.Controller().RequestPlay(chart);
     Serve();
     for (QToolButton* b :
          {bar.playButton, bar.stopButton, bar.reloadButton, bar.nextButton, bar.previousButton})
@@ -145,83 +168,59 @@ TEST_F(WindowRig, TransportButtonsFollowAFailedAndASuccessfulLoad) {
     EXPECT_EQ(w().titlePanel->songInfo->SongLine(), "Me - Song");
     EXPECT_EQ(bar.seekBar->maximum(), 192);
     EXPECT_EQ(bar.seekBar->value(), 0) << "the end of a play rewinds it";
-    EXPECT_EQ(app.tray->Popup().actions().front()->text(), QStringLiteral("[Pop] Song / Me"));
-}
-
-TEST_F(WindowRig, TheOpenDialogSpeaksTheInterfaceLanguage) {
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    struct Case {
-        UiLanguage language;
-        QString title, chartFilter, allFilter;
-    };
-    for (const Case& c :
-         {Case{UiLanguage::English, "Open", "BMS,BME,BML Files", "All Files (*)"},
-          Case{UiLanguage::Japanese, "開く", "BMS,BME,BMLファイル", "すべてのファイル (*)"}}) {
-        app.dialogs.language = c.language;
-        QString title;
-        QStringList filters;
-        test::WhenDialogShows([&](QFileDialog& d) {
-            title = d.windowTitle();
-            filters = d.nameFilters();
-            d.reject();
-        });
-        EXPECT_EQ(app.controllerView->ChooseChartFile(), "");
-        EXPECT_EQ(title, c.title);
-        EXPECT_EQ(filters, QStringList({c.chartFilter + " (*.bms *.bme *.bml *.BMS *.BME *.BML)",
-                                        c.allFilter}));
-    }
+    EXPECT_EQ(app.Tray().Popup().actions().front()->text(), QStringLiteral("[Pop] Song / Me"));
 }
 
 TEST_F(WindowRig, AFailedLoadNamesTheFileAndNoLongerShowsTheChartBefore) {
     const std::string chart = dir.Write(
         "song.bms", "#TITLE Song\r\n#ARTIST Me\r\n#GENRE Pop\r\n#BPM 6000\r\n#00111:01\r\n");
     SongInfoView& title = *w().titlePanel->songInfo;
-    app.controller->RequestPlay(chart);
+    app.Controller().RequestPlay(chart);
     ASSERT_TRUE(WaitFor([&] { return title.SongLine() == "Me - Song"; }));
 
     const std::string missing = (dir.path() / "missing.bms").string();
-    app.controller->RequestPlay(missing);
-    ASSERT_TRUE(WaitFor([&] { return !app.playStartTimer->IsEnabled(); }));
+    app.Controller().RequestPlay(missing);
+    ASSERT_TRUE(WaitFor([&] { return !app.PlayRequestPending(); }));
     EXPECT_EQ(title.StatusText(), "BMS load error: " + missing);
     EXPECT_EQ(title.SongLine(), "");
     // Only the status band is left on the picture.
     const QImage& picture = title.Picture();
     EXPECT_EQ(picture.pixel(1, 1), 0xFF000000u);
     EXPECT_EQ(w().windowTitle(), QStringLiteral("Zeltrix v0.26 release"));
-    EXPECT_EQ(app.tray->Popup().actions().front()->text(), QString());
+    EXPECT_EQ(app.Tray().Popup().actions().front()->text(), QString());
 }
 
 TEST_F(WindowRig, TheFinalScoreStaysOnTheStatusLineUntilTheNextPlay) {
-    const KeptFile scores(app.scoreLog.Path());
+    const KeptFile scores(DataFolder() / "zxqscore.txt");
     // Nothing comes next: the play button plays the chart again.
-    app.playList->ListClear();
-    app.options.UserPlay = true;
+    app.ListWindow().listMenuActions[0]->trigger(); // a new, empty list
+    app.Session().options.UserPlay = true;
     const std::string chart =
         dir.Write("song.bms", "#BPM 3000\r\n#00111:01\r\n#00211:01\r\n#00311:01\r\n");
-    app.controller->RequestPlay(chart);
+    app.Controller().RequestPlay(chart);
     // The end of the play and every step after it are done once the list waits.
-    ASSERT_TRUE(WaitFor([&] { return app.controller->WaitingForNext(); }));
+    ASSERT_TRUE(WaitFor([&] { return app.Controller().WaitingForNext(); }));
     SongInfoView& title = *w().titlePanel->songInfo;
     EXPECT_EQ(title.StatusText().rfind("J-Pts: ", 0), 0u) << title.StatusText();
-    EXPECT_EQ(app.session->statusText, title.StatusText());
+    EXPECT_EQ(app.Session().statusText, title.StatusText());
     EXPECT_EQ(w().commandBar->seekBar->value(), 0) << "the rewind came before";
 
     // With nothing next in the list, play runs the chart again; it ends with its own score.
-    app.log.WriteLog("between the plays");
-    app.controller->PlayClicked();
-    ASSERT_TRUE(WaitFor([&] { return app.controller->WaitingForNext(); }));
+    app.Session().ports.log.WriteLog("between the plays");
+    app.Controller().PlayClicked();
+    ASSERT_TRUE(WaitFor([&] { return app.Controller().WaitingForNext(); }));
     EXPECT_EQ(title.StatusText().rfind("J-Pts: ", 0), 0u) << title.StatusText();
 }
 
 TEST_F(WindowRig, TheDebugBoxAppendsAtTheEndWhateverIsSelected) {
     DebugBox& box = *w().titlePanel->debugBox;
-    app.log.ReplaceLogText("");
-    app.log.WriteLog("first");
+    app.Session().ports.log.ReplaceLogText("");
+    app.Session().ports.log.WriteLog("first");
     QTextCursor selection(box.document());
     selection.setPosition(1);
     selection.setPosition(3, QTextCursor::KeepAnchor);
     box.setTextCursor(selection);
-    app.log.WriteLog("");
+    app.Session().ports.log.WriteLog("");
     EXPECT_EQ(box.toPlainText(), QStringLiteral("first\nReady."));
     EXPECT_EQ(box.textCursor().selectedText(), QStringLiteral("ir")) << "the selection stays";
 
@@ -236,13 +235,13 @@ TEST_F(WindowRig, TheDebugBoxAppendsAtTheEndWhateverIsSelected) {
 TEST_F(WindowRig, FullScreenShowsTheWholeFrameAndComesBackToTheWindow) {
     const QRect placement = w().geometry();
     const std::string chart = dir.Write("song.bms", "#BPM 6000\r\n#BMP01 p.bmp\r\n#00111:01\r\n");
-    app.controller->RequestPlay(chart);
+    app.Controller().RequestPlay(chart);
     Serve();
     app.SetFullScreen(true);
-    const DisplayState& state = app.devices.display.state;
+    const DisplayState& state = app.Devices().display.state;
     EXPECT_TRUE(state.FullScreen);
-    EXPECT_EQ(app.devices.display.BackSurface->width(), 640);
-    EXPECT_EQ(app.devices.display.Presenter(), app.fullScreen.get());
+    EXPECT_EQ(app.Devices().display.BackSurface->width(), 640);
+    EXPECT_NE(dynamic_cast<const FullScreenView*>(app.Devices().display.Presenter()), nullptr);
     EXPECT_TRUE(w().titlePanel->windowSizeButtons[1]->isChecked())
         << "the smaller layout meanwhile";
     Serve();
@@ -256,7 +255,7 @@ TEST_F(WindowRig, FullScreenShowsTheWholeFrameAndComesBackToTheWindow) {
     EXPECT_EQ(w().geometry(), placement);
     EXPECT_TRUE(w().titlePanel->windowSizeButtons[0]->isChecked());
     EXPECT_EQ(state.DispWidth, w().drawingArea->width());
-    EXPECT_EQ(app.devices.display.Presenter(), w().drawingArea);
+    EXPECT_EQ(app.Devices().display.Presenter(), w().drawingArea);
 }
 
 // A chart with a picture that plays for 32 seconds.
@@ -267,10 +266,10 @@ struct PictureChartRig : WindowRig {
         EXPECT_TRUE(picture.save(QString::fromStdString((dir.path() / "p.png").string())));
         chart = dir.Write("song.bms", "#BPM 60\r\n#BMP01 p.png\r\n#00104:01\r\n#00111:01\r\n"
                                       "#00811:01\r\n");
-        app.log.AddSink(&plays);
+        app.Session().ports.log.AddSink(&plays);
     }
-    ~PictureChartRig() override { app.log.RemoveSink(&plays); }
-    bool PicturesLoaded() const { return app.chart->Bmp[1].Surface != nullptr; }
+    ~PictureChartRig() override { app.Session().ports.log.RemoveSink(&plays); }
+    bool PicturesLoaded() { return app.Session().chart.Bmp[1].Surface != nullptr; }
     // Runs `step` every 10 ms, also inside the play loop, as a key or a click would.
     void Every10Ms(std::function<void()> step) {
         QObject::connect(&ticker, &QTimer::timeout, std::move(step));
@@ -284,20 +283,20 @@ struct PictureChartRig : WindowRig {
 
 TEST_F(PictureChartRig, FullScreenWhileStoppedGetsThePicturesBackAndStaysStopped) {
     Every10Ms([this] {
-        if (app.session->flags.Playing)
-            app.controller->StopClicked();
+        if (app.Session().flags.Playing)
+            app.Controller().StopClicked();
     });
-    app.controller->RequestPlay(chart);
-    ASSERT_TRUE(WaitFor([this] { return plays.count == 1 && !app.session->flags.Playing; }));
+    app.Controller().RequestPlay(chart);
+    ASSERT_TRUE(WaitFor([this] { return plays.count == 1 && !app.Session().flags.Playing; }));
     ticker.stop();
     ASSERT_TRUE(PicturesLoaded());
-    const DisplayDevice& display = app.devices.display;
+    const DisplayDevice& display = app.Devices().display;
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
         app.SetFullScreen(on);
         EXPECT_EQ(display.state.FullScreen, on);
-        EXPECT_FALSE(app.playStartTimer->IsEnabled()) << "no play is asked for";
-        EXPECT_FALSE(app.session->flags.Playing);
+        EXPECT_FALSE(app.PlayRequestPending()) << "no play is asked for";
+        EXPECT_FALSE(app.Session().flags.Playing);
         EXPECT_TRUE(PicturesLoaded()) << "loaded again on the new display";
         // The skin too, and the lane background at the new frame size.
         EXPECT_NE(display.SkinSurface, nullptr);
@@ -318,39 +317,39 @@ TEST_F(PictureChartRig, FullScreenWhileStoppedGetsThePicturesBackAndStaysStopped
 TEST_F(PictureChartRig, ARectFileThatAsksForFullScreenPlaysTheChartWithItsPictures) {
     // Read again at every load, it switches in the middle of the load, and then again while the
     // switch reads it.
-    app.options.Rect = dir.Write("ful.zxr", "#FUL\r\n");
+    app.Session().options.Rect = dir.Write("ful.zxr", "#FUL\r\n");
     bool pictured = false;
     Every10Ms([this, &pictured] {
-        if (!app.session->flags.Playing)
+        if (!app.Session().flags.Playing)
             return;
         pictured = PicturesLoaded();
-        app.controller->StopClicked();
+        app.Controller().StopClicked();
     });
-    app.controller->RequestPlay(chart);
-    ASSERT_TRUE(WaitFor([this] { return plays.count == 1 && !app.session->flags.Playing; }));
-    EXPECT_TRUE(app.devices.display.state.FullScreen);
+    app.Controller().RequestPlay(chart);
+    ASSERT_TRUE(WaitFor([this] { return plays.count == 1 && !app.Session().flags.Playing; }));
+    EXPECT_TRUE(app.Devices().display.state.FullScreen);
     EXPECT_TRUE(pictured);
-    EXPECT_FALSE(app.playStartTimer->IsEnabled());
+    EXPECT_FALSE(app.PlayRequestPending());
 }
 
 TEST_F(PictureChartRig, FullScreenDuringAPlayReloadsTheChartAndPlaysOn) {
     // Each switch comes in the middle of a play; the play after it has the pictures again.
     int switches = 0;
     Every10Ms([this, &switches] {
-        if (!app.session->flags.Playing || plays.count != switches + 1)
+        if (!app.Session().flags.Playing || plays.count != switches + 1)
             return;
         EXPECT_TRUE(PicturesLoaded()) << "play " << plays.count;
         if (switches < 2)
             app.SetFullScreen(switches == 0);
         else
-            app.controller->StopClicked();
+            app.Controller().StopClicked();
         ++switches;
     });
-    app.controller->RequestPlay(chart);
-    ASSERT_TRUE(WaitFor([&] { return switches == 3 && !app.session->flags.Playing; }))
+    app.Controller().RequestPlay(chart);
+    ASSERT_TRUE(WaitFor([&] { return switches == 3 && !app.Session().flags.Playing; }))
         << switches << " switches, " << plays.count << " plays";
     EXPECT_EQ(plays.count, 3);
-    EXPECT_FALSE(app.devices.display.state.FullScreen);
+    EXPECT_FALSE(app.Devices().display.state.FullScreen);
 }
 
 // The load lets the window's events run while its files decode: once the chart's lines are
@@ -367,8 +366,8 @@ struct LoadRig : WindowRig {
         int plays = 0;
         std::function<void()> during;
     };
-    LoadRig() { app.log.AddSink(&log); }
-    ~LoadRig() override { app.log.RemoveSink(&log); }
+    LoadRig() { app.Session().ports.log.AddSink(&log); }
+    ~LoadRig() override { app.Session().ports.log.RemoveSink(&log); }
     int Count(const std::string& line) const {
         return static_cast<int>(std::count(log.lines.begin(), log.lines.end(), line));
     }
@@ -383,24 +382,24 @@ TEST_F(LoadRig, TheWindowAnswersDuringALoadAndItsStopCallsTheLoadOff) {
     bool answered = false;
     log.during = [&] {
         // The load is still under way: its chart has no objects yet, nothing plays.
-        answered = app.chart->ObjectCount() == 0 && !app.session->flags.Playing &&
+        answered = app.Session().chart.ObjectCount() == 0 && !app.Session().flags.Playing &&
                    Count("BMSLoad complete.") == 0;
         w().commandBar->stopButton->click();
     };
-    app.controller->RequestPlay(chart);
-    ASSERT_TRUE(WaitFor(
-        [&] { return Count("  loading stopped.") == 1 && !app.playStartTimer->IsEnabled(); }));
+    app.Controller().RequestPlay(chart);
+    ASSERT_TRUE(
+        WaitFor([&] { return Count("  loading stopped.") == 1 && !app.PlayRequestPending(); }));
     RunPendingEvents();
     EXPECT_TRUE(answered);
     EXPECT_EQ(log.plays, 0);
-    EXPECT_EQ(app.chart->header.ChartPath, "");
+    EXPECT_EQ(app.Session().chart.header.ChartPath, "");
     EXPECT_EQ(Count("BMS load error: " + chart), 0);
 
     // The play button loads it again, and this time it plays.
     log.during = nullptr;
     w().commandBar->playButton->click();
-    ASSERT_TRUE(WaitFor([&] { return log.plays == 1 && !app.session->flags.Playing; }));
-    EXPECT_EQ(app.chart->header.ChartPath, chart);
+    ASSERT_TRUE(WaitFor([&] { return log.plays == 1 && !app.Session().flags.Playing; }));
+    EXPECT_EQ(app.Session().chart.header.ChartPath, chart);
 }
 
 TEST_F(LoadRig, ARequestDuringALoadIsTheOneThatPlays) {
@@ -409,16 +408,16 @@ TEST_F(LoadRig, ARequestDuringALoadIsTheOneThatPlays) {
         dir.Write("second.bms", "#TITLE Second\r\n#BPM 6000\r\n#00111:01\r\n");
     log.during = [&] {
         log.during = nullptr;
-        app.playList->ListClear();
-        app.controller->RequestPlay(second);
+        app.ListWindow().listMenuActions[0]->trigger(); // a new, empty list
+        app.Controller().RequestPlay(second);
     };
-    app.controller->RequestPlay(first);
+    app.Controller().RequestPlay(first);
     ASSERT_TRUE(WaitFor([&] {
-        return log.plays == 1 && !app.session->flags.Playing && !app.playStartTimer->IsEnabled();
+        return log.plays == 1 && !app.Session().flags.Playing && !app.PlayRequestPending();
     }));
     RunPendingEvents();
     EXPECT_EQ(log.plays, 1);
-    EXPECT_EQ(app.chart->header.ChartPath, second);
+    EXPECT_EQ(app.Session().chart.header.ChartPath, second);
     EXPECT_EQ(Count("  loading stopped."), 1);
 }
 
@@ -427,12 +426,12 @@ TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
         void Present(const Surface&, const SurfaceRect&) override { ++frames; }
         int frames = 0;
     } counter;
-    app.devices.display.SetPresenter(&counter);
+    app.Devices().display.SetPresenter(&counter);
     int ticks = 0;
     // Connected after the player's own handler: each count follows one redraw.
-    QObject::connect(&app.polyTimer, &QTimer::timeout, [&ticks] { ++ticks; });
+    QObject::connect(&app.PolyTimer(), &QTimer::timeout, [&ticks] { ++ticks; });
     w().commandBar->polyBox->setChecked(true);
-    EXPECT_TRUE(app.options.PolMode);
+    EXPECT_TRUE(app.Session().options.PolMode);
     EXPECT_TRUE(WaitFor([&] { return counter.frames > 5; })) << counter.frames << " frames";
     EXPECT_EQ(w().drawingArea->cursor().shape(), Qt::CrossCursor);
     app.CloseDevices();
@@ -443,8 +442,8 @@ TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
     w().commandBar->polyBox->setChecked(false);
     EXPECT_EQ(w().drawingArea->cursor().shape(), Qt::SizeVerCursor);
     app.OpenDevices();
-    EXPECT_TRUE(app.devices.display.BackSurface);
-    app.devices.display.SetPresenter(w().drawingArea);
+    EXPECT_TRUE(app.Devices().display.BackSurface);
+    app.Devices().display.SetPresenter(w().drawingArea);
 }
 
 // However the program is asked to end, it shuts down in its order and its event loop ends: also
@@ -467,17 +466,17 @@ TEST(Quit, EndsTheProgramWhicheverOfItsWindowsShow) {
         app.Start(std::string());
         RunPendingEvents();
         CollectingLogSink lines;
-        app.log.AddSink(&lines);
-        app.mainWindow->commandBar->playListButton->setChecked(c.listShown);
+        app.Session().ports.log.AddSink(&lines);
+        app.Window().commandBar->playListButton->setChecked(c.listShown);
         if (!c.mainShown)
-            app.mainWindow->hide();
+            app.Window().hide();
         RunPendingEvents();
-        ASSERT_EQ(app.playListWindow->isVisible(), c.listShown);
+        ASSERT_EQ(app.ListWindow().isVisible(), c.listShown);
         QTimer::singleShot(0, [&] {
             if (c.asQuit)
                 QCoreApplication::quit();
             else
-                app.mainWindow->close();
+                app.Window().close();
         });
         // A program that did not end would run on here: the deadline ends the loop instead.
         QTimer deadline;
@@ -487,13 +486,11 @@ TEST(Quit, EndsTheProgramWhicheverOfItsWindowsShow) {
         EXPECT_EQ(QApplication::exec(), 0);
         deadline.stop();
         EXPECT_EQ(std::count(lines.lines.begin(), lines.lines.end(), "saving zxkeycnf.dat..."), 1);
-        app.log.RemoveSink(&lines);
+        app.Session().ports.log.RemoveSink(&lines);
     }
 }
 
 TEST(WindowLanguage, ThePlayListMenusAndTheOtherPagesBoxesFollowTheInterfaceLanguage) {
-    const char* const before = std::getenv("ZELTRA_UI_LANGUAGE");
-    const std::string saved = before ? before : "";
     const struct {
         const char* forced;
         const char* listMenu;
@@ -504,17 +501,40 @@ TEST(WindowLanguage, ThePlayListMenusAndTheOtherPagesBoxesFollowTheInterfaceLang
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.forced);
-        ::setenv("ZELTRA_UI_LANGUAGE", c.forced, 1);
+        const ForcedUiLanguage language(c.forced);
         Application app;
         app.Start(std::string());
-        EXPECT_EQ(app.playListWindow->listMenu->title(), QString::fromUtf8(c.listMenu));
-        EXPECT_EQ(app.mainWindow->otherPage->noEndWaitBox()->text(),
-                  QString::fromUtf8(c.noEndWait));
+        EXPECT_EQ(app.ListWindow().listMenu->title(), QString::fromUtf8(c.listMenu));
+        EXPECT_EQ(app.Window().otherPage->noEndWaitBox()->text(), QString::fromUtf8(c.noEndWait));
     }
-    if (before)
-        ::setenv("ZELTRA_UI_LANGUAGE", saved.c_str(), 1);
-    else
-        ::unsetenv("ZELTRA_UI_LANGUAGE");
+}
+
+TEST(WindowLanguage, TheOpenDialogSpeaksTheInterfaceLanguage) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    const struct {
+        const char* forced;
+        QString title, chartFilter, allFilter;
+    } cases[] = {
+        {"en", "Open", "BMS,BME,BML Files", "All Files (*)"},
+        {"ja", "開く", "BMS,BME,BMLファイル", "すべてのファイル (*)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.forced);
+        const ForcedUiLanguage language(c.forced);
+        Application app;
+        app.Start(std::string());
+        QString title;
+        QStringList filters;
+        test::WhenDialogShows([&](QFileDialog& d) {
+            title = d.windowTitle();
+            filters = d.nameFilters();
+            d.reject();
+        });
+        app.Window().commandBar->openButton->click();
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(filters, QStringList({c.chartFilter + " (*.bms *.bme *.bml *.BMS *.BME *.BML)",
+                                        c.allFilter}));
+    }
 }
 
 TEST(TrayToolTip, FitsSixtyThreeBytesWithoutSplittingACharacter) {

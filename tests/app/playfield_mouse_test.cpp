@@ -53,7 +53,7 @@ TEST(PlayfieldMouse, HoldingScrubsAndReleasingPlaysOnFromTheBar) {
     Application app;
     app.Start(std::string());
     test::TempDir dir;
-    PlaySession& s = *app.session;
+    PlaySession& s = app.Session();
     // The play loop runs inside the timer's tick and lets events through: the mouse acts there,
     // once the play runs.
     bool checked = false;
@@ -61,36 +61,37 @@ TEST(PlayfieldMouse, HoldingScrubsAndReleasingPlaysOnFromTheBar) {
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         if (checked || !s.flags.Playing)
             return;
-        app.mouse->Down(true, 50, 100);
+        app.Window().drawingArea->onMouseDown(true, 50, 100);
         EXPECT_TRUE(s.flags.PlayHeld);
         const double held = s.clock.CurrentPosition;
-        app.mouse->Move(true, 50, 140); // 40 pixels down at hi-speed 1: 40 units on
+        // 40 pixels down at hi-speed 1: 40 units on.
+        app.Window().drawingArea->onMouseMove(true, 50, 140);
         EXPECT_NEAR(s.clock.CurrentPosition, held + 40, 1.0);
-        EXPECT_EQ(app.mainWindow->commandBar->seekBar->value(), s.seekBar.ToValue(held + 40));
-        app.mouse->Up(true);
+        EXPECT_EQ(app.Window().commandBar->seekBar->value(), s.seekBar.ToValue(held + 40));
+        app.Window().drawingArea->onMouseUp(true);
         EXPECT_FALSE(s.flags.PlayHeld);
         EXPECT_NEAR(s.clock.CurrentPosition, held + 40, 1.0) << "play goes on from the bar";
         checked = true;
-        app.controller->StopClicked();
+        app.Controller().StopClicked();
     });
     ticker.start(10);
     // 8 measures at 60 BPM: long enough to be playing when the mouse comes.
-    app.controller->RequestPlay(dir.Write("long.bms", "#BPM 60\r\n#00111:01\r\n#00811:01\r\n"));
+    app.Controller().RequestPlay(dir.Write("long.bms", "#BPM 60\r\n#00111:01\r\n#00811:01\r\n"));
     EXPECT_TRUE(test::WaitFor([&] { return checked && !s.flags.Playing; }));
 }
 
 TEST(PlayfieldMouse, AutoHideShowsThePanelsAtTheLeftEdgeAndHidesThemOverThePlayfield) {
     Application app;
     app.Start(std::string());
-    MainWindow& w = *app.mainWindow;
+    MainWindow& w = app.Window();
     w.titlePanel->autoHideBox->setChecked(true);
     Settle();
     // The pointer over the playfield: the panels go and the drawing area takes the window.
-    app.mouse->Move(false, 300, 100);
+    app.Window().drawingArea->onMouseMove(false, 300, 100);
     EXPECT_TRUE(w.titlePanel->isHidden());
     EXPECT_EQ(w.drawingArea->geometry(), QRect(0, 0, w.width(), w.height()));
     // At the left edge they come back, and the drawing area moves beside them.
-    app.mouse->Move(false, 10, 100);
+    app.Window().drawingArea->onMouseMove(false, 10, 100);
     EXPECT_FALSE(w.titlePanel->isHidden());
     EXPECT_EQ(w.drawingArea->pos(), QPoint(w.commandBar->width(), 0));
 }

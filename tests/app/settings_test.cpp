@@ -58,7 +58,7 @@ struct SettingsRig : ::testing::Test {
         playList.show();
         Settle();
     }
-    MainWindow& w() { return *app.mainWindow; }
+    MainWindow& w() { return app.Window(); }
     std::filesystem::path Write(const std::string& text) {
         return dir.Write("in-" + std::to_string(files++) + ".ini", text);
     }
@@ -77,7 +77,8 @@ struct SettingsRig : ::testing::Test {
     test::TempDir dir;
     // Stands in for the play list window.
     QWidget playList;
-    SettingsTarget target{*app.mainWindow, app.options, app.windowState, &playList};
+    SettingsTarget target{app.Window(), app.Session().options, app.Window().pages.window,
+                          &playList};
     int files = 0;
 };
 
@@ -144,8 +145,8 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
         EXPECT_EQ(w().noteDisplayPage->noteModifierBox(i)->isChecked(),
                   ini.GetString("NoteSetting", modifierKeys[i], "") == "True")
             << modifierKeys[i];
-    EXPECT_TRUE(app.options.Reverse);
-    EXPECT_FALSE(app.options.Accel);
+    EXPECT_TRUE(app.Session().options.Reverse);
+    EXPECT_FALSE(app.Session().options.Accel);
     EXPECT_EQ(w().noteDisplayPage->hiSpeedCombo()->currentText(), QStringLiteral("0.75x"));
     EXPECT_EQ(w().otherPage->frequencyCombo()->currentText(), QStringLiteral("1.75x"));
     EXPECT_EQ(w().loadPlayPage->sleepCombo()->currentText(), QStringLiteral("12"));
@@ -155,10 +156,10 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
     EXPECT_TRUE(w().otherPage->noEndWaitBox()->isChecked());
     EXPECT_TRUE(w().otherPage->noStretchBox()->isChecked());
     EXPECT_EQ(w().otherPage->nextAfterBox()->value(), 7);
-    EXPECT_EQ(app.options.NextAfter, 7);
+    EXPECT_EQ(app.Session().options.NextAfter, 7);
     EXPECT_FALSE(w().titlePanel->TitlePictureShown());
     EXPECT_TRUE(w().titlePanel->windowSizeButtons[1]->isChecked());
-    EXPECT_TRUE(app.windowState.AutoHide);
+    EXPECT_TRUE(app.Window().pages.window.AutoHide);
     EXPECT_EQ(Placed(w()), QRect(100, 200, 600, 400));
     EXPECT_EQ(Placed(playList), QRect(700, 100, 300, 350));
     EXPECT_NE(FrameOffset(playList), QPoint(0, 0)) << "frame and client differ here";
@@ -166,11 +167,12 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
 
 TEST_F(SettingsRig, DialogsStartBesideTheLastChartOpenedAlsoInTheNextRun) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    target.lastFolder = &app.lastFolder;
+    // The folder every dialog of the program starts in.
+    target.lastFolder = app.ListWindow().dialogs.lastFolder;
     const std::string folder = (dir.path() / "songs").string();
-    app.controller->RequestPlay(dir.Write("songs/a.bms", "#TITLE A\r\n#BPM 120\r\n"));
+    app.Controller().RequestPlay(dir.Write("songs/a.bms", "#TITLE A\r\n#BPM 120\r\n"));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (app.lastFolder.Folder().empty() && std::chrono::steady_clock::now() < deadline)
+    while (target.lastFolder->Folder().empty() && std::chrono::steady_clock::now() < deadline)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 
     QString shown;
@@ -178,14 +180,16 @@ TEST_F(SettingsRig, DialogsStartBesideTheLastChartOpenedAlsoInTheNextRun) {
         shown = d.directory().absolutePath();
         d.reject();
     });
-    app.controllerView->ChooseChartFile();
+    app.Controller().OpenClicked();
     EXPECT_EQ(shown.toStdString(), folder);
 
     EXPECT_EQ(Save().GetString("Setting", "LastFolder", kAbsent), folder);
     // The next run starts its dialogs there too.
     LastFolder next;
     const auto file = dir.path() / ("out-" + std::to_string(files - 1) + ".ini");
-    LoadSettings(SettingsTarget{w(), app.options, app.windowState, nullptr, &next}, file);
+    LoadSettings(
+        SettingsTarget{w(), app.Session().options, app.Window().pages.window, nullptr, &next},
+        file);
     EXPECT_EQ(next.StartFolder(), folder);
 }
 
@@ -211,9 +215,9 @@ TEST_F(SettingsRig, CombosSnapUpToTheirEntriesAndKeepValuesBeyondThem) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
         Load(std::string("[Setting]\n") + c.key + "=" + c.stored + "\n");
         const std::string key = c.key;
-        const double value = key == "HiSpeed"       ? app.options.HiSpeed
-                             : key == "RealHiSpeed" ? app.options.RealHiSpeed
-                                                    : app.options.Sleep;
+        const double value = key == "HiSpeed"       ? app.Session().options.HiSpeed
+                             : key == "RealHiSpeed" ? app.Session().options.RealHiSpeed
+                                                    : app.Session().options.Sleep;
         QComboBox* combo = key == "HiSpeed"       ? w().noteDisplayPage->hiSpeedCombo()
                            : key == "RealHiSpeed" ? w().otherPage->frequencyCombo()
                                                   : w().loadPlayPage->sleepCombo();
@@ -232,44 +236,44 @@ TEST_F(SettingsRig, TheControlsHandlersRunAsAUsersClickWould) {
          [&] {
              for (size_t element = 7; element <= 10; ++element)
                  EXPECT_FALSE(w().pages.displayBoxes[element]->isEnabled()) << element;
-             EXPECT_TRUE(app.options.ShowVLine) << "a disabled box still gives its value";
+             EXPECT_TRUE(app.Session().options.ShowVLine) << "a disabled box still gives its value";
          }},
         {"DEMOMode=True",
          [&] {
-             EXPECT_TRUE(app.options.DEMOMode);
+             EXPECT_TRUE(app.Session().options.DEMOMode);
              EXPECT_FALSE(w().commandBar->userPlayButton->isChecked()) << "the DEMO box waits";
-             EXPECT_FALSE(app.options.UserPlay);
+             EXPECT_FALSE(app.Session().options.UserPlay);
          }},
-        {"UserPlay=True", [&] { EXPECT_TRUE(app.options.UserPlay); }},
+        {"UserPlay=True", [&] { EXPECT_TRUE(app.Session().options.UserPlay); }},
         {"PolMode=True",
          [&] {
-             EXPECT_TRUE(app.polyTimer.isActive());
+             EXPECT_TRUE(app.PolyTimer().isActive());
              EXPECT_EQ(w().drawingArea->cursor().shape(), Qt::CrossCursor);
          }},
-        {"PolMode=False", [&] { EXPECT_FALSE(app.polyTimer.isActive()); }},
+        {"PolMode=False", [&] { EXPECT_FALSE(app.PolyTimer().isActive()); }},
         {"WndMode=1",
          [&] {
-             EXPECT_EQ(app.windowState.WndMode, 1);
+             EXPECT_EQ(app.Window().pages.window.WndMode, 1);
              EXPECT_FALSE(w().pageSelector->isVisible());
          }},
         {"WndAutoHide=2",
          [&] {
-             EXPECT_TRUE(app.windowState.AutoHide);
+             EXPECT_TRUE(app.Window().pages.window.AutoHide);
              EXPECT_EQ(CheckValue(w().titlePanel->autoHideBox), 2);
          }},
         {"TitleDisplay=0", [&] { EXPECT_FALSE(w().titlePanel->TitlePictureShown()); }},
         {"",
          [&] {
-             EXPECT_EQ(app.windowState.WndMode, 0);
+             EXPECT_EQ(app.Window().pages.window.WndMode, 0);
              EXPECT_TRUE(w().pageSelector->isVisible());
              EXPECT_TRUE(w().titlePanel->TitlePictureShown());
-             EXPECT_FALSE(app.windowState.AutoHide);
+             EXPECT_FALSE(app.Window().pages.window.AutoHide);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         Load(std::string("[Setting]\n") + c.file + "\n");
-        EXPECT_FALSE(app.windowState.ApplyingSettings);
+        EXPECT_FALSE(app.Window().pages.window.ApplyingSettings);
         c.check();
     }
 }
@@ -310,10 +314,10 @@ TEST_F(SettingsRig, StrangeValuesGiveAFirstRunsValuesKeyByKey) {
 
 TEST_F(SettingsRig, DebugDisplayIsNeverStored) {
     Load("[Setting]\nDebugDisplay=True\n");
-    EXPECT_FALSE(app.options.DebugDisplay);
+    EXPECT_FALSE(app.Session().options.DebugDisplay);
     EXPECT_FALSE(w().commandBar->debugDisplayBox->isChecked());
     w().commandBar->debugDisplayBox->setChecked(true);
-    ASSERT_TRUE(app.options.DebugDisplay);
+    ASSERT_TRUE(app.Session().options.DebugDisplay);
     EXPECT_EQ(Save().GetString("Setting", "DebugDisplay", kAbsent), kAbsent);
 }
 
@@ -381,15 +385,16 @@ TEST(SettingsAtStart, TheWindowsComeBackAsTheyWereAndTheSizeListSaysSo) {
              << "\nHeight=" << c.drawHeight * 15 << "\n[PlayList]\nLeft=" << playList.left() * 15
              << "\nTop=" << playList.top() * 15 << "\nWidth=" << playList.width() * 15
              << "\nHeight=" << playList.height() * 15 << "\n[Setting]\nWndMode=0\n";
-        Application app;
-        app.settingsFile = dir.Write("zeltrix.ini", file.str());
+        StartOptions start;
+        start.settingsFile = dir.Write("zeltrix.ini", file.str());
+        Application app(std::move(start));
         app.Start(std::string());
-        MainWindow& w = *app.mainWindow;
+        MainWindow& w = app.Window();
         EXPECT_EQ(w.drawingArea->size(), QSize(c.drawWidth, c.drawHeight));
         EXPECT_EQ(w.loadPlayPage->sizeCombo()->currentText(), QString::fromLatin1(c.sizeText));
         EXPECT_EQ(Placed(w), QRect(20, 10, width, c.drawHeight));
         // Not under the main window: where it was.
-        EXPECT_EQ(Placed(*app.playListWindow), playList);
+        EXPECT_EQ(Placed(app.ListWindow()), playList);
     }
 }
 
@@ -409,7 +414,7 @@ TEST_F(SettingsRig, AFileThatCannotBeWrittenStaysAsItWas) {
     const auto folder = dir.path() / "folder.ini";
     std::filesystem::create_directory(folder);
     LoadSettings(target, folder);
-    EXPECT_EQ(app.options.Sleep, 5);
+    EXPECT_EQ(app.Session().options.Sleep, 5);
     EXPECT_FALSE(SaveSettings(target, folder));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
