@@ -2,6 +2,7 @@
 
 #include "app/numeric_entry_filter.h"
 #include "app/option_pages_context.h"
+#include "chart/chart.h"
 #include "config/settings_values.h"
 
 #include <QGridLayout>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace zeltra {
 
@@ -71,7 +74,19 @@ void OtherPage::CreateWidgets() {
     grid->addWidget(nextAfterBox_, 3, 1, 1, 2);
     NextAfterTexts(UiLanguage::English);
 
-    grid->setRowStretch(4, 1);
+    longNoteModeLabel_ = new QLabel(this);
+    longNoteModeLabel_->setObjectName(QStringLiteral("lblLNMode"));
+    grid->addWidget(longNoteModeLabel_, 4, 0);
+    longNoteModeCombo_ = new QComboBox(this);
+    longNoteModeCombo_->setObjectName(QStringLiteral("cmbLNMode"));
+    longNoteModeCombo_->addItems({QString(), QString(), QString()});
+    // The page is narrow: the closed box shows the mode's start, the list shows it whole.
+    longNoteModeCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    longNoteModeCombo_->setMinimumContentsLength(3);
+    grid->addWidget(longNoteModeCombo_, 4, 1, 1, 2);
+    LongNoteModeTexts(UiLanguage::English);
+
+    grid->setRowStretch(5, 1);
     grid->setColumnStretch(2, 1);
 }
 
@@ -87,6 +102,9 @@ void OtherPage::ConnectWidgets() {
             [this] { context_.options.DontStretch = NotClear(noStretchBox_); });
     connect(nextAfterBox_, &QSpinBox::valueChanged, this,
             [this](int seconds) { context_.options.NextAfter = seconds; });
+    // Items 0 to 2 are the modes 1 to 3.
+    connect(longNoteModeCombo_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { context_.options.LongNoteMode = kLongNoteModeLn + index; });
     connect(keyConfigButton_, &QPushButton::clicked, this, [this] {
         if (context_.showKeyConfig)
             context_.showKeyConfig();
@@ -108,12 +126,22 @@ void OtherPage::Load() {
     frequencyCombo_->setEditText(rate + QLatin1Char('x'));
     const QSignalBlocker blockNext(nextAfterBox_);
     nextAfterBox_->setValue(o.NextAfter);
+    const QSignalBlocker blockMode(longNoteModeCombo_);
+    longNoteModeCombo_->setCurrentIndex(
+        std::clamp(o.LongNoteMode, kLongNoteModeLn, kLongNoteModeHcn) - kLongNoteModeLn);
 }
 
 void OtherPage::ApplyStrings(UiLanguage language) {
     noEndWaitBox_->setText(Text(kNoEndWaitBox, language));
     noStretchBox_->setText(Text(kNoStretchBox, language));
     NextAfterTexts(language);
+    LongNoteModeTexts(language);
+}
+
+void OtherPage::LongNoteModeTexts(UiLanguage language) {
+    longNoteModeLabel_->setText(Text(kLongNoteModeLabel, language));
+    for (int i = 0; i < 3; ++i)
+        longNoteModeCombo_->setItemText(i, Text(kLongNoteModeLabel + 1 + i, language));
 }
 
 void OtherPage::NextAfterTexts(UiLanguage language) {

@@ -1,6 +1,7 @@
 #pragma once
 // Settings page 2 (optionFrames (2)): the playback rate, the end-of-play and judgement-display
-// options, the pause before a play list's next entry and the key configuration button.
+// options, the pause before a play list's next entry, how long notes are judged and the key
+// configuration button.
 
 #include "app/string_table.h"
 
@@ -34,12 +35,15 @@ public:
     // the user.
     QSpinBox* nextAfterBox() const { return nextAfterBox_; }
     QLabel* captionLabel(int index) const { return index == 7 ? captionLabel7_ : nullptr; }
+    // LongNoteMode: LN, CN and HCN in that order (a chart's #LNMODE still wins).
+    QComboBox* longNoteModeCombo() const { return longNoteModeCombo_; }
 
 private:
     void CreateWidgets();
     void ConnectWidgets();
     void SpeedChanged();
     void NextAfterTexts(UiLanguage language);
+    void LongNoteModeTexts(UiLanguage language);
 
     OptionPagesContext& context_;
     QLabel* captionLabel7_ = nullptr;
@@ -48,6 +52,8 @@ private:
     QCheckBox* noStretchBox_ = nullptr;
     QPushButton* keyConfigButton_ = nullptr;
     QSpinBox* nextAfterBox_ = nullptr;
+    QLabel* longNoteModeLabel_ = nullptr;
+    QComboBox* longNoteModeCombo_ = nullptr;
 };
 
 } // namespace zeltra

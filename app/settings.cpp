@@ -3,6 +3,7 @@
 #include "app/data_folder.h"
 #include "app/on_screen.h"
 #include "app/option_pages_context.h"
+#include "chart/chart.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -153,6 +154,7 @@ void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
     SetCheckValue(w.otherPage->noStretchBox(), o.DontStretch ? 1 : 0);
     SetCheckValue(w.otherPage->noEndWaitBox(), o.DontWait ? 1 : 0);
     w.otherPage->nextAfterBox()->setValue(o.NextAfter);
+    w.otherPage->longNoteModeCombo()->setCurrentIndex(o.LongNoteMode - kLongNoteModeLn);
 
     // Combo snapping: the value moves up to the entry selected.
     const bool hiSpeedListed = SelectEntry(*w.noteDisplayPage->hiSpeedCombo(), o.HiSpeed);

@@ -109,6 +109,10 @@ constexpr std::array kStrings = std::to_array<ResString>({
     {1422, "Next in ", "次曲 "},
     {1423, " s", " 秒後"},
     {1424, "Next: wait", "次曲: 待つ"},
+    {1425, "Long notes", "ロングノート"},
+    {1426, "LN: hold to the end", "LN: 終点まで押し続ける"},
+    {1427, "CN: the end judged too", "CN: 終点も判定"},
+    {1428, "HCN: gauge falls if let go", "HCN: 離すとゲージ減少"},
     // File dialogs: titles, and the filters whose descriptions are translated.
     {1500, "Open", "開く"},
     {1501, "Save As", "名前を付けて保存"},

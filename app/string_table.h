@@ -52,12 +52,13 @@ std::optional<std::string> LoadResString(int id, UiLanguage language);
 
 // Texts of controls without a tag, by string id.
 enum StringId : int {
-    kListMenu = 1400,     // listMenu, then its four items
-    kAddMenu = 1405,      // addFilesMenu, then its two items
-    kEditMenu = 1408,     // editMenu, then "play" and "delete"
-    kNoEndWaitBox = 1420, // noEndWaitBox
-    kNoStretchBox = 1421, // noStretchBox
-    kNextAfterBox = 1422, // nextAfterBox: its prefix, suffix, and its text for 0
+    kListMenu = 1400,          // listMenu, then its four items
+    kAddMenu = 1405,           // addFilesMenu, then its two items
+    kEditMenu = 1408,          // editMenu, then "play" and "delete"
+    kNoEndWaitBox = 1420,      // noEndWaitBox
+    kNoStretchBox = 1421,      // noStretchBox
+    kNextAfterBox = 1422,      // nextAfterBox: its prefix, suffix, and its text for 0
+    kLongNoteModeLabel = 1425, // the long-note mode's caption, then its three choices
 };
 
 inline std::optional<std::string> Caption(int tag, UiLanguage language) {

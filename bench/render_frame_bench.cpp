@@ -1,5 +1,6 @@
 // DrawFrame at a dense moment: about 200 notes on screen, the BGA, the gauge, a judgement and
-// its combo, with the default skin, at 640 x 480 and 1024 x 1024.
+// its combo, with the default skin, at 640 x 480 and 1024 x 1024. And a chart of 2000 long notes
+// against one of the same notes as taps, half-way through.
 
 #include "chart/chart_loader.h"
 #include "chart/units.h"
@@ -34,6 +35,21 @@ std::string DenseChartText() {
     return text;
 }
 
+// 2000 long notes, 8 lanes x 250 measures, each from the first to the third quarter of its
+// measure; as taps, the same starts on the lanes and nothing on the long-note channels.
+std::string LongNoteChartText(bool longNotes) {
+    static const int kLanes[] = {11, 12, 13, 14, 15, 18, 19, 16};
+    std::string text = "#PLAYER 1\r\n#BPM 150\r\n#BMP01 bga.bmp\r\n#00004:01\r\n";
+    for (int m = 0; m < 250; ++m)
+        for (int lane : kLanes) {
+            char line[64];
+            std::snprintf(line, sizeof line, "#%03d%02d:%s\r\n", m, longNotes ? lane + 40 : lane,
+                          longNotes ? "00010100" : "0001");
+            text += line;
+        }
+    return text;
+}
+
 struct FrameRig {
     Log log;
     std::unique_ptr<Chart> chart = std::make_unique<Chart>();
@@ -54,7 +70,8 @@ struct FrameRig {
     FrameContext context{session, display, layout, sound, message, random};
     FrameRenderer renderer{context};
 
-    FrameRig(int width, int height) {
+    FrameRig(int width, int height, const std::string& chartText = DenseChartText(),
+             double at = kUnitsPerMeasure * 8) {
         options.UserPlay = true;
         options.ShowVLine = true;
         display.SetDrawingAreaSize(width, height);
@@ -65,7 +82,7 @@ struct FrameRig {
         QImage bga(256, 256, QImage::Format_RGB32);
         bga.fill(QColor(40, 90, 160));
         bga.save(QString::fromStdString((dir / "bga.bmp").string()));
-        std::ofstream(dir / "dense.bms", std::ios::binary) << DenseChartText();
+        std::ofstream(dir / "dense.bms", std::ios::binary) << chartText;
 
         RectLoadTarget rect{log, display, layout, *chart, {}};
         const std::string rectPath = ZELTRA_BINARY_DIR "/resources/default.zxr";
@@ -90,7 +107,6 @@ struct FrameRig {
         LoadChart(load, (dir / "dense.bms").string());
         LoadRect(rect, rectPath);
 
-        double at = kUnitsPerMeasure * 8;
         Seek(session, at, true);
         session.clock.BgaBase = 1;
         session.flags.BgaChanged = true;
@@ -121,6 +137,23 @@ void BM_DrawFrameDense(benchmark::State& state) {
 BENCHMARK(BM_DrawFrameDense)
     ->Args({640, 480})
     ->Args({1024, 1024})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// range(0): 1 long notes, 0 the same taps.
+void BM_DrawFrameLongNotes(benchmark::State& state) {
+    FrameRig rig(640, 480, LongNoteChartText(state.range(0) != 0), kUnitsPerMeasure * 125 + 60);
+    for (auto _ : state) {
+        rig.clock.now += 1;
+        rig.session.scores[0].JudgeTick = rig.clock.now;
+        rig.renderer.DrawFrame(rig.session.clock.NextObject);
+    }
+    state.counters["long_notes"] = static_cast<double>(rig.chart->LongNotes.size());
+}
+BENCHMARK(BM_DrawFrameLongNotes)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -40,6 +41,8 @@ struct FrameArgs {
     bool demo = false;
     bool vline = false;
     std::vector<std::string> modes;
+    // Lanes whose key holds the long note under the position: its body is drawn lit.
+    std::vector<int32_t> held;
     RandomChoice random{};
 };
 
@@ -59,6 +62,32 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     width = *w;
     height = *h;
     return true;
+}
+
+bool ParseLanes(const std::string& list, std::vector<int32_t>& lanes) {
+    size_t pos = 0;
+    while (pos <= list.size()) {
+        const size_t comma = std::min(list.find(',', pos), list.size());
+        const auto lane = ParseWhole(list.substr(pos, comma - pos));
+        if (!lane || !IsNoteChannel(*lane))
+            return false;
+        lanes.push_back(*lane);
+        pos = comma + 1;
+    }
+    return true;
+}
+
+// Each lane's long note that its start has reached and its end not yet passed.
+void HoldLongNotes(PlaySession& session, const std::vector<int32_t>& lanes) {
+    const Chart& chart = session.chart;
+    const double pos = session.clock.CurrentPosition;
+    for (size_t n = 0; n < chart.LongNotes.size(); ++n) {
+        const ChartObject& start = chart.Objects[static_cast<size_t>(chart.LongNotes[n].Start)];
+        const ChartObject& end = chart.Objects[static_cast<size_t>(chart.LongNotes[n].End)];
+        if (start.Position <= pos && pos < end.Position &&
+            std::find(lanes.begin(), lanes.end(), start.Channel) != lanes.end())
+            session.lanes.HeldLongNote[LaneIndex(start.Channel)] = static_cast<int32_t>(n);
+    }
 }
 
 bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
@@ -89,6 +118,9 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
             out.demo = true;
         } else if (a == "--vline") {
             out.vline = true;
+        } else if (a == "--held") {
+            if (!hasValue || !ParseLanes(args[++i], out.held))
+                return Fail("--held needs lanes 11 to 29, as 11,16");
         } else if (a == "--random") {
             const auto choice = ParseRandomOption(hasValue ? args[++i] : "");
             if (!choice)
@@ -118,7 +150,7 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
         return Fail(
             "usage: zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] "
             "[--hispeed H] [--user] [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,"
-            "accel,nazo] [--random K|max] OUT.png");
+            "accel,nazo] [--held LANES] [--random K|max] OUT.png");
     out.chart = positional[0];
     out.output = positional[1];
     return true;
@@ -259,6 +291,11 @@ int RunFrame(const std::vector<std::string>& args) {
     clock.now = arrivalMs;
     drawer.real = &renderer;
     StepFrame(session);
+    if (!a.held.empty()) {
+        // Drawn again with the keys held, whatever the play's own step made of them.
+        HoldLongNotes(session, a.held);
+        renderer.DrawFrame(session.clock.NextObject);
+    }
 
     const SurfaceRect view = display.state.ViewRect;
     const QImage frame =

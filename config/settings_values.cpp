@@ -1,5 +1,6 @@
 #include "config/settings_values.h"
 
+#include "chart/chart.h"
 #include "chart/numbers.h"
 #include "chart/text_decode.h"
 #include "chart/text_encode.h"
@@ -166,6 +167,7 @@ SettingsValues ReadSettings(const IniFile& ini) {
     Take(ReadWhole(setting("WndAutoHide", "0"), 0, 2), values.WndAutoHide);
     values.LastFolder = setting("LastFolder");
     Take(ReadWhole(setting("NextAfter", "0"), 0, kLongestNextAfter), o.NextAfter);
+    Take(ReadWhole(setting("LNMode", "1"), kLongNoteModeLn, kLongNoteModeHcn), o.LongNoteMode);
     return values;
 }
 
@@ -195,6 +197,7 @@ void WriteSettings(const SettingsValues& values, IniFile& ini) {
         values.LastFolder.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos)
         ini.SetString(kSetting, "LastFolder", values.LastFolder);
     ini.SetString(kSetting, "NextAfter", std::to_string(o.NextAfter));
+    ini.SetString(kSetting, "LNMode", std::to_string(o.LongNoteMode));
 }
 
 } // namespace zeltra

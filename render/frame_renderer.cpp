@@ -1,6 +1,7 @@
 #include "render/frame_renderer.h"
 
 #include "chart/numbers.h"
+#include "render/long_note_drawing.h"
 #include "render/overlay_renderer.h"
 #include "render/playfield.h"
 #include "render/sound_grid.h"
@@ -56,6 +57,7 @@ void FrameRenderer::DrawFrame(int32_t startIndex) {
             if (o.ShowGauge)
                 DrawGauge(f_);
         }
+        DrawLongNotes(f_);
         DrawObjects(f_, scanStart);
         if (o.ShowRec)
             DrawRecordedPresses(f_);

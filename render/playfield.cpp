@@ -16,19 +16,6 @@ float HiSpeed(const FrameContext& f) {
     return f.session.options.HiSpeed;
 }
 
-// The top of the frame as a position: objects at or beyond it are not on screen.
-float TopPosition(const FrameContext& f) {
-    return static_cast<float>(f.H() / HiSpeed(f) + Pos(f));
-}
-
-const LaneEntry& Lane(const FrameContext& f, int key) {
-    return f.layout.LaneLayout[static_cast<size_t>(key & 0xFF)];
-}
-
-size_t SpriteOf(const FrameContext& f, int key) {
-    return static_cast<size_t>(Lane(f, key).ObjIndex & 0xFF);
-}
-
 void DrawSprite(FrameContext& f, int key, const SurfaceRect& rect) {
     f.display.BackSurface->Blt(rect, f.display.SkinSurface.get(),
                                f.layout.ObjSource[SpriteOf(f, key)], true);
@@ -42,6 +29,18 @@ void DrawAt(FrameContext& f, int key, int32_t y, bool note, bool useStretch = tr
 }
 
 } // namespace
+
+const LaneEntry& Lane(const FrameContext& f, int key) {
+    return f.layout.LaneLayout[static_cast<size_t>(key & 0xFF)];
+}
+
+size_t SpriteOf(const FrameContext& f, int key) {
+    return static_cast<size_t>(Lane(f, key).ObjIndex & 0xFF);
+}
+
+float TopPosition(const FrameContext& f) {
+    return static_cast<float>(f.H() / HiSpeed(f) + Pos(f));
+}
 
 int32_t ScreenY(const FrameContext& f, double position) {
     return ToWhole32Clamped(f.H() + (Pos(f) - position) * HiSpeed(f));
@@ -58,18 +57,26 @@ bool PlaceItem(FrameContext& f, int32_t& y, bool note) {
         if (o.Sudden && h - y > 124)
             return false;
     }
-    if (h == 0)
-        return true;
-    if (o.Accel)
-        y = ToWhole32Clamped(double(y) * y / h);
-    if (o.Nazo) {
-        f.Stretch = ToWhole32Clamped(12.0 * y / h - 12.0);
-        // The product is taken in 32-bit integers, wrapping like the original arithmetic.
-        const int32_t product =
-            static_cast<int32_t>(2u * static_cast<uint32_t>(h - y) * static_cast<uint32_t>(y));
-        y = ToWhole32Clamped(h - double(product) / h);
-    }
+    ApplyAccel(f, y);
+    ApplyNazo(f, y);
     return true;
+}
+
+void ApplyAccel(const FrameContext& f, int32_t& y) {
+    const int32_t h = f.H();
+    if (h != 0 && f.session.options.Accel)
+        y = ToWhole32Clamped(double(y) * y / h);
+}
+
+void ApplyNazo(FrameContext& f, int32_t& y) {
+    const int32_t h = f.H();
+    if (h == 0 || !f.session.options.Nazo)
+        return;
+    f.Stretch = ToWhole32Clamped(12.0 * y / h - 12.0);
+    // The product is taken in 32-bit integers, wrapping like the original arithmetic.
+    const int32_t product =
+        static_cast<int32_t>(2u * static_cast<uint32_t>(h - y) * static_cast<uint32_t>(y));
+    y = ToWhole32Clamped(h - double(product) / h);
 }
 
 SurfaceRect ItemRect(const FrameContext& f, int key, int32_t y, int32_t stretch) {

@@ -10,9 +10,20 @@ namespace zeltra {
 // (y = H) when play reaches it.
 int32_t ScreenY(const FrameContext& f, double position);
 
+// The top of the frame as a position: objects at or beyond it are not on screen.
+float TopPosition(const FrameContext& f);
+
+const LaneEntry& Lane(const FrameContext& f, int key);
+// The note sprite of lane key `key`.
+size_t SpriteOf(const FrameContext& f, int key);
+
 // The display modes applied to one item's y; false when a visibility mode hides it. `note` marks
 // the items Hidden, Sudden and Stealth apply to. May set f.Stretch (Nazo).
 bool PlaceItem(FrameContext& f, int32_t& y, bool note);
+// Its moving steps alone, in the order PlaceItem takes them: Accel, then Nazo (which sets
+// f.Stretch).
+void ApplyAccel(const FrameContext& f, int32_t& y);
+void ApplyNazo(FrameContext& f, int32_t& y);
 
 // The rectangle of lane key `key`'s sprite for a placed y, with the current Stretch.
 SurfaceRect ItemRect(const FrameContext& f, int key, int32_t y, int32_t stretch);

@@ -122,6 +122,17 @@ bool ApplyObj(std::string_view line, RectLayout& layout, Fields f) {
     return f.clamped();
 }
 
+// "LNBODYk", "LNHELDk", "LNTAILk": the lane kind in column 8
+// (1 white, 2 blue, 3 turntable), the fields from column 10.
+bool ApplyLongNotePicture(std::string_view line, RectLayout& layout,
+                          LayoutRect LongNotePictures::*picture, Fields f) {
+    const int32_t kind = ToWhole32Clamped(LeadingNumber(Slice(line, 7, 1)));
+    if (kind < 1 || kind > static_cast<int32_t>(kLongNoteLaneKinds))
+        return false;
+    f.SetRect(layout.LongNoteSource[static_cast<size_t>(kind - 1)].*picture);
+    return f.clamped();
+}
+
 bool ApplyFGreat(RectLayout& layout, Fields f) {
     if (f[4]) {
         // A sane cap: the frames lie below each other in one skin image.
@@ -190,10 +201,37 @@ RecordResult ApplyRecord(std::string_view line, RectLayout& layout,
         return {true, ApplyFGreat(layout, Fields(line, 9))};
     if (kind == "NUM")
         return {true, ApplyDigits(layout, Fields(line, 6))};
+    if (kind == "LNB")
+        return {true,
+                ApplyLongNotePicture(line, layout, &LongNotePictures::Body, Fields(line, 10))};
+    if (kind == "LNH")
+        return {true,
+                ApplyLongNotePicture(line, layout, &LongNotePictures::HeldBody, Fields(line, 10))};
+    if (kind == "LNT")
+        return {true,
+                ApplyLongNotePicture(line, layout, &LongNotePictures::Tail, Fields(line, 10))};
     return {};
 }
 
 } // namespace
+
+LongNoteLaneKind LongNoteLaneKindOf(int32_t channel) {
+    switch (channel % 10) {
+    case 1:
+    case 3:
+    case 5:
+    case 9:
+        return LongNoteLaneKind::White;
+    case 2:
+    case 4:
+    case 8:
+        return LongNoteLaneKind::Blue;
+    case 6:
+        return LongNoteLaneKind::Turntable;
+    default:
+        return LongNoteLaneKind::None;
+    }
+}
 
 int ApplyRectRecords(std::string_view text, RectLayout& layout, const RectFileActions& actions) {
     int records = 0;

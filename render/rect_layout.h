@@ -29,6 +29,21 @@ struct SpriteSize {
     bool operator==(const SpriteSize&) const = default;
 };
 
+// The pictures of a long note on one kind of lane; an empty rectangle where the Rect file gives
+// none (the body then takes the lane's note picture, stretched).
+struct LongNotePictures {
+    LayoutRect Body;
+    LayoutRect HeldBody; // while the lane's key holds the note
+    LayoutRect Tail;
+    bool operator==(const LongNotePictures&) const = default;
+};
+
+// Lane kinds of the long-note pictures: white keys (lanes x1, x3, x5, x9), blue keys (x2, x4,
+// x8) and the turntable (x6). Channels 17 and 27 have none.
+enum class LongNoteLaneKind { White, Blue, Turntable, None };
+LongNoteLaneKind LongNoteLaneKindOf(int32_t channel);
+inline constexpr size_t kLongNoteLaneKinds = 3;
+
 struct BgaPlacement {
     int32_t X = 0;
     int32_t Y = 0;
@@ -42,6 +57,9 @@ struct RectLayout {
     std::array<LaneEntry, 256> LaneLayout{};
     std::array<LayoutRect, 256> ObjSource{};
     std::array<SpriteSize, 256> ObjSize{};
+    // By LongNoteLaneKind; reset at the start of every load, since they address that file's
+    // skin image.
+    std::array<LongNotePictures, kLongNoteLaneKinds> LongNoteSource{};
     std::array<LayoutRect, 4> JudgeSource{}; // POOR, BAD, GOOD, GREAT
     std::array<int32_t, 5> JudgeWidth{};     // [4] is FGREAT
     std::array<int32_t, 5> JudgeHeight{};

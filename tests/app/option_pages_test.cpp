@@ -3,6 +3,7 @@
 #include "app/option_pages_context.h"
 #include "app/other_page.h"
 #include "app/page_selector.h"
+#include "chart/chart.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -205,9 +206,9 @@ TEST_F(OptionPagesTest, TheOtherPagesFixedBoxesSpeakTheInterfaceLanguageAndFit) 
         next.setValue(60);
         EXPECT_EQ(next.text(), QString::fromUtf8(c.nextAfter));
         otherPage->layout()->activate();
-        for (QWidget* control :
-             std::initializer_list<QWidget*>{otherPage->noEndWaitBox(), otherPage->noStretchBox(),
-                                             &next, otherPage->keyConfigButton()}) {
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 otherPage->noEndWaitBox(), otherPage->noStretchBox(), &next,
+                 otherPage->keyConfigButton(), otherPage->longNoteModeCombo()}) {
             EXPECT_TRUE(otherPage->rect().contains(control->geometry()))
                 << control->objectName().toStdString();
             EXPECT_GE(control->width(), control->sizeHint().width())
@@ -298,6 +299,8 @@ TEST_F(OptionPagesTest, OnlyTheGuardedHandlersWaitWhileSettingsAreApplied) {
          [&] { return options.DontStretch; }},
         {"spnNextAfter", false, [&] { otherPage->nextAfterBox()->setValue(4); },
          [&] { return options.NextAfter == 4; }},
+        {"cmbLNMode", false, [&] { otherPage->longNoteModeCombo()->setCurrentIndex(1); },
+         [&] { return options.LongNoteMode == kLongNoteModeCn; }},
         {"cmbHispeed", false, [&] { noteDisplayPage->hiSpeedCombo()->setEditText("3x"); },
          [&] { return options.HiSpeed == 3.0f; }},
         {"cmbSleep", false, [&] { loadPlayPage->sleepCombo()->setEditText("7"); },
@@ -556,6 +559,7 @@ TEST_F(OptionPagesTest, LoadShowsTheFieldsWithoutRunningHandlers) {
     options.Rect = "wide.zxr";
     options.DontStretch = true;
     options.NextAfter = 9;
+    options.LongNoteMode = kLongNoteModeHcn;
     const PlayOptions before = options;
     loadPlayPage->Load();
     noteDisplayPage->Load();
@@ -575,6 +579,7 @@ TEST_F(OptionPagesTest, LoadShowsTheFieldsWithoutRunningHandlers) {
     EXPECT_FALSE(otherPage->noEndWaitBox()->isChecked());
     EXPECT_TRUE(otherPage->noStretchBox()->isChecked());
     EXPECT_EQ(otherPage->nextAfterBox()->value(), 9);
+    EXPECT_EQ(otherPage->longNoteModeCombo()->currentIndex(), 2);
     EXPECT_EQ(rectCalls, 0);
     EXPECT_TRUE(speeds.empty());
     EXPECT_EQ(options.Sleep, before.Sleep);

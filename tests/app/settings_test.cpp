@@ -123,6 +123,7 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
                              "ShowGlid=True\r\nHiSpeed=0.75\r\nRealHiSpeed=1.75\r\nPolMode=True\r\n"
                              "Rect=beside.zxr\r\nShowGauge=False\r\nDontStretch=True\r\n"
                              "DontWait=True\r\nWndMode=1\r\nWndAutoHide=1\r\nNextAfter=7\r\n"
+                             "LNMode=2\r\n"
                              "[NoteSetting]\r\nHidden=True\r\nSudden=False\r\nStealth=True\r\n"
                              "Reverse=True\r\nAccel=False\r\nNazo=True\r\n";
     Load(file);
@@ -157,6 +158,8 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
     EXPECT_TRUE(w().otherPage->noStretchBox()->isChecked());
     EXPECT_EQ(w().otherPage->nextAfterBox()->value(), 7);
     EXPECT_EQ(app.Session().options.NextAfter, 7);
+    EXPECT_EQ(w().otherPage->longNoteModeCombo()->currentIndex(), 1);
+    EXPECT_EQ(app.Session().options.LongNoteMode, 2);
     EXPECT_FALSE(w().titlePanel->TitlePictureShown());
     EXPECT_TRUE(w().titlePanel->windowSizeButtons[1]->isChecked());
     EXPECT_TRUE(app.Window().pages.window.AutoHide);

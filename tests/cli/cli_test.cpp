@@ -351,26 +351,20 @@ TEST(Cli, RenderPutsEachSoundOnItsSample) {
     EXPECT_EQ(RunCli("render " + Quote(chart) + " /nonexistent/dir/x.wav").exitCode, 1);
 }
 
-// Whole frames of the demo chart with the default skin, compared pixel for pixel with the
-// pictures kept in tests/fixtures/golden. A mismatch leaves NAME.actual.png beside the golden
-// picture to look at (and to copy over it when the change is intended).
-TEST(Cli, FramesMatchTheirGoldenPictures) {
-    const std::string demo = std::string(ZELTRA_BINARY_DIR) + "/resources/demo/demo.bme";
+// Whole frames with the default skin, compared pixel for pixel with the pictures kept in
+// tests/fixtures/golden. A mismatch leaves NAME.actual.png beside the golden picture to look at
+// (and to copy over it when the change is intended).
+struct GoldenFrame {
+    const char* name;
+    const char* args;
+};
+
+void ExpectGoldenFrames(const std::string& chart, const std::vector<GoldenFrame>& cases) {
     const std::string golden = std::string(ZELTRA_SOURCE_DIR) + "/tests/fixtures/golden/";
-    struct Case {
-        const char* name;
-        const char* args;
-    };
-    const Case cases[] = {
-        {"demo_2100_demo", "--at 2100 --demo --vline"},
-        {"demo_3500_beside",
-         "--at 3500 --demo --vline --rect " ZELTRA_BINARY_DIR "/resources/beside.zxr"},
-        {"demo_1200_reverse", "--at 1200 --user --modes reverse,sudden --hispeed 1.5"},
-    };
     test::TempDir dir;
-    for (const Case& c : cases) {
+    for (const GoldenFrame& c : cases) {
         const std::string out = (dir.path() / (std::string(c.name) + ".png")).string();
-        const CliRun run = RunCli("frame " + Quote(demo) + " " + c.args + " " + Quote(out));
+        const CliRun run = RunCli("frame " + Quote(chart) + " " + c.args + " " + Quote(out));
         ASSERT_EQ(run.exitCode, 0) << c.name << "\n" << run.out;
         const QImage actual(QString::fromStdString(out));
         const QImage expected(QString::fromStdString(golden + c.name + ".png"));
@@ -383,12 +377,43 @@ TEST(Cli, FramesMatchTheirGoldenPictures) {
     }
 }
 
+TEST(Cli, FramesMatchTheirGoldenPictures) {
+    ExpectGoldenFrames(
+        std::string(ZELTRA_BINARY_DIR) + "/resources/demo/demo.bme",
+        {
+            {"demo_2100_demo", "--at 2100 --demo --vline"},
+            {"demo_3500_beside",
+             "--at 3500 --demo --vline --rect " ZELTRA_BINARY_DIR "/resources/beside.zxr"},
+            {"demo_1200_reverse", "--at 1200 --user --modes reverse,sudden --hispeed 1.5"},
+        });
+}
+
+// Long notes on white and blue keys and the turntable, some across the bar line at 384, one
+// started before the frame and one ending after its top, between taps.
+TEST(Cli, LongNoteFramesMatchTheirGoldenPictures) {
+    test::TempDir dir;
+    const std::string chart = dir.Write("ln.bms", "#PLAYER 1\r\n#BPM 120\r\n"
+                                                  "#00111:01\r\n#00114:01010101\r\n"
+                                                  "#00151:0001\r\n#00251:0001\r\n"
+                                                  "#00152:01000001\r\n"
+                                                  "#00153:0101\r\n#00253:00010001\r\n"
+                                                  "#00156:01\r\n#00256:000001\r\n"
+                                                  "#00255:0101\r\n#00219:01010101\r\n"
+                                                  "#00358:01\r\n#00458:01\r\n");
+    ExpectGoldenFrames(chart, {
+                                  {"ln_240", "--at 240 --vline"},
+                                  {"ln_240_sudden", "--at 240 --vline --modes sudden"},
+                                  {"ln_300_held", "--at 300 --vline --held 11,12,16"},
+                              });
+}
+
 TEST(Cli, FrameRejectsBadArguments) {
     const std::string demo = Quote(std::string(ZELTRA_BINARY_DIR) + "/resources/demo/demo.bme");
     for (const std::string& args :
          {std::string("frame ") + demo + " out.png", "frame " + demo + " --at -5 out.png",
           "frame " + demo + " --at 10 --size 10x10 out.png",
-          "frame " + demo + " --at 10 --modes upside out.png"})
+          "frame " + demo + " --at 10 --modes upside out.png",
+          "frame " + demo + " --at 10 --held 11,30 out.png"})
         EXPECT_EQ(RunCli(args).exitCode, 64) << args;
     EXPECT_EQ(RunCli("frame " + demo + " --at 999999 /tmp/zeltra-never.png").exitCode, 1);
 }

@@ -68,6 +68,10 @@ TEST(SettingsValues, EachKeyConvertsOrFallsBackToItsDefault) {
         {"Setting", "NextAfter", "5", "5"},
         {"Setting", "NextAfter", "61", "0"}, // longer than a player waits
         {"Setting", "NextAfter", "-1", "0"},
+        {"Setting", "LNMode", "2", "2"},
+        {"Setting", "LNMode", "3", "3"},
+        {"Setting", "LNMode", "4", "1"}, // no such mode: LN
+        {"Setting", "LNMode", "cn", "1"},
         {"NoteSetting", "Reverse", "True", "True"},
         {"NoteSetting", "Accel", "True", "True"},
         {"MainForm", "WindowState", "2", "2"},

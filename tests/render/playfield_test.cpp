@@ -3,6 +3,8 @@
 
 #include "render/playfield.h"
 
+#include "render/long_note_drawing.h"
+
 #include "engine/headless_ports.h"
 #include "render/rgb_colour.h"
 #include "tests/support/chart_fixture.h"
@@ -14,6 +16,9 @@ namespace {
 
 const int32_t kNoteColour = Rgb(255, 255, 255);
 const int32_t kBarColour = Rgb(0, 255, 0);
+const int32_t kBodyColour = Rgb(0, 0, 255);
+const int32_t kHeldColour = Rgb(255, 0, 0);
+const int32_t kTailColour = Rgb(255, 255, 0);
 
 class FixedRandom final : public RandomSource {
 public:
@@ -36,6 +41,11 @@ struct PlayfieldFixture : ::testing::Test {
         layout.LaneLayout[21] = {1, 400, 0};
         layout.LaneLayout[10] = {2, 100, 0};
         layout.LaneLayout[20] = {2, 400, 0};
+        // Long notes of white lanes: a blue body, a red held body and a 4-row yellow tail.
+        display.SkinSurface->ColorFill({0, 20, 20, 24}, kBodyColour);
+        display.SkinSurface->ColorFill({0, 30, 20, 34}, kHeldColour);
+        display.SkinSurface->ColorFill({0, 40, 20, 44}, kTailColour);
+        layout.LongNoteSource[0] = {{0, 20, 20, 24}, {0, 30, 20, 34}, {0, 40, 20, 44}};
     }
 
     void Load(const std::string& text) {
@@ -156,6 +166,73 @@ TEST_F(PlayfieldFixture, ANotePartlyAboveTheTopIsNotDrawn) {
     EXPECT_EQ(Rows(110, kNoteColour), (std::pair<int, int>{-1, -1}));
     DrawAt(192 - 472); // y = 8: exactly on screen
     EXPECT_EQ(Rows(110, kNoteColour), (std::pair<int, int>{0, 7}));
+}
+
+// A long note on lane 11 from 192 to 288 (one half measure): at position p its head is at
+// y = 288 + p, its tail at 192 + p.
+const char kLongNoteChart[] = "#BPM 120\r\n#00151:0101\r\n#00411:01\r\n";
+
+TEST_F(PlayfieldFixture, ALongNoteBodyFollowsTheNotesRules) {
+    struct Case {
+        const char* name;
+        bool PlayOptions::*mode; // nullptr: none
+        double position;
+        std::pair<int, int> body; // rows of the body's colour in the lane, {-1, -1} for none
+        std::pair<int, int> tail;
+    };
+    const std::pair<int, int> none{-1, -1};
+    const Case cases[] = {
+        {"plain", nullptr, 0, {192, 287}, {188, 191}},
+        {"head passed: from the line up", nullptr, 250, {442, 479}, {438, 441}},
+        {"sudden cuts the far part", &PlayOptions::Sudden, 100, {356, 387}, none},
+        {"hidden cuts the near part", &PlayOptions::Hidden, 100, {292, 359}, {288, 291}},
+        {"stealth", &PlayOptions::Stealth, 100, none, none},
+        {"reverse", &PlayOptions::Reverse, 100, {92, 187}, {188, 191}},
+        {"accel moves both ends", &PlayOptions::Accel, 100, {178, 313}, {174, 177}},
+        {"nazo: up to half height", &PlayOptions::Nazo, 0, {240, 245}, {246, 249}},
+        {"wholly passed", nullptr, 300, none, none},
+    };
+    for (const Case& c : cases) {
+        options = PlayOptions{};
+        if (c.mode)
+            options.*c.mode = true;
+        Load(kLongNoteChart);
+        ASSERT_EQ(chart.chart->LongNotes.size(), 1u);
+        session->clock.CurrentPosition = c.position;
+        display.BackSurface->ColorFill(display.BackSurface->Bounds(), 0);
+        context->Stretch = 0;
+        DrawLongNotes(*context);
+        EXPECT_EQ(Rows(110, kBodyColour), c.body) << c.name;
+        EXPECT_EQ(Rows(110, kTailColour), c.tail) << c.name;
+    }
+}
+
+TEST_F(PlayfieldFixture, AHeldBodyIsLitAndAFileWithoutPicturesStretchesTheNote) {
+    Load(kLongNoteChart);
+    session->clock.CurrentPosition = 250;
+    session->lanes.HeldLongNote[LaneIndex(11)] = 0;
+    DrawLongNotes(*context);
+    EXPECT_EQ(Rows(110, kHeldColour), (std::pair<int, int>{442, 479}));
+    EXPECT_EQ(Rows(110, kBodyColour), (std::pair<int, int>{-1, -1}));
+
+    layout.LongNoteSource = {};
+    display.BackSurface->ColorFill(display.BackSurface->Bounds(), 0);
+    session->clock.CurrentPosition = 0;
+    DrawLongNotes(*context);
+    EXPECT_EQ(Rows(110, kNoteColour), (std::pair<int, int>{192, 287}));
+    EXPECT_EQ(Rows(110, kTailColour), (std::pair<int, int>{-1, -1}));
+}
+
+// Many notes on another lane push the long note's start far behind the frame's object scan.
+TEST_F(PlayfieldFixture, ALongNoteStartedLongAgoIsDrawnWhileItsEndIsAhead) {
+    std::string text = "#BPM 120\r\n#00151:01\r\n#01051:01\r\n";
+    for (int m = 1; m < 10; ++m)
+        text += "#00" + std::to_string(m) + "13:0101010101010101\r\n";
+    Load(text);
+    session->clock.CurrentPosition = 192 * 8;
+    display.BackSurface->ColorFill(display.BackSurface->Bounds(), 0);
+    DrawLongNotes(*context);
+    EXPECT_EQ(Rows(110, kBodyColour), (std::pair<int, int>{96, 479}));
 }
 
 } // namespace

@@ -74,6 +74,30 @@ TEST_F(RectFixture, ReadsEveryRecordKindInAnyCase) {
     EXPECT_FALSE(display.state.ModeSwitching);
 }
 
+TEST_F(RectFixture, LongNotePicturesPerLaneKindAndAFileWithoutThemHasNone) {
+    Load("a.zxr", "#LNBODY1 0,60,23,4\r\n"
+                  "#lnheld2 24,60,19,4\r\n"
+                  "#LNTAIL3 44,70,41,6\r\n"
+                  "#LNBODY7 0,0,9,9\r\n"); // no such lane kind
+    EXPECT_EQ(layout.LongNoteSource[0], (LongNotePictures{{0, 60, 23, 64}, {}, {}}));
+    EXPECT_EQ(layout.LongNoteSource[1], (LongNotePictures{{}, {24, 60, 43, 64}, {}}));
+    EXPECT_EQ(layout.LongNoteSource[2], (LongNotePictures{{}, {}, {44, 70, 85, 76}}));
+    // Another skin image: the pictures of the file before would point into the wrong one.
+    Load("b.zxr", "#OBJ01 0,0,23,6\r\n");
+    EXPECT_EQ(layout.LongNoteSource, (std::array<LongNotePictures, kLongNoteLaneKinds>{}));
+}
+
+TEST(LongNoteLaneKind, ByTheLanesKey) {
+    const std::pair<int32_t, LongNoteLaneKind> cases[] = {
+        {11, LongNoteLaneKind::White},     {12, LongNoteLaneKind::Blue},
+        {16, LongNoteLaneKind::Turntable}, {17, LongNoteLaneKind::None},
+        {18, LongNoteLaneKind::Blue},      {29, LongNoteLaneKind::White},
+        {26, LongNoteLaneKind::Turntable},
+    };
+    for (const auto& [channel, kind] : cases)
+        EXPECT_EQ(LongNoteLaneKindOf(channel), kind) << channel;
+}
+
 TEST_F(RectFixture, AFileWithoutRecordsIsNamedInTheLog) {
     const struct {
         std::string text;

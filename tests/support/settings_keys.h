@@ -19,7 +19,8 @@ inline const std::vector<std::pair<std::string, std::string>>& LayoutKeys() {
               "ShowBGA",      "PlaySound",   "PlayKeySound", "UserPlay",    "UserRec",
               "ShowRec",      "PlayRec",     "DEMOMode",     "ShowVLine",   "ShowGlid",
               "HiSpeed",      "RealHiSpeed", "PolMode",      "Rect",        "ShowGauge",
-              "DontStretch",  "DontWait",    "WndMode",      "WndAutoHide", "NextAfter"})
+              "DontStretch",  "DontWait",    "WndMode",      "WndAutoHide", "NextAfter",
+              "LNMode"})
             list.emplace_back("Setting", key);
         for (const char* key : {"Hidden", "Sudden", "Stealth", "Reverse", "Accel", "Nazo"})
             list.emplace_back("NoteSetting", key);

@@ -174,6 +174,14 @@ constexpr Box kPedalNote{86, 0, 41, 6};
 // The bar line of one side: as wide as the side's lanes together.
 constexpr Box kBarLine{0, 8, 183, 1};
 
+// Long notes per lane kind (white key, blue key, turntable), each as wide as its note: the
+// body (stretched over the note's length, so every row is alike), the body while held, and
+// the tail.
+constexpr int kLongNoteKinds = 3;
+constexpr Box kLongNoteBody[kLongNoteKinds] = {{0, 52, 23, 4}, {24, 52, 19, 4}, {44, 52, 41, 4}};
+constexpr Box kLongNoteHeld[kLongNoteKinds] = {{0, 58, 23, 4}, {24, 58, 19, 4}, {44, 58, 41, 4}};
+constexpr Box kLongNoteTail[kLongNoteKinds] = {{0, 64, 23, 6}, {24, 64, 19, 6}, {44, 64, 41, 6}};
+
 // Judgements: the word's outline covers rows 0 to 13, rows 14 and 15 stay clear.
 constexpr Box kPoor{0, 12, 54, 16};
 constexpr Box kBad{58, 12, 42, 16};
@@ -281,6 +289,36 @@ void DrawPedalNote(Image& image, const Box& b) {
             const bool border = row == 0 || row == b.h - 1 || col == 1 || col == b.w - 2;
             image.Set(b.x + col, b.y + row, border ? outline : inside);
         }
+    }
+}
+
+// A body row: the note's colour dimmed, darker towards its sides, the border columns left clear
+// as the notes leave theirs.
+void DrawLongNoteBody(Image& image, const Box& b, Rgb colour, double brightness) {
+    for (int col = 1; col < b.w - 1; ++col) {
+        const double fromCentre = std::fabs(col - (b.w - 1) / 2.0) / ((b.w - 1) / 2.0);
+        const Rgb c = Mix(colour, {0, 0, 0}, 1.0 - brightness * (1.0 - 0.45 * fromCentre));
+        for (int row = 0; row < b.h; ++row)
+            image.Set(b.x + col, b.y + row, c);
+    }
+}
+
+void DrawLongNotes(Image& image) {
+    struct Colours {
+        Rgb highlight, body, shade, edge;
+    };
+    const Colours kinds[kLongNoteKinds] = {
+        {{255, 255, 255}, {222, 222, 230}, {170, 170, 185}, {110, 110, 130}},
+        {{170, 205, 255}, {60, 125, 255}, {35, 85, 205}, {20, 50, 145}},
+        {{255, 205, 165}, {255, 90, 40}, {210, 60, 20}, {145, 30, 10}},
+    };
+    for (int k = 0; k < kLongNoteKinds; ++k) {
+        const Colours& c = kinds[k];
+        DrawLongNoteBody(image, kLongNoteBody[k], c.body, 0.45);
+        // Held: lit up towards white.
+        DrawLongNoteBody(image, kLongNoteHeld[k], Mix(c.highlight, {255, 255, 255}, 0.3), 1.0);
+        // The tail: a note with the shade on top, so that it reads as the body's end.
+        DrawNote(image, kLongNoteTail[k], c.edge, c.body, c.body, c.highlight);
     }
 }
 
@@ -434,6 +472,7 @@ int main(int argc, char** argv) {
     DrawNote(image, kTurntableNote, {255, 205, 165}, {255, 90, 40}, {210, 60, 20}, {145, 30, 10});
     DrawPedalNote(image, kPedalNote);
     DrawBarLine(image, kBarLine);
+    DrawLongNotes(image);
     DrawJudgements(image);
     DrawDigits(image);
     if (!WriteBmp(argv[1], image)) {
