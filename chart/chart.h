@@ -160,6 +160,9 @@ struct Chart {
     // or ends (-1 for none); paired once the objects are sorted.
     std::vector<LongNote> LongNotes;
     std::vector<int32_t> LongNoteOf;
+    // Per LongNotes entry: the furthest end position of it and every entry before it, so a
+    // frame finds the first long note still ahead of a position without walking them all.
+    std::vector<double> LongNoteReach;
     // #LNMODE as the chart wrote it (kLongNoteModeLn, Cn or Hcn); 0 when it wrote none and the
     // player's choice applies.
     int32_t LongNoteModeWritten = 0;

@@ -256,6 +256,7 @@ void ResetChart(Chart& chart) {
     chart.Objects.clear();
     chart.LongNotes.clear();
     chart.LongNoteOf.clear();
+    chart.LongNoteReach.clear();
     chart.LongNoteModeWritten = 0;
     chart.Timeline = TempoMap();
     chart.KeySoundChanges.clear();

@@ -1,6 +1,7 @@
 #include "chart/long_notes.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zeltra {
 
@@ -80,9 +81,14 @@ void PairLongNotes(Chart& chart) {
     }
     std::sort(chart.LongNotes.begin(), chart.LongNotes.end(),
               [](const LongNote& a, const LongNote& b) { return a.Start < b.Start; });
+    chart.LongNoteReach.clear();
+    double reach = -std::numeric_limits<double>::infinity();
     for (size_t n = 0; n < chart.LongNotes.size(); ++n) {
-        chart.LongNoteOf[static_cast<size_t>(chart.LongNotes[n].Start)] = static_cast<int32_t>(n);
-        chart.LongNoteOf[static_cast<size_t>(chart.LongNotes[n].End)] = static_cast<int32_t>(n);
+        const LongNote& note = chart.LongNotes[n];
+        chart.LongNoteOf[static_cast<size_t>(note.Start)] = static_cast<int32_t>(n);
+        chart.LongNoteOf[static_cast<size_t>(note.End)] = static_cast<int32_t>(n);
+        reach = std::max(reach, chart.Objects[static_cast<size_t>(note.End)].Position);
+        chart.LongNoteReach.push_back(reach);
     }
 }
 

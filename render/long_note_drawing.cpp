@@ -1,5 +1,6 @@
 #include "render/long_note_drawing.h"
 
+#include "chart/units.h"
 #include "render/playfield.h"
 
 #include <algorithm>
@@ -98,7 +99,13 @@ void DrawLongNotes(FrameContext& f) {
     const float top = TopPosition(f);
     // The frame's own stretch (the measure pulse); Nazo changes it per item.
     const int32_t frameStretch = f.Stretch;
-    for (size_t n = 0; n < chart.LongNotes.size(); ++n) {
+    // Long notes that ended well behind the play cannot reach the field, whatever the mode
+    // does to the rows ahead of the line: start from the first whose reach is not that far.
+    const double behind = f.session.clock.CurrentPosition - 4.0 * kUnitsPerMeasure;
+    const size_t first = static_cast<size_t>(
+        std::lower_bound(chart.LongNoteReach.begin(), chart.LongNoteReach.end(), behind) -
+        chart.LongNoteReach.begin());
+    for (size_t n = first; n < chart.LongNotes.size(); ++n) {
         const LongNote& note = chart.LongNotes[n];
         if (note.Start < 0 || note.Start >= count || note.End < 0 || note.End >= count)
             continue;
