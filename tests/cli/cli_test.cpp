@@ -310,7 +310,9 @@ TEST(Cli, SimulatePressesHoldLongNotesAndJudgeTheirEndsByTheMode) {
           "\"lane\":14,\"judgement\":\"Poor\",\"distance\":48,\"pressMs\":null,\"endMs\":3000,"
           "\"endJudgement\":null}",
           // Six notes: the early release turned its fGreat into a Poor.
-          "{\"FGreat\":4,\"Great\":0,\"Good\":0,\"Bad\":0,\"Poor\":2,"}},
+          "{\"FGreat\":4,\"Great\":0,\"Good\":0,\"Bad\":0,\"Poor\":2,",
+          // The score log counts the notes as the mode does.
+          "120\\t6\\t0\""}},
         {"CN",
          "",
          "cn",
@@ -325,7 +327,7 @@ TEST(Cli, SimulatePressesHoldLongNotesAndJudgeTheirEndsByTheMode) {
           "\"lane\":14,\"judgement\":\"Poor\",\"distance\":48,\"pressMs\":null,\"endMs\":3000,"
           "\"endJudgement\":\"Poor\",\"endDistance\":48,\"releaseMs\":null}",
           // Eleven judgements: each long note counts twice.
-          "{\"FGreat\":6,\"Great\":1,\"Good\":0,\"Bad\":0,\"Poor\":4,"}},
+          "{\"FGreat\":6,\"Great\":1,\"Good\":0,\"Bad\":0,\"Poor\":4,", "120\\t11\\t0\""}},
         {"the chart's #LNMODE over the setting",
          "#LNMODE 2\r\n",
          "ln",
