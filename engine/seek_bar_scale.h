@@ -10,8 +10,8 @@
 namespace zeltra {
 
 struct SeekBarScale {
-    int32_t Unit = 1;        // chart units per step of the bar
-    int16_t Maximum = 32767; // the bar's maximum: the last object's position in steps
+    int32_t Unit = 1;         // chart units per step of the bar
+    int16_t Maximum = 32767;  // the bar's maximum: the last object's position in steps
 
     // The scale for a chart whose last object is at `lastPosition`.
     static SeekBarScale ForLength(double lastPosition) {
