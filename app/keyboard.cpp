@@ -150,8 +150,15 @@ bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (type == QEvent::KeyRelease) {
         // The keyboard's repeat comes as a release and a press: the key is still down.
-        if (!key->isAutoRepeat())
-            KeyUp(commands_, code);
+        if (!key->isAutoRepeat()) {
+            // Timed like a press: a long note is let go at the moment the key came up.
+            std::optional<double> tick;
+            if (nowMs_) {
+                const double now = nowMs_();
+                tick = eventTimes_.TickOf(key->timestamp(), now).value_or(now);
+            }
+            KeyUp(commands_, code, tick);
+        }
         return false;
     }
     lastArrival_ = std::chrono::steady_clock::now();

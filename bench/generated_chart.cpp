@@ -104,4 +104,18 @@ std::string GenerateBase36Chart() {
     return text;
 }
 
+std::string GenerateLongNoteChart(bool taps) {
+    static const int kLanes[] = {11, 12, 13, 14, 15, 16, 18, 19};
+    std::string text = "#TITLE Long notes\r\n#BPM 150\r\n";
+    AppendSoundLines(text);
+    char line[64];
+    for (int m = 0; m < 500; ++m) {
+        const int lane = kLanes[m % 8];
+        std::snprintf(line, sizeof line, "#%03d%02d:%s\r\n", m, taps ? lane : lane + 40,
+                      taps ? "0100010001000100" : "0101010101010101");
+        text += line;
+    }
+    return text;
+}
+
 } // namespace zeltra::bench

@@ -18,4 +18,8 @@ std::string GenerateTimingChart();
 // invisible note in every measure.
 std::string GenerateBase36Chart();
 
+// 2000 long notes (#LNTYPE 1 pairs, four a measure over 500 measures, on the lanes of side 1
+// in turn) or, with `taps`, a tap at each of their starts instead.
+std::string GenerateLongNoteChart(bool taps);
+
 } // namespace zeltra::bench

@@ -64,9 +64,21 @@ struct Rig {
     }
 };
 
-// Argument 0: the dense chart; 1: the chart with 1000 tempo changes and 1000 stops.
+// Argument 0: the dense chart; 1: the chart with 1000 tempo changes and 1000 stops; 2: 2000
+// long notes; 3: 2000 taps where those long notes start.
+std::string DemoChart(int64_t which) {
+    switch (which) {
+    case 0:
+        return bench::GenerateDenseChart();
+    case 1:
+        return bench::GenerateTimingChart();
+    default:
+        return bench::GenerateLongNoteChart(which == 3);
+    }
+}
+
 void BM_WholeDemoPlay(benchmark::State& state) {
-    Rig rig(state.range(0) == 0 ? bench::GenerateDenseChart() : bench::GenerateTimingChart());
+    Rig rig(DemoChart(state.range(0)));
     long frames = 0;
     for (auto _ : state) {
         rig.clock.now = 0;
@@ -85,13 +97,16 @@ void BM_WholeDemoPlay(benchmark::State& state) {
 BENCHMARK(BM_WholeDemoPlay)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 void BM_StepFrameNothingDue(benchmark::State& state) {
     Rig rig;
-    double start = 96.0 * kUnitsPerMeasure; // the middle of measure 96: nothing falls due while time stands
+    double start =
+        96.0 * kUnitsPerMeasure; // the middle of measure 96: nothing falls due while time stands
     Seek(rig.session, start, true);
     StepFrame(rig.session);
     for (auto _ : state)
@@ -118,8 +133,7 @@ void BM_JudgeOnePress(benchmark::State& state) {
     int32_t& pending = rig.session.lanes.PendingNote[LaneIndex(lane)];
     const int32_t target = pending;
     ChartObject& note = rig.chart->Objects[target];
-    const double tick =
-        rig.session.clock.AnchorTick + *rig.chart->Timeline.TimeAt(note.Position);
+    const double tick = rig.session.clock.AnchorTick + *rig.chart->Timeline.TimeAt(note.Position);
     rig.clock.now = static_cast<int32_t>(std::ceil(tick)); // handled just after it happened
     for (auto _ : state) {
         note.Judged = kFalse;

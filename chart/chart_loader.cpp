@@ -18,6 +18,7 @@
 #include "chart/timing_definitions.h"
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -65,12 +66,18 @@ public:
             objects[kept++] = object;
         }
         objects.resize(kept);
+        // #LNTYPE 2 needs each pair's slot in its measure first.
         for (std::vector<ChartObject>* written : {&invisible_, &longNotes_})
             for (ChartObject& object : *written)
                 object.Position = grid_.PositionOf(object.Measure, object.Position);
         std::stable_sort(
             invisible_.begin(), invisible_.end(),
             [](const ChartObject& a, const ChartObject& b) { return a.Position < b.Position; });
+        if (lnType_ == 2) {
+            for (size_t k = 0; k < longNotes_.size(); ++k)
+                longNoteEnds_[k] = grid_.PositionOf(longNotes_[k].Measure, longNoteEnds_[k]);
+            longNotes_ = LongNoteRuns(std::move(longNotes_), longNoteEnds_);
+        }
         if (!longNotes_.empty())
             CountNotes(AppendLongNotePairs(std::move(longNotes_), objects), 1);
         if (tempoDropped)
@@ -148,6 +155,7 @@ private:
         const bool longNote = IsLongNoteChannel(c);
         if (!kept && !invisible && !longNote)
             return;
+        const double pairs = static_cast<double>(line.data.size() / 2);
         ForEachDataPair(line.data, [&](int32_t offset, double fraction, std::string_view pair) {
             const ChartObject object{m, fraction, offset, c, PairValue(c, pair, base36_), kFalse};
             if (invisible) {
@@ -157,6 +165,8 @@ private:
             }
             if (longNote) {
                 longNotes_.push_back(object);
+                // Where the pair's slot ends, as a share of the measure (for #LNTYPE 2).
+                longNoteEnds_.push_back((std::round(fraction * pairs) + 1) / pairs);
                 return;
             }
             if (IsNoteChannel(c)) {
@@ -180,6 +190,12 @@ private:
                 LoadPicture(SlotOf(Slice(line, 3, 2)), TrimSpaces(FromColumn(line, 7)));
         } else if (key == "LNO" && UpperAscii(Slice(line, 0, 6)) == "LNOBJ ") {
             ReadLongNoteObject(TrimSpaces(FromColumn(line, 7)));
+        } else if (key == "LNT" && UpperAscii(Slice(line, 0, 7)) == "LNTYPE ") {
+            if (const auto type = ReadLongNoteNumber(line, "#LNTYPE", 2))
+                lnType_ = *type;
+        } else if (key == "LNM" && UpperAscii(Slice(line, 0, 7)) == "LNMODE ") {
+            if (const auto mode = ReadLongNoteNumber(line, "#LNMODE", kLongNoteModeHcn))
+                chart_.LongNoteModeWritten = *mode;
         } else if (ApplyHeaderField(line, chart_.header) && key == "MID") {
             ctx_.log.WriteLog("  sorry, MIDIfile is not support.");
         }
@@ -191,6 +207,19 @@ private:
             !value.empty() && (base36_ ? Base36Digit(value[0]) : HexDigit(value[0])) >= 0;
         if (digit)
             lnObj_ = SlotOf(value);
+    }
+
+    // "#LNTYPE n" and "#LNMODE n": a number from 1 to `highest`; anything else is logged and
+    // changes nothing.
+    std::optional<int32_t> ReadLongNoteNumber(std::string_view line, const char* name,
+                                              int32_t highest) {
+        const std::string_view text = TrimSpaces(FromColumn(line, 8));
+        const auto number = ParseWhole(text);
+        if (number && *number >= 1 && *number <= highest)
+            return number;
+        ctx_.log.WriteLog("  Err: " + std::string(name) + " " + std::string(text) +
+                          " is not a number from 1 to " + std::to_string(highest) + ", ignored.");
+        return std::nullopt;
     }
 
     std::optional<std::string> Locate(std::string_view name, bool sound) {
@@ -246,6 +275,8 @@ private:
     std::vector<ChartObject> objects_;   // as compiled, until PlaceObjects
     std::vector<ChartObject> invisible_; // on their lane channels
     std::vector<ChartObject> longNotes_; // channels 51-69, as written
+    std::vector<double> longNoteEnds_;   // per entry of longNotes_: where its slot ends
+    int32_t lnType_ = 1;
     std::optional<int32_t> lnObj_;
     int missing_ = 0;
 };

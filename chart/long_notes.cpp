@@ -31,6 +31,42 @@ NotesPerSide AppendLongNotePairs(std::vector<ChartObject> written,
     return added;
 }
 
+std::vector<ChartObject> LongNoteRuns(std::vector<ChartObject> written,
+                                      const std::vector<double>& slotEnds) {
+    std::vector<size_t> order(written.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const ChartObject& x = written[a];
+        const ChartObject& y = written[b];
+        return x.Channel != y.Channel ? x.Channel < y.Channel : x.Position < y.Position;
+    });
+    std::vector<ChartObject> runs;
+    for (size_t k = 0; k < order.size();) {
+        const ChartObject& first = written[order[k]];
+        double end = slotEnds[order[k]];
+        size_t last = order[k];
+        // Slot boundaries of equal shares meet exactly: the next slot's start is the same
+        // double as this one's end. Two lines may write the same slot: it overlaps.
+        for (++k; k < order.size(); ++k) {
+            const ChartObject& next = written[order[k]];
+            if (next.Channel != first.Channel || next.Position > end)
+                break;
+            if (slotEnds[order[k]] > end) {
+                end = slotEnds[order[k]];
+                last = order[k];
+            }
+        }
+        // The end keeps the last pair's measure and place; only its position moves on.
+        ChartObject tail = written[last];
+        tail.Position = end;
+        tail.Value = first.Value;
+        runs.push_back(first);
+        runs.push_back(tail);
+    }
+    return runs;
+}
+
 NotesPerSide MarkLongNoteEnds(std::vector<ChartObject>& objects, int32_t endValue) {
     // Per lane 11-29: whether the lane's last note can still be ended by a marker.
     std::array<bool, 19> open{};

@@ -19,6 +19,13 @@ using NotesPerSide = std::array<int32_t, 2>;
 NotesPerSide AppendLongNotePairs(std::vector<ChartObject> written,
                                  std::vector<ChartObject>& objects);
 
+// #LNTYPE 2: on each channel a run of pairs whose slots follow one another without a gap (also
+// across measure lines) is one long note, from the first pair to `slotEnds` (the positions where
+// each entry's slot ends) of the last. Returns each run's start and end, as
+// AppendLongNotePairs takes them; the end carries the start's value, so no sound of its own.
+std::vector<ChartObject> LongNoteRuns(std::vector<ChartObject> written,
+                                      const std::vector<double>& slotEnds);
+
 // #LNOBJ: in the sorted `objects`, a note whose value is `endValue` ends the long note that the
 // lane's previous note began, and so becomes that lane's end object. A marker with no note
 // before it on its lane stays a note. Returns the notes removed.

@@ -128,7 +128,12 @@ int RunDump(const std::string& chartPath, RandomChoice random) {
         out += (k ? ",[" : "[") + to_string(change.Channel) + "," + JsonNumber(change.Position) +
                "," + to_string(change.Value) + "]";
     }
-    out += "],\"BpmDefinitions\":" + DefinitionsJson(c.Timing.Bpm);
+    out += "],\"LongNotes\":[";
+    for (size_t k = 0; k < c.LongNotes.size(); ++k)
+        out += (k ? ",[" : "[") + to_string(c.LongNotes[k].Start) + "," +
+               to_string(c.LongNotes[k].End) + "]";
+    out += "],\"LongNoteMode\":" + to_string(c.LongNoteModeWritten);
+    out += ",\"BpmDefinitions\":" + DefinitionsJson(c.Timing.Bpm);
     out += ",\"StopDefinitions\":" + DefinitionsJson(c.Timing.Stop);
     out += ",\"log\":" + JsonStringArray(sink.lines) + "}\n";
     PrintOut(out);

@@ -1,5 +1,6 @@
 #include "cli/device_play.h"
 
+#include "cli/ln_mode_option.h"
 #include "cli/random_option.h"
 
 #include "audio/sound_device.h"
@@ -34,6 +35,7 @@ struct DevicePlayArgs {
     std::string output;
     float speed = 1.0f;
     RandomChoice random{};
+    int32_t longNoteMode = kLongNoteModeLn;
 };
 
 bool ParseArgs(const std::vector<std::string>& args, bool wantOutput, DevicePlayArgs& out) {
@@ -51,6 +53,11 @@ bool ParseArgs(const std::vector<std::string>& args, bool wantOutput, DevicePlay
             if (!choice)
                 return false;
             out.random = *choice;
+        } else if (args[i] == "--ln-mode") {
+            const auto mode = ParseLongNoteModeOption(i + 1 < args.size() ? args[++i] : "");
+            if (!mode)
+                return false;
+            out.longNoteMode = *mode;
         } else if (!args[i].empty() && args[i][0] == '-') {
             std::fprintf(stderr, "zeltra-cli: unknown option '%s'\n", args[i].c_str());
             return false;
@@ -61,7 +68,8 @@ bool ParseArgs(const std::vector<std::string>& args, bool wantOutput, DevicePlay
     if (positional.size() != (wantOutput ? 2u : 1u)) {
         std::fprintf(stderr,
                      wantOutput
-                         ? "usage: zeltra-cli render CHART OUT.wav [--speed S] [--random K|max]\n"
+                         ? "usage: zeltra-cli render CHART OUT.wav [--speed S] [--random K|max] "
+                           "[--ln-mode ln|cn|hcn]\n"
                          : "usage: zeltra-cli play CHART [--speed S] [--random K|max]\n");
         return false;
     }
@@ -217,6 +225,7 @@ int RunRender(const std::vector<std::string>& args) {
     sound.OpenOffline(kRenderRate);
     PlayOptions options = DemoOptions(a.speed);
     options.Sleep = 0;
+    options.LongNoteMode = a.longNoteMode;
     ManualClock clock;
     ManualTimer timer;
     HeadlessDisplay display;
@@ -276,6 +285,7 @@ int RunPlay(const std::vector<std::string>& args) {
 
     PlayOptions options = DemoOptions(a.speed);
     options.Sleep = 1;
+    options.LongNoteMode = a.longNoteMode;
     ThreadSleeper sleeper;
     ManualTimer timer;
     TerminalEvents events(ticks, timer);

@@ -4,6 +4,7 @@
 
 #include "chart/chart_loader.h"
 #include "chart/numbers.h"
+#include "cli/ln_mode_option.h"
 #include "cli/random_option.h"
 #include "engine/headless_ports.h"
 #include "engine/play_clock.h"
@@ -44,6 +45,7 @@ struct FrameArgs {
     // Lanes whose key holds the long note under the position: its body is drawn lit.
     std::vector<int32_t> held;
     RandomChoice random{};
+    int32_t longNoteMode = kLongNoteModeLn;
 };
 
 bool Fail(const char* message, const std::string& detail = "") {
@@ -126,6 +128,11 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
             if (!choice)
                 return false;
             out.random = *choice;
+        } else if (a == "--ln-mode") {
+            const auto mode = ParseLongNoteModeOption(hasValue ? args[++i] : "");
+            if (!mode)
+                return false;
+            out.longNoteMode = *mode;
         } else if (a == "--modes") {
             if (!hasValue)
                 return Fail("--modes needs a list");
@@ -150,7 +157,7 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
         return Fail(
             "usage: zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] "
             "[--hispeed H] [--user] [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,"
-            "accel,nazo] [--held LANES] [--random K|max] OUT.png");
+            "accel,nazo] [--held LANES] [--random K|max] [--ln-mode ln|cn|hcn] OUT.png");
     out.chart = positional[0];
     out.output = positional[1];
     return true;
@@ -163,6 +170,7 @@ PlayOptions FirstRunOptions(const FrameArgs& a) {
     o.HiSpeed = a.hiSpeed;
     o.UserPlay = a.user || a.demo;
     o.DEMOMode = a.demo;
+    o.LongNoteMode = a.longNoteMode;
     o.ShowVLine = a.vline;
     for (const std::string& mode : a.modes) {
         o.Hidden |= mode == "hidden";

@@ -4,6 +4,7 @@
 #include "chart/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zeltra::cli {
@@ -22,11 +23,20 @@ std::optional<Press> ReadPress(std::string_view line) {
     if (blank == std::string_view::npos)
         return std::nullopt;
     const auto ms = ParseNumber(line.substr(0, blank));
-    const auto lane = ParseNumber(Trim(line.substr(blank + 1)));
+    std::string_view rest = Trim(line.substr(blank + 1));
+    bool up = false;
+    const size_t second = rest.find_first_of(" \t");
+    if (second != std::string_view::npos) {
+        if (Trim(rest.substr(second)) != "up")
+            return std::nullopt;
+        up = true;
+        rest = rest.substr(0, second);
+    }
+    const auto lane = ParseNumber(rest);
     if (!ms || !std::isfinite(*ms) || *ms < 0 || !lane || *lane != std::floor(*lane) ||
         !(*lane >= 11 && *lane <= 29) || !IsNoteChannel(static_cast<int32_t>(*lane)))
         return std::nullopt;
-    return Press{*ms, static_cast<int>(*lane)};
+    return Press{*ms, static_cast<int>(*lane), up, std::nullopt};
 }
 
 } // namespace
@@ -44,15 +54,33 @@ PressListResult ReadPressList(std::string_view text) {
             continue;
         const auto press = ReadPress(line);
         if (!press) {
-            result.error = std::to_string(number) +
-                           ": expected \"TIME_MS LANE\" (TIME_MS 0 or more, LANE 11-19 or 21-29)";
+            result.error =
+                std::to_string(number) +
+                ": expected \"TIME_MS LANE\" or \"TIME_MS LANE up\" (TIME_MS 0 or more, LANE "
+                "11-19 or 21-29)";
             result.presses.clear();
             return result;
         }
         result.presses.push_back(*press);
     }
-    std::stable_sort(result.presses.begin(), result.presses.end(),
+    std::vector<Press>& all = result.presses;
+    std::stable_sort(all.begin(), all.end(),
                      [](const Press& a, const Press& b) { return a.ms < b.ms; });
+    // Each press takes the "up" that follows it on its lane before the lane's next press.
+    std::vector<Press> presses;
+    std::array<std::optional<size_t>, 19> open{};
+    for (const Press& entry : all) {
+        std::optional<size_t>& last = open[static_cast<size_t>(entry.lane - 11)];
+        if (entry.up) {
+            if (last)
+                presses[*last].upMs = entry.ms;
+            last.reset();
+            continue;
+        }
+        last = presses.size();
+        presses.push_back(entry);
+    }
+    result.presses = std::move(presses);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "chart/chart_loader.h"
 #include "chart/numbers.h"
 #include "cli/json.h"
+#include "cli/ln_mode_option.h"
 #include "cli/press_list.h"
 #include "cli/random_option.h"
 #include "engine/headless_ports.h"
@@ -35,6 +36,7 @@ struct SimulateArgs {
     std::optional<int32_t> untilMs;
     std::string presses;
     RandomChoice random{};
+    int32_t longNoteMode = kLongNoteModeLn;
 };
 
 class RecordingObserver final : public PlayObserver {
@@ -58,7 +60,8 @@ public:
         std::optional<double> pressMs;
     };
     std::map<int32_t, Judged> notes_;
-    // While a press list's press is handled: its time, which the note it judges keeps.
+    // While a press list's press or release is handled: its time, which the note (or long
+    // note's end) it judges keeps.
     std::optional<double> pressMs;
 };
 
@@ -67,8 +70,24 @@ const char* KindName(int32_t kind) {
     return kind >= 0 && kind <= 4 ? names[kind] : "?";
 }
 
+std::string JudgedJson(const RecordingObserver& observer, int32_t index, const char* prefix,
+                       const char* timeName) {
+    const std::string p(prefix);
+    const auto found = observer.notes_.find(index);
+    if (found == observer.notes_.end())
+        return ",\"" + p + (p.empty() ? "judgement" : "Judgement") + "\":null";
+    const RecordingObserver::Judged& j = found->second;
+    return ",\"" + p + (p.empty() ? "judgement" : "Judgement") +
+           "\":" + JsonString(KindName(j.kind)) + ",\"" + p +
+           (p.empty() ? "distance" : "Distance") + "\":" + to_string(j.distance) + ",\"" +
+           timeName + "\":" + (j.pressMs ? JsonNumber(*j.pressMs) : std::string("null"));
+}
+
 // Every judged note in chart order: its exact time at the play speed, its lane, and what it
-// got (null while unjudged), with the press that judged it (null for a miss).
+// got (null while unjudged), with the press that judged it (null for a miss). A long note's
+// start also gives its end: its time, and what the end got ("endJudgement": in CN the release's
+// judgement, in LN null unless an early release made the note a Poor) with the release's time
+// (null when none decided it).
 std::string NotesJson(const Chart& chart, const RecordingObserver& observer, double speed) {
     std::string out;
     for (int32_t k = 0; k < chart.ObjectCount(); ++k) {
@@ -79,15 +98,18 @@ std::string NotesJson(const Chart& chart, const RecordingObserver& observer, dou
         out += std::string(out.empty() ? "" : ",") +
                "{\"ms\":" + JsonNumber(std::round(ms * 1000.0) / 1000.0) +
                ",\"lane\":" + to_string(note.Channel);
-        const auto found = observer.notes_.find(k);
-        if (found == observer.notes_.end()) {
-            out += ",\"judgement\":null}";
-            continue;
+        out += JudgedJson(observer, k, "", "pressMs");
+        const int32_t n = chart.LongNoteOf.empty() ? -1 : chart.LongNoteOf[static_cast<size_t>(k)];
+        if (n >= 0 && chart.LongNotes[static_cast<size_t>(n)].Start == k) {
+            const int32_t end = chart.LongNotes[static_cast<size_t>(n)].End;
+            const double endMs =
+                chart.Timeline.TimeAt(chart.Objects[static_cast<size_t>(end)].Position)
+                    .value_or(0) /
+                speed;
+            out += ",\"endMs\":" + JsonNumber(std::round(endMs * 1000.0) / 1000.0) +
+                   JudgedJson(observer, end, "end", "releaseMs");
         }
-        const RecordingObserver::Judged& j = found->second;
-        out += ",\"judgement\":" + JsonString(KindName(j.kind)) +
-               ",\"distance\":" + to_string(j.distance) +
-               ",\"pressMs\":" + (j.pressMs ? JsonNumber(*j.pressMs) : std::string("null")) + "}";
+        out += "}";
     }
     return out;
 }
@@ -139,6 +161,11 @@ bool ParseArgs(const std::vector<std::string>& args, SimulateArgs& out) {
                 return false;
             }
             out.speed = *number;
+        } else if (a == "--ln-mode") {
+            const auto mode = ParseLongNoteModeOption(next().value_or(""));
+            if (!mode)
+                return false;
+            out.longNoteMode = *mode;
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "zeltra-cli: unknown option '%s'\n", a.c_str());
             return false;
@@ -151,7 +178,8 @@ bool ParseArgs(const std::vector<std::string>& args, SimulateArgs& out) {
     }
     if (out.chart.empty()) {
         std::fprintf(stderr, "usage: zeltra-cli simulate CHART [--step-ms N] [--speed S] "
-                             "[--user] [--presses FILE] [--until-ms T] [--random K|max]\n");
+                             "[--user] [--presses FILE] [--until-ms T] [--random K|max] "
+                             "[--ln-mode ln|cn|hcn]\n");
         return false;
     }
     return true;
@@ -193,6 +221,7 @@ int RunSimulate(const std::vector<std::string>& args) {
     options.UserPlay = true;
     options.DEMOMode = !a.user;
     options.RealHiSpeed = a.speed;
+    options.LongNoteMode = a.longNoteMode;
 
     Log log;
     CollectingLogSink sink;
@@ -237,16 +266,27 @@ int RunSimulate(const std::vector<std::string>& args) {
     if (a.untilMs)
         events.At(*a.untilMs, [&session] { RequestStop(session.flags); });
     // Each press reaches the play in the first pump at or after its time and carries its own
-    // time stamp, as a key event does; the key comes up at once.
+    // time stamp, as a key event does; the key comes up at its "up", else at once.
     const int32_t anchor = session.clock.AnchorTick;
     for (const Press& press : presses.presses) {
         const double tick = anchor + press.ms;
         events.At(static_cast<int32_t>(std::ceil(tick)), [&session, &observer, press, tick] {
             observer.pressMs = press.ms;
             PressLane(session, press.lane, tick);
+            if (!press.upMs)
+                ReleaseLane(session, press.lane, tick);
             observer.pressMs.reset();
-            ReleaseLane(session, press.lane);
         });
+        if (!press.upMs)
+            continue;
+        const double upMs = *press.upMs;
+        const double upTick = anchor + upMs;
+        events.At(static_cast<int32_t>(std::ceil(upTick)),
+                  [&session, &observer, press, upMs, upTick] {
+                      observer.pressMs = upMs;
+                      ReleaseLane(session, press.lane, upTick);
+                      observer.pressMs.reset();
+                  });
     }
     PlayLoop(session);
 

@@ -90,47 +90,77 @@ JudgeKind KindForDistance(int32_t d) {
 
 namespace {
 
-void Judge(PlaySession& s, int32_t index, int32_t distance, double atPosition, bool pressed) {
-    if (index < 0 || index >= s.chart.ObjectCount())
-        return;
-    ChartObject& note = s.chart.Objects[index];
-    const int side = SideOfChannel(note.Channel);
-    if (side < 1 || side > 2)
-        return;
-    const size_t player = s.chart.SideOwner[side - 1] == 0 ? 0 : 1;
-    PlayerScore& score = s.scores[player];
+// The lane's side: a long note's end (lane + 40) counts for its lane.
+int SideOfNote(int32_t channel) {
+    return SideOfChannel(IsLongNoteChannel(channel) ? channel - kLongNoteChannelOffset : channel);
+}
 
+// The player that owns the note's side, or -1 for an object of no side.
+int PlayerOf(const PlaySession& s, const ChartObject& note) {
+    const int side = SideOfNote(note.Channel);
+    if (side < 1 || side > 2)
+        return -1;
+    return s.chart.SideOwner[static_cast<size_t>(side - 1)] == 0 ? 0 : 1;
+}
+
+float GaugeStepOf(const PlaySession& s, size_t player) {
+    return s.judge.LongNoteMode != 0 ? s.judge.GaugeStep[player] : s.chart.GaugeStep[player];
+}
+
+double ScoreUnitOf(const PlaySession& s, size_t player) {
+    return s.judge.LongNoteMode != 0 ? s.judge.ScoreUnit[player] : s.chart.ScoreUnit[player];
+}
+
+int32_t PointsFor(int32_t distance) {
+    return distance < 18 ? 18 - distance : 2 * (18 - distance);
+}
+
+// What every judgement shows: the kind, its colour, the Poor picture, the texts and the combo.
+void ShowJudgement(PlaySession& s, PlayerScore& score, JudgeKind kind, double atPosition) {
     if (s.clock.PoorShowing)
         s.flags.BgaChanged = true;
     s.clock.PoorShowing = false;
-
-    const JudgeKind kind = KindForDistance(distance);
-    const JudgeRow row = RowFor(kind);
     score.JudgeShown = kind;
-    ++CountOf(score, kind);
-    score.Combo = row.combo ? score.Combo + 1 : 0;
-    score.Gauge = static_cast<float>(score.Gauge + row.gaugeSteps * s.chart.GaugeStep[player]);
-    score.Pts += row.scoreUnits * s.chart.ScoreUnit[player];
-    s.judge.JudgeColour = row.colour;
+    s.judge.JudgeColour = RowFor(kind).colour;
     if (kind == kBad || kind == kPoor) {
         score.GaugeShown = 0;
         s.clock.PoorShowing = true;
         s.judge.PoorStart = ToWhole32Clamped(atPosition);
     }
     score.Gauge = std::clamp(score.Gauge, 0.0f, 100.0f);
-
-    const int32_t points = distance < 18 ? 18 - distance : 2 * (18 - distance);
-    score.JPts += static_cast<float>(points);
-
     score.JudgeTick = s.ports.ticks.Ticks();
     FormatInto(score.JudgePointsText, 5, "jp", score.JPts);
     FormatInto(score.PointsText, 6, "p", score.Pts);
-    note.Judged = kTrue;
     SetComboDigits(score);
+}
+
+void Report(PlaySession& s, int32_t tick, const NoteJudgement& judgement) {
     if (s.ports.observer) {
-        s.ports.observer->OnJudgement(score.JudgeTick, note.Channel, kind);
-        s.ports.observer->OnNoteJudged({index, note.Channel, kind, distance, atPosition, pressed});
+        s.ports.observer->OnJudgement(tick, judgement.channel, judgement.kind);
+        s.ports.observer->OnNoteJudged(judgement);
     }
+}
+
+void Judge(PlaySession& s, int32_t index, int32_t distance, double atPosition, bool pressed) {
+    if (index < 0 || index >= s.chart.ObjectCount())
+        return;
+    ChartObject& note = s.chart.Objects[index];
+    const int player = PlayerOf(s, note);
+    if (player < 0)
+        return;
+    const auto p = static_cast<size_t>(player);
+    PlayerScore& score = s.scores[p];
+
+    const JudgeKind kind = KindForDistance(distance);
+    const JudgeRow row = RowFor(kind);
+    ++CountOf(score, kind);
+    score.Combo = row.combo ? score.Combo + 1 : 0;
+    score.Gauge = static_cast<float>(score.Gauge + row.gaugeSteps * GaugeStepOf(s, p));
+    score.Pts += row.scoreUnits * ScoreUnitOf(s, p);
+    score.JPts += static_cast<float>(PointsFor(distance));
+    ShowJudgement(s, score, kind, atPosition);
+    note.Judged = kTrue;
+    Report(s, score.JudgeTick, {index, note.Channel, kind, distance, atPosition, pressed});
 }
 
 } // namespace
@@ -158,9 +188,44 @@ void JudgeMiss(PlaySession& s, int32_t index, double position) {
     if (index < 0 || index >= s.chart.ObjectCount())
         return;
     Judge(s, index, kMissDistance, position, false);
-    const int side = SideOfChannel(s.chart.Objects[index].Channel);
+    const int side = SideOfNote(s.chart.Objects[index].Channel);
     if (side == 1 || side == 2)
         s.scores[static_cast<size_t>(side - 1)].Combo = 0;
+}
+
+void JudgeLongNoteBroken(PlaySession& s, int32_t endIndex, int32_t startDistance, double position) {
+    if (endIndex < 0 || endIndex >= s.chart.ObjectCount())
+        return;
+    ChartObject& end = s.chart.Objects[endIndex];
+    const int player = PlayerOf(s, end);
+    if (player < 0)
+        return;
+    const auto p = static_cast<size_t>(player);
+    PlayerScore& score = s.scores[p];
+    // The start's judgement becomes a Poor: its count and what it earned go, a miss's J-Pts and
+    // the Poor's gauge loss come.
+    const JudgeKind was = KindForDistance(startDistance);
+    --CountOf(score, was);
+    ++score.Poor;
+    score.Pts -= RowFor(was).scoreUnits * ScoreUnitOf(s, p);
+    score.JPts += static_cast<float>(PointsFor(kMissDistance) - PointsFor(startDistance));
+    score.Gauge = static_cast<float>(score.Gauge + RowFor(kPoor).gaugeSteps * GaugeStepOf(s, p));
+    score.Combo = 0;
+    ShowJudgement(s, score, kPoor, position);
+    end.Judged = kTrue;
+    Report(s, score.JudgeTick,
+           {endIndex, end.Channel, kPoor, DistanceOf(end, position), position, true});
+}
+
+void LowerGaugeByPoors(PlaySession& s, int32_t lane, int32_t times) {
+    const int side = SideOfChannel(lane);
+    if (side < 1 || side > 2 || times <= 0)
+        return;
+    const size_t p = s.chart.SideOwner[static_cast<size_t>(side - 1)] == 0 ? 0 : 1;
+    PlayerScore& score = s.scores[p];
+    score.Gauge = std::clamp(
+        static_cast<float>(score.Gauge + times * RowFor(kPoor).gaugeSteps * GaugeStepOf(s, p)),
+        0.0f, 100.0f);
 }
 
 void ResetPlayerScore(PlayerScore& score) {

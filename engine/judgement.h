@@ -26,6 +26,11 @@ void JudgeNoteAt(PlaySession& s, int32_t index, double position);
 // A Poor for a note nobody pressed in time, decided when the play stood at `position`; it also
 // breaks the combo of the player numbered by the lane's side, whoever owns the side.
 void JudgeMiss(PlaySession& s, int32_t index, double position);
+// LN: the long note ending at `endIndex` was let go too early. The judgement its start got at
+// `startDistance` turns into a Poor (combo broken, the Poor's gauge loss), decided at `position`.
+void JudgeLongNoteBroken(PlaySession& s, int32_t endIndex, int32_t startDistance, double position);
+// HCN: the gauge of the player owning `lane` falls by the Poor's loss `times` times.
+void LowerGaugeByPoors(PlaySession& s, int32_t lane, int32_t times);
 // The whole units between a note and `position`, rounded.
 int32_t DistanceOf(const ChartObject& note, double position);
 

@@ -127,12 +127,12 @@ bool KeyDown(KeyCommandContext& c, const KeyDownEvent& event) {
     }
 }
 
-void KeyUp(KeyCommandContext& c, int key) {
+void KeyUp(KeyCommandContext& c, int key, std::optional<double> eventTick) {
     if (key >= 0 && key < 256)
         c.keyboard.KeyState[static_cast<size_t>(key)] = false;
     const int16_t lane = LaneOfKey(c.keys, key);
     if (lane != 0)
-        ReleaseLane(c.session, lane);
+        ReleaseLane(c.session, lane, eventTick);
 }
 
 void ReleaseAllKeys(KeyCommandContext& c) {

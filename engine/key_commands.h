@@ -93,7 +93,8 @@ struct KeyDownEvent {
 // Whether the key was taken, as a command or as a lane's play key; a taken key goes no further
 // (a focused box must not type it too).
 bool KeyDown(KeyCommandContext& c, const KeyDownEvent& event);
-void KeyUp(KeyCommandContext& c, int key);
+// `eventTick`: when the key came up (see ReleaseLane).
+void KeyUp(KeyCommandContext& c, int key, std::optional<double> eventTick = std::nullopt);
 // The window lost the keyboard: every key still down comes up, so none stays held.
 void ReleaseAllKeys(KeyCommandContext& c);
 

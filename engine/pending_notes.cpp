@@ -2,6 +2,7 @@
 
 #include "chart/numbers.h"
 #include "engine/judgement.h"
+#include "engine/long_note_play.h"
 #include "engine/play_clock.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ void CheckPendingMisses(PlaySession& s, double position) {
         if (position - s.chart.Objects[pending].Position < kMissLate)
             continue;
         JudgeMiss(s, pending, position);
+        LongNoteStartMissed(s, pending, position);
         pending = -1;
     }
 }
@@ -89,6 +91,7 @@ double KnownInputPosition(PlaySession& s) {
 void AdvancePendingNotes(PlaySession& s, double position) {
     if (!s.options.UserPlay)
         return;
+    AdvanceLongNotes(s, position);
     CheckPendingMisses(s, position);
     ChoosePendingNotes(s, position, s.ports.frame.FieldHeight());
 }
@@ -109,7 +112,9 @@ void JudgePress(PlaySession& s, int32_t lane, double position) {
     }
     AdvancePendingNotes(s, position);
     if (pending != -1) {
+        const int32_t distance = DistanceOf(s.chart.Objects[pending], position);
         JudgeNoteAt(s, pending, position);
+        LongNoteStartPressed(s, pending, distance, position);
         pending = -1;
     }
 }
@@ -120,16 +125,21 @@ void JudgeUnreachableNotes(PlaySession& s) {
     for (int32_t k = 0; k < s.chart.ObjectCount(); ++k) {
         const ChartObject& object = s.chart.Objects[k];
         if (IsJudgedNoteChannel(object.Channel) && object.Judged == kFalse &&
-            position - object.Position >= kPendingReach)
+            position - object.Position >= kPendingReach) {
             JudgeMiss(s, k, position);
+            LongNoteStartMissed(s, k, position);
+        }
     }
+    JudgeUnreachableLongNoteEnds(s, position);
 }
 
 bool AllNotesJudged(const PlaySession& s) {
     const std::vector<ChartObject>& objects = s.chart.Objects;
-    return std::none_of(objects.begin(), objects.end(), [](const ChartObject& object) {
-        return IsJudgedNoteChannel(object.Channel) && object.Judged == kFalse;
-    });
+    return std::none_of(objects.begin(), objects.end(),
+                        [](const ChartObject& object) {
+                            return IsJudgedNoteChannel(object.Channel) && object.Judged == kFalse;
+                        }) &&
+           AllLongNoteEndsJudged(s);
 }
 
 } // namespace zeltra

@@ -23,7 +23,8 @@ void JudgePress(PlaySession& s, int32_t lane, double position);
 // share, then every note that can no longer become a target (40 units or more behind the play)
 // is a Poor as well. So the wait ends whether or not a note was ever on the field.
 void JudgeUnreachableNotes(PlaySession& s);
-// Whether every note that is ever judged (not channels 17 and 27) has been.
+// Whether every note that is ever judged (not channels 17 and 27) has been, and every long
+// note's end that the play's mode judges.
 bool AllNotesJudged(const PlaySession& s);
 
 } // namespace zeltra

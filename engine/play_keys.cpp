@@ -1,5 +1,6 @@
 #include "engine/play_keys.h"
 
+#include "engine/long_note_play.h"
 #include "engine/pending_notes.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
@@ -39,9 +40,23 @@ void PressLane(PlaySession& s, int32_t lane, std::optional<double> eventTick) {
     RecordPress(s, lane, position);
 }
 
-void ReleaseLane(PlaySession& s, int32_t lane) {
-    if (IsNoteChannel(lane))
-        s.lanes.LaneDown[LaneIndex(lane)] = false;
+void ReleaseLane(PlaySession& s, int32_t lane, std::optional<double> eventTick) {
+    if (!IsNoteChannel(lane))
+        return;
+    const size_t index = LaneIndex(lane);
+    if (!s.lanes.LaneDown[index])
+        return;
+    s.lanes.LaneDown[index] = false;
+    const double tick = KeyDueTick(s, eventTick);
+    const double position = PositionAtTick(s, tick);
+    RecordRelease(s, lane, position);
+    // Stopped or held, the time line does not say where the play stands: nothing is decided.
+    if (!s.flags.Playing || s.flags.PlayHeld) {
+        s.lanes.HeldLongNote[index] = -1;
+        return;
+    }
+    AdvancePendingNotes(s, position);
+    ReleaseLongNote(s, lane, position, tick);
 }
 
 } // namespace zeltra

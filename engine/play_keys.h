@@ -13,6 +13,8 @@ namespace zeltra {
 // tick counter's time, with its fraction), or now when it is not known: the lane's sound is
 // due then, and the press is judged and recorded at the play's position at that moment.
 void PressLane(PlaySession& s, int32_t lane, std::optional<double> eventTick = std::nullopt);
-void ReleaseLane(PlaySession& s, int32_t lane);
+// The key of `lane` came up at `eventTick` (or now): a long note the lane holds is let go at
+// the play's position at that moment, and the release is recorded.
+void ReleaseLane(PlaySession& s, int32_t lane, std::optional<double> eventTick = std::nullopt);
 
 } // namespace zeltra

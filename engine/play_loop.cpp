@@ -2,6 +2,7 @@
 
 #include "chart/numbers.h"
 #include "engine/judgement.h"
+#include "engine/long_note_play.h"
 #include "engine/pending_notes.h"
 #include "engine/record_buffer.h"
 #include "engine/score_report.h"
@@ -70,6 +71,7 @@ void StartOfPlay(PlaySession& s) {
     s.record.ReplayCursor = 0;
     for (PlayerScore& score : s.scores)
         ResetPlayerScore(score);
+    BeginLongNotePlay(s);
     log.WriteLog("  playloop start");
     s.ports.timer.Start(kTimerIntervalMs, [&s] { PlayTimerProcedure(s); });
 }

@@ -81,9 +81,18 @@ struct LaneState {
     // The long note (an index into Chart::LongNotes) the lane's key holds now, -1 for none: its
     // body is drawn lit.
     std::array<int32_t, kLaneCount> HeldLongNote{};
+    // The distance the held long note's start was judged at: in LN an early release makes that
+    // judgement a Poor.
+    std::array<int32_t, kLaneCount> HeldStartDistance{};
+    // HCN: the long note whose body the lane lets go of (-1 for none), where that began and how
+    // many 200-ms falls of the gauge it has cost so far.
+    std::array<int32_t, kLaneCount> DrainingLongNote{};
+    std::array<double, kLaneCount> DrainFrom{};
+    std::array<int32_t, kLaneCount> Drains{};
     LaneState() {
         PendingNote.fill(-1);
         HeldLongNote.fill(-1);
+        DrainingLongNote.fill(-1);
     }
 };
 
@@ -115,7 +124,16 @@ struct JudgeState {
     bool InputKnown = false;
     int32_t InputKnownTick = 0;
     size_t InputKnownHint = 0; // where on the time line that tick was found last
+    // How this play judges long notes (kLongNoteModeLn, Cn or Hcn), fixed at its start, and the
+    // units that follow from the notes that mode counts; 0 outside a play: the chart's units.
+    int32_t LongNoteMode = 0;
+    std::array<float, 2> GaugeStep{};
+    std::array<double, 2> ScoreUnit{};
 };
+
+// A recorded entry with this Judged value is a release of its lane, not a press: files written
+// before releases were recorded hold only presses (Judged 0). Releases carry no sound (-1).
+inline constexpr Flag kRecordRelease = 1;
 
 struct RecordState {
     std::vector<ChartObject> RecordBuffer = std::vector<ChartObject>(kRecordCapacity);

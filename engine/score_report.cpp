@@ -1,6 +1,7 @@
 #include "engine/score_report.h"
 
 #include "chart/numbers.h"
+#include "engine/long_note_play.h"
 
 #include <cmath>
 #include <cstdio>
@@ -67,11 +68,13 @@ std::vector<std::string> ScoreLogLines(const PlaySession& s) {
     const Chart& chart = s.chart;
     const ChartSummary& h = chart.header;
     const PlayOptions& o = s.options;
+    // The notes as this play's long-note mode counts them (CN: each long note twice).
+    const std::array<int32_t, 2> notes = NotesCountedBy(chart, PlayLongNoteMode(s)).TotalNotes;
     std::vector<std::string> lines;
     lines.push_back("*BMS " + to_string(chart.BmsId));
     lines.push_back("*INF " + h.Genre + "\t" + h.Title + "\t" + h.Artist + "\t" +
                     to_string(h.PlayLevel) + "\t" + to_string(h.Rank) + "\t" + SingleText(h.Bpm) +
-                    "\t" + to_string(chart.TotalNotes[0]) + "\t" + to_string(chart.TotalNotes[1]));
+                    "\t" + to_string(notes[0]) + "\t" + to_string(notes[1]));
     // A check value that does not fit 32 bits leaves its line out.
     if (const auto check = OptionCheckValue(chart, o))
         lines.push_back("*OPT " + Hex(*check) + "," + to_string(ToWhole32Clamped(o.HiSpeed)) + "," +

@@ -1,6 +1,7 @@
 #include "engine/step_frame.h"
 
 #include "engine/judgement.h"
+#include "engine/long_note_play.h"
 #include "engine/pending_notes.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
@@ -57,6 +58,10 @@ void FireObject(PlaySession& s, int32_t index) {
     default:
         break;
     }
+    if (IsLongNoteChannel(object.Channel)) {
+        FireLongNoteEnd(s, index);
+        return;
+    }
     if (!IsJudgedNoteChannel(object.Channel))
         return;
     const bool inTime = SoundInTime(s, object.Position);
@@ -69,6 +74,8 @@ void FireObject(PlaySession& s, int32_t index) {
         // Pressed at the note's own moment, however late this frame came.
         s.lanes.PendingNote[LaneIndex(object.Channel)] = -1;
         JudgeNoteAt(s, index, object.Position);
+        // Held from its start to its end, as a player would.
+        DemoHoldLongNote(s, index);
     }
 }
 

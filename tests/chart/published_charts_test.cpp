@@ -265,6 +265,88 @@ TEST(LoadChart, SecondSideLongNotesAndLnobjCountOnTheirSide) {
               (std::vector<std::pair<int32_t, int32_t>>{{21, 1}, {21, 3}, {61, 2}, {61, 1295}}));
 }
 
+// Each long note as (lane, start, end), sorted.
+std::vector<std::tuple<int32_t, double, double>> LongNotesOf(const Chart& chart) {
+    std::vector<std::tuple<int32_t, double, double>> notes;
+    for (const LongNote& n : chart.LongNotes) {
+        const ChartObject& start = chart.Objects[static_cast<size_t>(n.Start)];
+        const ChartObject& end = chart.Objects[static_cast<size_t>(n.End)];
+        EXPECT_EQ(end.Channel, start.Channel + kLongNoteChannelOffset);
+        notes.emplace_back(start.Channel, start.Position, end.Position);
+    }
+    std::sort(notes.begin(), notes.end());
+    return notes;
+}
+
+TEST(LoadChart, LongNotesAsEachWayOfWritingThemReads) {
+    using Notes = std::vector<std::tuple<int32_t, double, double>>;
+    const struct {
+        const char* name;
+        const char* text;
+        Notes longNotes;
+        int32_t totalNotes;
+    } cases[] = {
+        {"type 1 pairs", "#00151:0A0B0C0D\r\n", {{11, 192, 240}, {11, 288, 336}}, 2},
+        {"type 1 written", "#LNTYPE 1\r\n#00151:0A0B\r\n", {{11, 192, 288}}, 1},
+        {"unpaired start", "#00152:0A\r\n#00111:0A\r\n", {}, 2},
+        {"scratch pair", "#00156:0A0B\r\n", {{16, 192, 288}}, 1},
+        {"scratch #LNOBJ", "#LNOBJ 0B\r\n#00116:0A0B\r\n", {{16, 192, 288}}, 1},
+        // Runs end where the last pair's slot ends.
+        {"type 2 runs", "#LNTYPE 2\r\n#00151:0A0A000B\r\n", {{11, 192, 288}, {11, 336, 384}}, 2},
+        {"type 2 across a measure line",
+         "#LNTYPE 2\r\n#00151:00000A0A\r\n#00251:0A00\r\n",
+         {{11, 288, 480}},
+         1},
+        {"type 2 slots of two sizes",
+         "#LNTYPE 2\r\n#00151:000A\r\n#00251:0A000000\r\n",
+         {{11, 288, 432}},
+         1},
+        {"type 2 a short measure",
+         "#LNTYPE 2\r\n#00102:0.5\r\n#00151:0A0A\r\n#00161:0A\r\n",
+         {{11, 192, 288}, {21, 192, 288}},
+         2},
+        {"type 2 a gap between lines",
+         "#LNTYPE 2\r\n#00151:0A\r\n#00351:0A\r\n",
+         {{11, 192, 384}, {11, 576, 768}},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedChart t;
+        ASSERT_EQ(t.LoadText(c.text), 1);
+        EXPECT_EQ(LongNotesOf(*t.chart), c.longNotes);
+        EXPECT_EQ(t.chart->TotalNotes[0] + t.chart->TotalNotes[1], c.totalNotes);
+    }
+}
+
+TEST(LoadChart, LnModeIsKeptAndAnythingElseIsLogged) {
+    const struct {
+        const char* line;
+        int32_t mode;
+        bool logged;
+    } cases[] = {
+        {"", 0, false},
+        {"#LNMODE 1\r\n", 1, false},
+        {"#LNMODE 2\r\n", 2, false},
+        {"#lnmode 3\r\n", 3, false},
+        {"#LNMODE 4\r\n", 0, true},
+        {"#LNMODE x\r\n", 0, true},
+        {"#LNTYPE 3\r\n", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        LoadedChart t;
+        ASSERT_EQ(t.LoadText(std::string(c.line) + "#00151:0A0B\r\n"), 1);
+        EXPECT_EQ(t.chart->LongNoteModeWritten, c.mode);
+        EXPECT_EQ(t.chart->LongNotes.size(), 1u);
+        const bool logged =
+            std::any_of(t.sink.lines.begin(), t.sink.lines.end(), [](const std::string& l) {
+                return l.find("ignored") != std::string::npos;
+            });
+        EXPECT_EQ(logged, c.logged);
+    }
+}
+
 TEST(LoadChart, ThirtyThousandObjectsCompileWhole) {
     // 30 measures of 1000 notes alternating between two sounds: a key-sound change each.
     std::string text;

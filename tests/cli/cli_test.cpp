@@ -281,6 +281,79 @@ TEST(Cli, SimulatePressesPlaysTheKeysOfAPressListAndListsEachNotesJudgement) {
     EXPECT_EQ(RunCli("simulate " + chart + " --presses").exitCode, 64);
 }
 
+TEST(Cli, SimulatePressesHoldLongNotesAndJudgeTheirEndsByTheMode) {
+    test::TempDir dir;
+    // 120 BPM: long notes from 2000 to 3000 ms on lanes 11-14 and 18, a tap at 2000 on 15.
+    const std::string notes = "#00151:0A0B\r\n#00152:0C0D\r\n#00153:0E0F\r\n#00154:1011\r\n"
+                              "#00158:1213\r\n#00115:01\r\n";
+    // 11 held through, 12 let go 500 ms early, 13 held 500 ms past, 18 let go 35 ms late (3
+    // units), 14 never pressed.
+    const std::string presses = Quote(dir.Write("p.txt", "2000 11\n3000 11 up\n2000 12\n"
+                                                         "2500 12 up\n2000 13\n3500 13 up\n"
+                                                         "2000 18\n3035 18 up\n2000 15\n"));
+    const std::string held =
+        "\"judgement\":\"fGreat\",\"distance\":0,\"pressMs\":2000,\"endMs\":3000";
+    const struct {
+        const char* name;
+        const char* header;
+        const char* mode;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"LN",
+         "",
+         "ln",
+         {"\"lane\":11," + held + ",\"endJudgement\":null}",
+          "\"lane\":12," + held +
+              ",\"endJudgement\":\"Poor\",\"endDistance\":48,\"releaseMs\":2500}",
+          "\"lane\":13," + held + ",\"endJudgement\":null}",
+          "\"lane\":18," + held + ",\"endJudgement\":null}",
+          "\"lane\":14,\"judgement\":\"Poor\",\"distance\":48,\"pressMs\":null,\"endMs\":3000,"
+          "\"endJudgement\":null}",
+          // Six notes: the early release turned its fGreat into a Poor.
+          "{\"FGreat\":4,\"Great\":0,\"Good\":0,\"Bad\":0,\"Poor\":2,",
+          // The score log counts the notes as the mode does.
+          "120\\t6\\t0\""}},
+        {"CN",
+         "",
+         "cn",
+         {"\"lane\":11," + held +
+              ",\"endJudgement\":\"fGreat\",\"endDistance\":0,\"releaseMs\":3000}",
+          "\"lane\":12," + held +
+              ",\"endJudgement\":\"Poor\",\"endDistance\":48,\"releaseMs\":2500}",
+          "\"lane\":13," + held +
+              ",\"endJudgement\":\"Poor\",\"endDistance\":48,\"releaseMs\":null}",
+          "\"lane\":18," + held +
+              ",\"endJudgement\":\"Great\",\"endDistance\":3,\"releaseMs\":3035}",
+          "\"lane\":14,\"judgement\":\"Poor\",\"distance\":48,\"pressMs\":null,\"endMs\":3000,"
+          "\"endJudgement\":\"Poor\",\"endDistance\":48,\"releaseMs\":null}",
+          // Eleven judgements: each long note counts twice.
+          "{\"FGreat\":6,\"Great\":1,\"Good\":0,\"Bad\":0,\"Poor\":4,", "120\\t11\\t0\""}},
+        {"the chart's #LNMODE over the setting",
+         "#LNMODE 2\r\n",
+         "ln",
+         {"\"lane\":11," + held +
+              ",\"endJudgement\":\"fGreat\",\"endDistance\":0,\"releaseMs\":3000}",
+          "{\"FGreat\":6,\"Great\":1,\"Good\":0,\"Bad\":0,\"Poor\":4,"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string chart =
+            Quote(dir.Write("c.bms", std::string("#BPM 120\r\n") + c.header + notes));
+        for (const char* step : {"1", "16"}) {
+            SCOPED_TRACE(step);
+            const CliRun run = RunCli("simulate " + chart + " --presses " + presses +
+                                          " --step-ms " + step + " --ln-mode " + c.mode,
+                                      60);
+            ASSERT_EQ(run.exitCode, 0) << run.out;
+            for (const std::string& part : c.parts)
+                EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+        }
+    }
+    EXPECT_EQ(
+        RunCli("simulate " + Quote(dir.Write("t.bms", "#00111:01\r\n")) + " --ln-mode x").exitCode,
+        64);
+}
+
 // A 10 ms block of constant level: its onset is easy to find in the mix.
 void WriteBlockSound(const std::string& path, int rate) {
     SF_INFO info{};

@@ -275,6 +275,23 @@ std::vector<std::pair<std::string, std::string>> ListedNotes(const std::string& 
     return notes;
 }
 
+// "endMs" and lane of each long note a simulate run lists.
+std::vector<std::pair<std::string, std::string>> ListedEnds(const std::string& out) {
+    std::vector<std::pair<std::string, std::string>> ends;
+    const std::string ms = "{\"ms\":", lane = ",\"lane\":", end = ",\"endMs\":";
+    for (size_t at = out.find(ms); at != std::string::npos; at = out.find(ms, at + 1)) {
+        const size_t close = out.find('}', at);
+        const size_t endAt = out.find(end, at);
+        if (endAt == std::string::npos || endAt > close)
+            continue;
+        const size_t laneAt = out.find(lane, at) + lane.size();
+        const size_t endEnd = out.find_first_of(",}", endAt + end.size());
+        ends.emplace_back(out.substr(endAt + end.size(), endEnd - endAt - end.size()),
+                          out.substr(laneAt, out.find_first_of(",}", laneAt) - laneAt));
+    }
+    return ends;
+}
+
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -298,9 +315,12 @@ TEST(Cli, APressOnEveryNotesExactTimeIsAnFGreatAtAnyFrameRate) {
         const std::string listed = RunCli("simulate " + chart + " --user --step-ms 16", code);
         ASSERT_EQ(code, 0) << listed.substr(0, 400);
         const auto notes = ListedNotes(listed);
+        // Long notes are held to their ends.
         std::string presses;
         for (const auto& [ms, lane] : notes)
             presses += ms + " " + lane + "\n";
+        for (const auto& [ms, lane] : ListedEnds(listed))
+            presses += ms + " " + lane + " up\n";
         const std::string list = Quote(dir.Write("presses.txt", presses));
         for (const char* step : {"1", "16"}) {
             SCOPED_TRACE(std::string("step ") + step);
@@ -308,6 +328,46 @@ TEST(Cli, APressOnEveryNotesExactTimeIsAnFGreatAtAnyFrameRate) {
                 RunCli("simulate " + chart + " --presses " + list + " --step-ms " + step, code);
             ASSERT_EQ(code, 0) << out.substr(0, 400);
             EXPECT_EQ(Count(out, "\"judgement\":\"fGreat\""), notes.size());
+        }
+    }
+    EXPECT_GT(charts, 0);
+}
+
+TEST(Cli, ADemoPlayOfEveryChartWithLongNotesIsAllFGreatStartsAndEnds) {
+    if (!std::filesystem::is_directory(kChartsDir))
+        GTEST_SKIP() << "no real charts at " << kChartsDir;
+    int charts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kChartsDir)) {
+        const std::string ext = Upper(entry.path().extension().string());
+        if (ext != ".BMS" && ext != ".BME")
+            continue;
+        const std::string chart = Quote(entry.path().string()) + " --random 1";
+        int code = -1;
+        const std::string ln = RunCli("simulate " + chart + " --ln-mode ln", code);
+        ASSERT_EQ(code, 0) << ln.substr(0, 400);
+        const size_t longNotes = Count(ln, "\"endMs\":");
+        if (longNotes == 0)
+            continue;
+        ++charts;
+        SCOPED_TRACE(entry.path().filename().string());
+        const size_t notes = ListedNotes(ln).size();
+        EXPECT_EQ(Count(ln, "\"judgement\":\"fGreat\""), notes);
+        EXPECT_EQ(Count(ln, "\"endJudgement\":null"), longNotes);
+        // In CN every end is judged too, on its moment.
+        const std::string cn = RunCli("simulate " + chart + " --ln-mode cn", code);
+        ASSERT_EQ(code, 0) << cn.substr(0, 400);
+        EXPECT_EQ(Count(cn, "\"judgement\":\"fGreat\""), notes);
+        EXPECT_EQ(Count(cn, "\"endJudgement\":\"fGreat\""), longNotes);
+        EXPECT_EQ(Count(cn, "\"Great\":0,\"Good\":0,\"Bad\":0,\"Poor\":0,"), 2u);
+        // The start sounds as a note does (twice in a demo: the same buffer); an end of LNTYPE
+        // 1 or #LNOBJ that names no sound of its own sounds nothing, so the starts are those
+        // the LN play made, apart from the ends' own sounds.
+        const auto lnStarts = SimulatedStarts(ln);
+        for (const auto& [key, count] : SimulatedStarts(cn)) {
+            const auto found = lnStarts.find(key);
+            if (found != lnStarts.end()) {
+                EXPECT_EQ(count, found->second) << "slot " << key.first << " on " << key.second;
+            }
         }
     }
     EXPECT_GT(charts, 0);

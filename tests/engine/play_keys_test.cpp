@@ -122,6 +122,61 @@ void AddPress(RecordState& record, int32_t position, int32_t lane, int32_t sound
     e.Value = sound;
 }
 
+// A long note on lane 11 from 192 to 288.
+constexpr std::string_view kLongNoteChart = "#BPM 120\r\n#WAV01 a.wav\r\n#00151:0101\r\n";
+
+TEST(RecordRelease, AHeldLongNotesReleaseIsAnEntryOldRecordsNeverHold) {
+    KeysRig rig(kLongNoteChart);
+    rig.options.UserPlay = true;
+    rig.options.UserRec = true;
+    rig.session.lanes.LaneKeySound[LaneIndex(11)] = 1;
+    rig.PressAt(11, 192);
+    EXPECT_EQ(rig.session.lanes.HeldLongNote[LaneIndex(11)], 0);
+    const double release = rig.TickOf(240);
+    rig.clock.now = static_cast<int32_t>(std::ceil(release));
+    ReleaseLane(rig.session, 11, release);
+    EXPECT_EQ(rig.session.lanes.HeldLongNote[LaneIndex(11)], -1);
+    // A tap's release is not recorded: a record of a chart without long notes stays the same.
+    rig.PressAt(12, 400);
+    ReleaseLane(rig.session, 12);
+
+    const RecordState& record = rig.session.record;
+    ASSERT_EQ(record.RecordCount, 3);
+    const ChartObject& up = record.RecordBuffer[1];
+    EXPECT_EQ(std::make_tuple(up.Position, up.Channel, up.Value, up.Judged),
+              std::make_tuple(240.0, 11, -1, kRecordRelease));
+    EXPECT_EQ(record.RecordBuffer[0].Judged, kFalse);
+    EXPECT_EQ(record.RecordBuffer[2].Judged, kFalse);
+}
+
+TEST(ReplayStep, AReplayedPressHoldsItsLongNoteUntilItsReleaseOrItsEnd) {
+    const struct {
+        const char* name;
+        bool release; // a record with releases; one written before has none
+        int32_t heldAt250;
+    } cases[] = {{"with its release", true, -1}, {"a record written before", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeysRig rig(kLongNoteChart);
+        rig.options.PlayRec = true;
+        AddPress(rig.session.record, 193, 11, 1);
+        if (c.release) {
+            AddPress(rig.session.record, 240, 11, -1);
+            rig.session.record.RecordBuffer[1].Judged = kRecordRelease;
+        }
+        const int32_t& held = rig.session.lanes.HeldLongNote[LaneIndex(11)];
+        const std::pair<double, int32_t> steps[] = {{200, 0}, {250, c.heldAt250}, {290, -1}};
+        for (const auto& [position, expected] : steps) {
+            rig.clock.now = static_cast<int32_t>(std::ceil(rig.TickOf(position)));
+            ReadClock(rig.session);
+            ReplayStep(rig.session);
+            EXPECT_EQ(held, expected) << "at " << position;
+        }
+        // The press sounds as it always did; the release sounds nothing.
+        EXPECT_EQ(rig.StartsOf(1), 1);
+    }
+}
+
 TEST(ReplayStep, SoundsPressesPassedLessThanABeatAgo) {
     // The chart starts at 120 BPM: a beat lasts 500 ms, at speed 2 250 ms.
     const struct {
