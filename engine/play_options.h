@@ -41,6 +41,23 @@ struct PlayOptions {
     // How long notes are judged when the chart writes no #LNMODE: kLongNoteModeLn, Cn or Hcn
     // (chart/chart.h).
     int32_t LongNoteMode = 1;
+    // Presses and releases are judged as if they came this many ms earlier (-300 to 300).
+    int32_t JudgeOffsetMs = 0;
+    // Notes are drawn where they stood this many ms earlier in the play (-300 to 300); with
+    // VisualOffsetAuto, OutputLatencyMs instead (what the player sees waits for what they hear).
+    int32_t VisualOffsetMs = 0;
+    bool VisualOffsetAuto = false;
+    // The sound output's latency as the device last reported it (ms); set by the window side.
+    int32_t OutputLatencyMs = 0;
+    // Judgement windows in ms by #RANK on the time line instead of the classic position units.
+    bool JudgeInMs = false;
+    // A key's sound starts in the next mixed block instead of on the sample of its press.
+    bool KeySoundsAtOnce = false;
 };
+
+// The visual offset in force (ms).
+inline int32_t VisualOffsetOf(const PlayOptions& o) {
+    return o.VisualOffsetAuto ? o.OutputLatencyMs : o.VisualOffsetMs;
+}
 
 } // namespace zeltra

@@ -70,6 +70,11 @@ struct PlayerScore {
     int32_t JudgeTick = 0;
     std::string JudgePointsText = "00000jp";
     std::string PointsText = "000000p";
+    // Judgements other than fGreat that came early (FAST) and late (SLOW); TimingShown is what
+    // the judgement display shows beside the last one: -1 FAST, 1 SLOW, 0 nothing.
+    int32_t Fast = 0;
+    int32_t Slow = 0;
+    int32_t TimingShown = 0;
     int16_t ComboDigitCount = -1;
     std::array<int16_t, 5> ComboDigits{};
 };
