@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zeltra {
@@ -45,7 +46,11 @@ struct FrameContext {
     int32_t Stretch = 0;
     bool Blink = false;
     std::array<GaugeTextCache, 2> gaugeText{};
+    // Where this frame draws what scrolls (render/drawn_position.h), found once by DrawFrame;
+    // a step called on its own draws at the play position.
+    std::optional<double> drawnPosition{};
 
+    double DrawnPos() const { return drawnPosition.value_or(session.clock.CurrentPosition); }
     int32_t Now() { return session.ports.ticks.Ticks(); }
     int32_t H() const { return display.state.DispHeight; }
 };

@@ -1,6 +1,7 @@
 #include "render/frame_renderer.h"
 
 #include "chart/numbers.h"
+#include "render/drawn_position.h"
 #include "render/long_note_drawing.h"
 #include "render/overlay_renderer.h"
 #include "render/playfield.h"
@@ -36,10 +37,14 @@ void FrameRenderer::DrawFrame(int32_t startIndex) {
     const PlayOptions& o = s.options;
     if (startIndex > s.chart.ObjectCount())
         return;
-    const int32_t scanStart = std::max(startIndex - 20, 0);
     f_.Stretch = 0;
     if (!DisplayReady(f_))
         return;
+    // With a visual offset the scan starts where a frame at the drawn position would start it.
+    const double drawn = DrawnPosition(s);
+    const int32_t scanStart = drawn == s.clock.CurrentPosition ? std::max(startIndex - 20, 0)
+                                                               : ScanStartAt(s.chart, drawn);
+    f_.drawnPosition = drawn;
     DisplayDevice& display = f_.display;
     display.BackSurface->ColorFill(display.state.ViewRect, 0);
 
@@ -66,6 +71,7 @@ void FrameRenderer::DrawFrame(int32_t startIndex) {
         DrawDebugText(f_);
     if (f_.message.MessageShown)
         DrawKeyMessage(f_);
+    f_.drawnPosition.reset();
     if (o.UserPlay)
         DrawJudgement(f_);
     display.Present();

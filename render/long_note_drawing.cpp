@@ -101,7 +101,7 @@ void DrawLongNotes(FrameContext& f) {
     const int32_t frameStretch = f.Stretch;
     // Long notes that ended well behind the play cannot reach the field, whatever the mode
     // does to the rows ahead of the line: start from the first whose reach is not that far.
-    const double behind = f.session.clock.CurrentPosition - 4.0 * kUnitsPerMeasure;
+    const double behind = f.DrawnPos() - 4.0 * kUnitsPerMeasure;
     const size_t first = static_cast<size_t>(
         std::lower_bound(chart.LongNoteReach.begin(), chart.LongNoteReach.end(), behind) -
         chart.LongNoteReach.begin());

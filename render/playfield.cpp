@@ -10,7 +10,7 @@ namespace zeltra {
 namespace {
 
 double Pos(const FrameContext& f) {
-    return f.session.clock.CurrentPosition;
+    return f.DrawnPos();
 }
 float HiSpeed(const FrameContext& f) {
     return f.session.options.HiSpeed;
@@ -138,7 +138,16 @@ void DrawRecordedPresses(FrameContext& f) {
     Surface& back = *f.display.BackSurface;
     const int32_t count =
         std::min(record.RecordCount, static_cast<int32_t>(record.RecordBuffer.size()));
-    for (int32_t k = record.ReplayCursor; k < count; ++k) {
+    // From the press the replay had come to at the drawn position: with a visual offset, back
+    // over those it passed since, or on over those it passes before it.
+    const double drawn = Pos(f), pos = f.session.clock.CurrentPosition;
+    const auto at = [&](int32_t k) { return record.RecordBuffer[static_cast<size_t>(k)].Position; };
+    int32_t first = std::min(record.ReplayCursor, count);
+    while (first > 0 && at(first - 1) >= drawn && at(first - 1) < pos)
+        --first;
+    while (f.session.options.PlayRec && first < count && at(first) >= pos && at(first) < drawn)
+        ++first;
+    for (int32_t k = first; k < count; ++k) {
         const ChartObject& press = record.RecordBuffer[static_cast<size_t>(k)];
         if (!(press.Position < top))
             break;
