@@ -46,6 +46,7 @@ struct FrameArgs {
     std::vector<int32_t> held;
     RandomChoice random{};
     int32_t longNoteMode = kLongNoteModeLn;
+    int32_t visualOffsetMs = 0;
 };
 
 bool Fail(const char* message, const std::string& detail = "") {
@@ -133,6 +134,11 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
             if (!mode)
                 return false;
             out.longNoteMode = *mode;
+        } else if (a == "--visual-offset-ms") {
+            const auto value = hasValue ? ParseWhole(args[++i]) : std::nullopt;
+            if (!value || *value < -300 || *value > 300)
+                return Fail("--visual-offset-ms needs a whole number of ms, -300 to 300");
+            out.visualOffsetMs = *value;
         } else if (a == "--modes") {
             if (!hasValue)
                 return Fail("--modes needs a list");
@@ -157,7 +163,8 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
         return Fail(
             "usage: zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] "
             "[--hispeed H] [--user] [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,"
-            "accel,nazo] [--held LANES] [--random K|max] [--ln-mode ln|cn|hcn] OUT.png");
+            "accel,nazo] [--held LANES] [--random K|max] [--ln-mode ln|cn|hcn] "
+            "[--visual-offset-ms N] OUT.png");
     out.chart = positional[0];
     out.output = positional[1];
     return true;
@@ -172,6 +179,7 @@ PlayOptions FirstRunOptions(const FrameArgs& a) {
     o.DEMOMode = a.demo;
     o.LongNoteMode = a.longNoteMode;
     o.ShowVLine = a.vline;
+    o.VisualOffsetMs = a.visualOffsetMs;
     for (const std::string& mode : a.modes) {
         o.Hidden |= mode == "hidden";
         o.Sudden |= mode == "sudden";

@@ -480,13 +480,44 @@ TEST(Cli, LongNoteFramesMatchTheirGoldenPictures) {
                               });
 }
 
+// 150 BPM: 50 ms are 6 units. A note at 393 sits on the line of the frame at 394, and 25
+// background objects at 396 lie between that frame and 400: the scan must not start after them.
+TEST(Cli, AVisualOffsetDrawsTheFrameOfThatMuchEarlierOrLater) {
+    test::TempDir dir;
+    // Measure 2 in 64ths of 3 units: slot k at 384 + 3 k.
+    const auto at = [](const char* channel, int slot) {
+        return std::string("#002") + channel + ":" + std::string(2 * slot, '0') + "01" +
+               std::string(2 * (63 - slot), '0') + "\r\n";
+    };
+    std::string text = "#PLAYER 1\r\n#BPM 150\r\n#00111:01010101\r\n#00113:0101\r\n" + at("11", 3) +
+                       at("13", 40) + "#00216:01\r\n#00312:01010101\r\n";
+    for (int k = 0; k < 25; ++k)
+        text += at("01", 4);
+    const std::string chart = dir.Write("offset.bms", text);
+    const auto frame = [&](const std::string& args) {
+        const std::string out = (dir.path() / "f.png").string();
+        const CliRun run = RunCli("frame " + Quote(chart) + " --vline " + args + " " + Quote(out));
+        EXPECT_EQ(run.exitCode, 0) << args << "\n" << run.out;
+        return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage now = frame("--at 400");
+    const QImage earlier = frame("--at 394");
+    ASSERT_FALSE(now.isNull());
+    ASSERT_NE(now, earlier);
+    EXPECT_EQ(frame("--at 400 --visual-offset-ms 50"), earlier);
+    EXPECT_EQ(frame("--at 400 --visual-offset-ms -50"), frame("--at 406"));
+    EXPECT_EQ(frame("--at 400 --visual-offset-ms 0"), now);
+}
+
 TEST(Cli, FrameRejectsBadArguments) {
     const std::string demo = Quote(std::string(ZELTRA_BINARY_DIR) + "/resources/demo/demo.bme");
     for (const std::string& args :
          {std::string("frame ") + demo + " out.png", "frame " + demo + " --at -5 out.png",
           "frame " + demo + " --at 10 --size 10x10 out.png",
           "frame " + demo + " --at 10 --modes upside out.png",
-          "frame " + demo + " --at 10 --held 11,30 out.png"})
+          "frame " + demo + " --at 10 --held 11,30 out.png",
+          "frame " + demo + " --at 10 --visual-offset-ms 301 out.png",
+          "frame " + demo + " --at 10 --visual-offset-ms auto out.png"})
         EXPECT_EQ(RunCli(args).exitCode, 64) << args;
     EXPECT_EQ(RunCli("frame " + demo + " --at 999999 /tmp/zeltra-never.png").exitCode, 1);
 }
