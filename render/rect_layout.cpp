@@ -133,6 +133,11 @@ bool ApplyLongNotePicture(std::string_view line, RectLayout& layout,
     return f.clamped();
 }
 
+bool ApplyTimingPicture(RectLayout& layout, TimingPicture picture, Fields f) {
+    f.SetRect(layout.TimingSource[static_cast<size_t>(picture)]);
+    return f.clamped();
+}
+
 bool ApplyFGreat(RectLayout& layout, Fields f) {
     if (f[4]) {
         // A sane cap: the frames lie below each other in one skin image.
@@ -199,6 +204,10 @@ RecordResult ApplyRecord(std::string_view line, RectLayout& layout,
         return {true, ApplyJudge(layout, 3, Fields(line, 8))};
     if (kind == "FGR")
         return {true, ApplyFGreat(layout, Fields(line, 9))};
+    if (kind == "FAS")
+        return {true, ApplyTimingPicture(layout, TimingPicture::Fast, Fields(line, 7))};
+    if (kind == "SLO")
+        return {true, ApplyTimingPicture(layout, TimingPicture::Slow, Fields(line, 7))};
     if (kind == "NUM")
         return {true, ApplyDigits(layout, Fields(line, 6))};
     if (kind == "LNB")

@@ -44,6 +44,8 @@ enum class LongNoteLaneKind { White, Blue, Turntable, None };
 LongNoteLaneKind LongNoteLaneKindOf(int32_t channel);
 inline constexpr size_t kLongNoteLaneKinds = 3;
 
+enum class TimingPicture : size_t { Fast, Slow };
+
 struct BgaPlacement {
     int32_t X = 0;
     int32_t Y = 0;
@@ -65,6 +67,9 @@ struct RectLayout {
     std::array<int32_t, 5> JudgeHeight{};
     std::vector<LayoutRect> FGreatFrames;
     int32_t FGreatFrameCount = 0;
+    // FAST and SLOW beside an early or late judgement, by TimingPicture; reset at every load
+    // like the long-note pictures. An empty one is written in the skin font instead.
+    std::array<LayoutRect, 2> TimingSource{};
     std::array<LayoutRect, 10> DigitSource{};
     int32_t DigitWidth = 0;
     std::array<LayoutRect, 127> GlyphSource{}; // codes 33 to 126

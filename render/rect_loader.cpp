@@ -72,6 +72,7 @@ void LoadRect(RectLoadTarget& target, const std::string& path) {
     layout.LaneLayout.fill(LaneEntry{});
     layout.ObjSource.fill(LayoutRect{});
     layout.LongNoteSource.fill(LongNotePictures{});
+    layout.TimingSource.fill(LayoutRect{});
     const std::string text = ReadFileBytes(path).value_or(std::string());
     layout.BgaRectSet = false;
     log.WriteLog("  Loading rectfile...");

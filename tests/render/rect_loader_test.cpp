@@ -87,6 +87,16 @@ TEST_F(RectFixture, LongNotePicturesPerLaneKindAndAFileWithoutThemHasNone) {
     EXPECT_EQ(layout.LongNoteSource, (std::array<LongNotePictures, kLongNoteLaneKinds>{}));
 }
 
+TEST_F(RectFixture, FastAndSlowPicturesAndAFileWithoutThemHasNone) {
+    Load("a.zxr", "#FAST 0,140,27,8\r\n"
+                  "#slow 30,140,27,8\r\n");
+    EXPECT_EQ(layout.TimingSource[0], (LayoutRect{0, 140, 27, 148}));
+    EXPECT_EQ(layout.TimingSource[1], (LayoutRect{30, 140, 57, 148}));
+    Load("b.zxr", "#SLOW 1,2,3,4\r\n");
+    EXPECT_EQ(layout.TimingSource[0], (LayoutRect{}));
+    EXPECT_EQ(layout.TimingSource[1], (LayoutRect{1, 2, 4, 6}));
+}
+
 TEST(LongNoteLaneKind, ByTheLanesKey) {
     const std::pair<int32_t, LongNoteLaneKind> cases[] = {
         {11, LongNoteLaneKind::White},     {12, LongNoteLaneKind::Blue},
