@@ -21,6 +21,7 @@ constexpr int32_t kJudgeFadeStartMs = 900;
 constexpr int32_t kComboPopMs = 100;
 constexpr int32_t kFGreatFrameMs = 50; // 20 frames per second
 constexpr int32_t kWhite = 16777215;
+constexpr int32_t kTimingGap = 2; // between FAST or SLOW and the judgement
 
 int32_t Nearest(double value) {
     return ToWhole32Clamped(value);
@@ -129,6 +130,25 @@ int32_t FGreatFrame(const RectLayout& layout, int32_t now) {
     return static_cast<int32_t>(frame < 0 ? frame + count : frame);
 }
 
+// FAST (timing < 0) or SLOW (> 0) just left of the judgement group, centred on the
+// judgement's rows: the Rect file's picture, else the word in the skin font.
+void DrawTiming(FrameContext& f, int32_t timing, int32_t right, int32_t row, int32_t height) {
+    if (timing == 0)
+        return;
+    const TimingPicture which = timing < 0 ? TimingPicture::Fast : TimingPicture::Slow;
+    const LayoutRect& picture = f.layout.TimingSource[static_cast<size_t>(which)];
+    if (!picture.IsEmpty()) {
+        f.display.BackSurface->BltFast(right - picture.Width(),
+                                       row + (height - picture.Height()) / 2,
+                                       f.display.SkinSurface.get(), picture, true);
+        return;
+    }
+    constexpr int32_t kGlyphStep = 4, kGlyphHeight = 5;
+    const std::string_view word = which == TimingPicture::Fast ? "FAST" : "SLOW";
+    const int32_t width = kGlyphStep * static_cast<int32_t>(word.size()) - 1;
+    DrawGlyphs(f, word, word.size(), right - width, kGlyphStep, row + (height - kGlyphHeight) / 2);
+}
+
 void DrawSideJudgement(FrameContext& f, int side, int32_t now, int32_t roundedPos) {
     PlayerScore& score = f.session.scores[static_cast<size_t>(side)];
     const PlayOptions& options = f.session.options;
@@ -185,6 +205,7 @@ void DrawSideJudgement(FrameContext& f, int side, int32_t now, int32_t roundedPo
     } else {
         back.Blt(rect, skin, layout.JudgeSource[jk], true);
     }
+    DrawTiming(f, score.TimingShown, base - kTimingGap, row, layout.JudgeHeight[jk]);
 
     if (n < 0)
         return;

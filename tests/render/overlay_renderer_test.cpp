@@ -33,6 +33,8 @@ constexpr std::array<int32_t, 4> kJudgeColour{Rgb(255, 0, 0), Rgb(255, 0, 255), 
 constexpr std::array<int32_t, 3> kFGreatColour{Rgb(255, 255, 0), Rgb(255, 255, 1),
                                                Rgb(255, 255, 2)};
 constexpr int32_t kLightBlue = Rgb(0, 128, 255); // the playing swatch of the sound grid
+constexpr int32_t kFast = Rgb(255, 128, 0);
+constexpr int32_t kSlow = Rgb(128, 0, 255);
 
 constexpr int32_t Glyph(int code) {
     return Rgb(100, code, 50);
@@ -137,6 +139,8 @@ struct OverlayRig : ::testing::Test {
             Paint(*skin, 150, 10 * k, 170, 10 * k + 10, kFGreatColour[size_t(k)]);
         for (int d = 0; d < 10; ++d)
             Paint(*skin, 120 + 6 * d, 50, 126 + 6 * d, 60, Digit(d));
+        Paint(*skin, 170, 60, 182, 66, kFast);
+        Paint(*skin, 170, 70, 182, 76, kSlow);
         return skin;
     }
 
@@ -353,6 +357,52 @@ TEST_F(OverlayRig, JudgementPlacement) {
         EXPECT_EQ(Extent(back(), kJudgeColour[kGreat]), c.rect)
             << "side " << c.side << " pos " << c.pos;
     }
+}
+
+// Side 1's group stands at 40 + (120 - g) \ 2 on row 416; FAST or SLOW ends 2 columns left of
+// it, centred on the judgement's 10 rows. Without pictures the word is in the skin font.
+TEST_F(OverlayRig, FastOrSlowStandsBesideTheJudgement) {
+    struct Case {
+        const char* name;
+        int32_t timing;
+        bool pictures;
+        int32_t combo;
+        SurfaceRect fast, slow; // the pictures drawn
+        const char* word;       // the word drawn in the font, starting at wordX
+        int wordX;
+    };
+    const Case cases[] = {
+        {"fast", -1, true, 0, {76, 418, 88, 424}, {}, "", 0},
+        {"slow", 1, true, 0, {}, {76, 418, 88, 424}, "", 0},
+        {"on time", 0, true, 0, {}, {}, "", 0},
+        {"beside the combo's group", 1, true, 12, {}, {70, 418, 82, 424}, "", 0},
+        {"fast in the font", -1, false, 0, {}, {}, "FAST", 73},
+        {"slow in the font", 1, false, 0, {}, {}, "SLOW", 73},
+    };
+    for (const Case& c : cases) {
+        layout.TimingSource = {};
+        if (c.pictures)
+            layout.TimingSource = {LayoutRect{170, 60, 182, 66}, LayoutRect{170, 70, 182, 76}};
+        Judge(0, kGreat, 1000, c.combo);
+        score().TimingShown = c.timing;
+        At(31, 1000);
+        ClearFrame();
+        DrawJudgement(f);
+        EXPECT_EQ(Extent(back(), kFast), c.fast) << c.name;
+        EXPECT_EQ(Extent(back(), kSlow), c.slow) << c.name;
+        const std::string word = c.word;
+        for (size_t i = 0; i < word.size(); ++i)
+            EXPECT_EQ(back().Pixel(c.wordX + 4 * int(i) + 1, 420), Glyph(word[i]))
+                << c.name << " character " << i;
+        if (word.empty()) {
+            EXPECT_EQ(Extent(back(), Glyph('S')), SurfaceRect{}) << c.name;
+        }
+    }
+    // It goes off with the judgement it stands beside.
+    At(33, 1000); // blinked off
+    ClearFrame();
+    DrawJudgement(f);
+    EXPECT_TRUE(Untouched(back()));
 }
 
 TEST_F(OverlayRig, GreatBlinksWhileFGreatAlwaysShows) {
