@@ -114,17 +114,21 @@ struct BoldLetter {
     BoldGlyph rows;
 };
 
-// The letters of the judgement words.
-inline constexpr std::array<BoldLetter, 9> kBoldLetters = {{
+// The letters of the judgement words and of FAST and SLOW.
+inline constexpr std::array<BoldLetter, 13> kBoldLetters = {{
     {'A', {".XXX.", "X...X", "X...X", "XXXXX", "X...X", "X...X"}},
     {'B', {"XXXX.", "X...X", "XXXX.", "X...X", "X...X", "XXXX."}},
     {'D', {"XXXX.", "X...X", "X...X", "X...X", "X...X", "XXXX."}},
     {'E', {"XXXXX", "X....", "XXXX.", "X....", "X....", "XXXXX"}},
+    {'F', {"XXXXX", "X....", "XXXX.", "X....", "X....", "X...."}},
     {'G', {".XXXX", "X....", "X.XXX", "X...X", "X...X", ".XXX."}},
+    {'L', {"X....", "X....", "X....", "X....", "X....", "XXXXX"}},
     {'O', {".XXX.", "X...X", "X...X", "X...X", "X...X", ".XXX."}},
     {'P', {"XXXX.", "X...X", "X...X", "XXXX.", "X....", "X...."}},
     {'R', {"XXXX.", "X...X", "X...X", "XXXX.", "X..X.", "X...X"}},
+    {'S', {".XXXX", "X....", ".XXX.", "....X", "....X", "XXXX."}},
     {'T', {"XXXXX", "..X..", "..X..", "..X..", "..X..", "..X.."}},
+    {'W', {"X...X", "X...X", "X...X", "X.X.X", "XX.XX", "X...X"}},
 }};
 
 // The digits 0 to 9.

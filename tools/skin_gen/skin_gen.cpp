@@ -192,6 +192,9 @@ constexpr Box kFGreat{128, 32, 66, 16};
 constexpr int kFGreatFrames = 4;
 // Digits 0 to 9 side by side, digit k at x + k * w.
 constexpr Box kDigit{0, 32, 12, 16};
+// FAST and SLOW, beside an early or late judgement: the bold letters unscaled, outlined.
+constexpr Box kFast{0, 72, 25, 8};
+constexpr Box kSlow{28, 72, 25, 8};
 
 // ---------------------------------------------------------------------------------------------
 // Gauge
@@ -338,15 +341,17 @@ const skin::BoldGlyph* BoldLetter(char code) {
     return nullptr;
 }
 
-// Draws the glyph's body with its top-left corner at (x, y) into `mask`.
-void MarkGlyph(std::vector<int>& mask, int maskWidth, int x, int y, const skin::BoldGlyph& g) {
+// Draws the glyph's body, `scale` pixels to a glyph pixel, with its top-left corner at (x, y)
+// into `mask`.
+void MarkGlyph(std::vector<int>& mask, int maskWidth, int x, int y, const skin::BoldGlyph& g,
+               int scale = 2) {
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 5; ++col)
             if (g[static_cast<size_t>(row)][col] == 'X')
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx)
-                        mask[static_cast<size_t>((y + 2 * row + dy) * maskWidth + x + 2 * col +
-                                                 dx)] = 1;
+                for (int dy = 0; dy < scale; ++dy)
+                    for (int dx = 0; dx < scale; ++dx)
+                        mask[static_cast<size_t>((y + scale * row + dy) * maskWidth + x +
+                                                 scale * col + dx)] = 1;
 }
 
 // Draws the glyphs of `mask` (1 marks a body pixel) into the box: bodies painted by `paint`,
@@ -447,6 +452,28 @@ void DrawJudgements(Image& image) {
     }
 }
 
+// A word of unscaled letters 6 columns apart, outlined, in a gradient over its 6 rows.
+void DrawSmallWord(Image& image, const Box& b, std::string_view word, Rgb top, Rgb bottom,
+                   Rgb outline) {
+    std::vector<int> mask(static_cast<size_t>(b.w * b.h), 0);
+    int x = 1;
+    for (const char c : word) {
+        if (const skin::BoldGlyph* g = BoldLetter(c))
+            MarkGlyph(mask, b.w, x, 1, *g, 1);
+        x += 6;
+    }
+    const Paint paint = [top, bottom](int, int row) {
+        const Rgb c = Mix(top, bottom, std::clamp(row / 5.0, 0.0, 1.0));
+        return row == 0 ? Mix(c, {255, 255, 255}, 0.4) : c;
+    };
+    DrawMask(image, b, mask, 1, paint, outline);
+}
+
+void DrawTimings(Image& image) {
+    DrawSmallWord(image, kFast, "FAST", {170, 225, 255}, {40, 140, 255}, {0, 30, 90});
+    DrawSmallWord(image, kSlow, "SLOW", {255, 200, 170}, {255, 80, 40}, {90, 15, 0});
+}
+
 void DrawDigits(Image& image) {
     const Paint paint = Gradient({255, 255, 255}, {110, 190, 255});
     for (int d = 0; d < 10; ++d) {
@@ -475,6 +502,7 @@ int main(int argc, char** argv) {
     DrawLongNotes(image);
     DrawJudgements(image);
     DrawDigits(image);
+    DrawTimings(image);
     if (!WriteBmp(argv[1], image)) {
         std::fprintf(stderr, "skin_gen: cannot write %s\n", argv[1]);
         return 1;
