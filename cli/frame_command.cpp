@@ -47,6 +47,8 @@ struct FrameArgs {
     RandomChoice random{};
     int32_t longNoteMode = kLongNoteModeLn;
     int32_t visualOffsetMs = 0;
+    // The judgement on show drawn as an early (-1, FAST) or late (1, SLOW) one.
+    int32_t timing = 0;
 };
 
 bool Fail(const char* message, const std::string& detail = "") {
@@ -139,6 +141,11 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
             if (!value || *value < -300 || *value > 300)
                 return Fail("--visual-offset-ms needs a whole number of ms, -300 to 300");
             out.visualOffsetMs = *value;
+        } else if (a == "--timing") {
+            const std::string value = hasValue ? args[++i] : "";
+            if (value != "fast" && value != "slow")
+                return Fail("--timing needs fast or slow");
+            out.timing = value == "fast" ? -1 : 1;
         } else if (a == "--modes") {
             if (!hasValue)
                 return Fail("--modes needs a list");
@@ -164,7 +171,7 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
             "usage: zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] "
             "[--hispeed H] [--user] [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,"
             "accel,nazo] [--held LANES] [--random K|max] [--ln-mode ln|cn|hcn] "
-            "[--visual-offset-ms N] OUT.png");
+            "[--visual-offset-ms N] [--timing fast|slow] OUT.png");
     out.chart = positional[0];
     out.output = positional[1];
     return true;
@@ -307,9 +314,12 @@ int RunFrame(const std::vector<std::string>& args) {
     clock.now = arrivalMs;
     drawer.real = &renderer;
     StepFrame(session);
-    if (!a.held.empty()) {
-        // Drawn again with the keys held, whatever the play's own step made of them.
+    if (!a.held.empty() || a.timing != 0) {
+        // Drawn again with the keys held and the judgement's timing as asked, whatever the
+        // play's own step made of them.
         HoldLongNotes(session, a.held);
+        for (PlayerScore& score : session.scores)
+            score.TimingShown = a.timing;
         renderer.DrawFrame(session.clock.NextObject);
     }
 

@@ -458,6 +458,9 @@ TEST(Cli, FramesMatchTheirGoldenPictures) {
             {"demo_3500_beside",
              "--at 3500 --demo --vline --rect " ZELTRA_BINARY_DIR "/resources/beside.zxr"},
             {"demo_1200_reverse", "--at 1200 --user --modes reverse,sudden --hispeed 1.5"},
+            // A missed note's POOR, drawn as an early and as a late judgement.
+            {"demo_2100_fast", "--at 2100 --user --vline --timing fast"},
+            {"demo_2100_slow", "--at 2100 --user --vline --timing slow"},
         });
 }
 
@@ -517,7 +520,8 @@ TEST(Cli, FrameRejectsBadArguments) {
           "frame " + demo + " --at 10 --modes upside out.png",
           "frame " + demo + " --at 10 --held 11,30 out.png",
           "frame " + demo + " --at 10 --visual-offset-ms 301 out.png",
-          "frame " + demo + " --at 10 --visual-offset-ms auto out.png"})
+          "frame " + demo + " --at 10 --visual-offset-ms auto out.png",
+          "frame " + demo + " --at 10 --timing late out.png"})
         EXPECT_EQ(RunCli(args).exitCode, 64) << args;
     EXPECT_EQ(RunCli("frame " + demo + " --at 999999 /tmp/zeltra-never.png").exitCode, 1);
 }
