@@ -1,6 +1,7 @@
 // DrawFrame at a dense moment: about 200 notes on screen, the BGA, the gauge, a judgement and
 // its combo, with the default skin, at 640 x 480 and 1024 x 1024. And a chart of 2000 long notes
-// against one of the same notes as taps, half-way through.
+// against one of the same notes as taps, half-way through. And the dense frame with a visual
+// offset against without.
 
 #include "chart/chart_loader.h"
 #include "chart/units.h"
@@ -154,6 +155,24 @@ void BM_DrawFrameLongNotes(benchmark::State& state) {
 BENCHMARK(BM_DrawFrameLongNotes)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The dense frame with no visual offset (range(0) 0) against 50 ms, which finds the drawn
+// position on the time line and the scan's start by a search of the objects.
+void BM_DrawFrameVisualOffset(benchmark::State& state) {
+    FrameRig rig(640, 480);
+    rig.options.VisualOffsetMs = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        rig.clock.now += 1;
+        rig.session.scores[0].JudgeTick = rig.clock.now;
+        rig.renderer.DrawFrame(rig.session.clock.NextObject);
+    }
+}
+BENCHMARK(BM_DrawFrameVisualOffset)
+    ->Arg(0)
+    ->Arg(50)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
