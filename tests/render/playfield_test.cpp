@@ -235,5 +235,30 @@ TEST_F(PlayfieldFixture, ALongNoteStartedLongAgoIsDrawnWhileItsEndIsAhead) {
     EXPECT_EQ(Rows(110, kBodyColour), (std::pair<int, int>{96, 479}));
 }
 
+// With a visual offset the replay's cursor has passed presses that still stand above the line
+// where the frame is drawn; a press beyond the drawn position stays out of sight.
+TEST_F(PlayfieldFixture, RecordedPressesFollowTheDrawnPosition) {
+    const int32_t kPressColour = Rgb(255, 0, 255);
+    options.ShowRec = true;
+    options.PlayRec = true;
+    Load("#BPM 120\r\n#00111:01\r\n#00411:01\r\n");
+    RecordState& record = session->record;
+    for (const double at : {100.0, 150.0}) {
+        ChartObject& press = record.RecordBuffer[static_cast<size_t>(record.RecordCount++)];
+        press.Position = at;
+        press.Channel = 11;
+        press.MeasureOffset = kPressColour;
+    }
+    record.ReplayCursor = 2; // both replayed at 160
+    session->clock.CurrentPosition = 160;
+    for (const double drawn : {160.0, 140.0}) {
+        context->drawnPosition = drawn;
+        display.BackSurface->ColorFill(display.BackSurface->Bounds(), 0);
+        DrawRecordedPresses(*context);
+        // The press at 150 drawn from 140: its box ends on y = 480 - 10.
+        EXPECT_EQ(Rows(100, kPressColour).second, drawn == 140 ? 469 : -1) << drawn;
+    }
+}
+
 } // namespace
 } // namespace zeltra
