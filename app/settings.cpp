@@ -155,6 +155,11 @@ void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
     SetCheckValue(w.otherPage->noEndWaitBox(), o.DontWait ? 1 : 0);
     w.otherPage->nextAfterBox()->setValue(o.NextAfter);
     w.otherPage->longNoteModeCombo()->setCurrentIndex(o.LongNoteMode - kLongNoteModeLn);
+    w.otherPage->judgeOffsetBox()->setValue(o.JudgeOffsetMs);
+    QSpinBox& visual = *w.otherPage->visualOffsetBox();
+    visual.setValue(o.VisualOffsetAuto ? visual.minimum() : o.VisualOffsetMs);
+    w.otherPage->judgeModeCombo()->setCurrentIndex(o.JudgeInMs ? 1 : 0);
+    w.otherPage->keySoundsCombo()->setCurrentIndex(o.KeySoundsAtOnce ? 1 : 0);
 
     // Combo snapping: the value moves up to the entry selected.
     const bool hiSpeedListed = SelectEntry(*w.noteDisplayPage->hiSpeedCombo(), o.HiSpeed);
