@@ -121,8 +121,11 @@ void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
 
     ApplyWindow(w, values.MainForm);
     const bool debugDisplay = o.DebugDisplay;
+    const int32_t outputLatency = o.OutputLatencyMs;
     o = values.Options;
+    // Neither is stored: the user's choice for this run, and what the device reported.
     o.DebugDisplay = debugDisplay;
+    o.OutputLatencyMs = outputLatency;
     // Its text is the Rect option; a change reads the Rect file.
     w.noteDisplayPage->rectCombo()->setEditText(QString::fromStdString(o.Rect));
     title.ShowTitlePicture(values.TitleDisplay);
