@@ -81,6 +81,8 @@ Application::Application(StartOptions start)
 
     // Due times of sound starts are on the engine's tick counter.
     devices_.sound.SetTickClock([this] { return ticks_.Milliseconds(); });
+    // "auto" visual offset: what the player sees waits for what they hear.
+    devices_.sound.SetLatencyListener([this](int32_t ms) { options_.OutputLatencyMs = ms; });
     playWindow_ = std::make_unique<WindowPlayPort>(*mainWindow_);
     session_ = std::make_unique<PlaySession>(*chart_, options_,
                                              EnginePorts{log_, ticks_, sleeper_, events_,

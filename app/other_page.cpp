@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedLayout>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -19,6 +21,18 @@ namespace {
 
 QString Text(int id, UiLanguage language) {
     return QString::fromStdString(LoadResString(id, language).value_or(std::string()));
+}
+
+// The visual offset box's value that stands for "auto".
+constexpr int kVisualOffsetAuto = -kLongestOffsetMs - 1;
+
+QGridLayout* SheetGrid(QWidget* sheet) {
+    auto* grid = new QGridLayout(sheet);
+    // The fixed captions need nearly the whole width.
+    grid->setContentsMargins(1, 2, 1, 2);
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(2);
+    return grid;
 }
 
 } // namespace
@@ -35,17 +49,20 @@ void OtherPage::CreateWidgets() {
     setFrameShape(QFrame::NoFrame);
     resize(200, 113);
 
-    auto* grid = new QGridLayout(this);
-    // The fixed captions need nearly the whole width.
-    grid->setContentsMargins(1, 2, 1, 2);
-    grid->setHorizontalSpacing(2);
-    grid->setVerticalSpacing(2);
+    sheets_ = new QStackedLayout(this);
+    auto* first = new QWidget(this);
+    auto* timing = new QWidget(this);
+    sheets_->addWidget(first);
+    sheets_->addWidget(timing);
+    CreateTimingSheet(timing);
 
-    captionLabel7_ = new QLabel(QStringLiteral("Real Hi-Speed"), this);
+    QWidget* const page = first;
+    QGridLayout* grid = SheetGrid(first);
+    captionLabel7_ = new QLabel(QStringLiteral("Real Hi-Speed"), page);
     captionLabel7_->setObjectName(ControlName("lblCap", 7));
     captionLabel7_->setProperty("tag", 87);
     grid->addWidget(captionLabel7_, 0, 0);
-    frequencyCombo_ = new QComboBox(this);
+    frequencyCombo_ = new QComboBox(page);
     frequencyCombo_->setObjectName(QStringLiteral("cmbFreq"));
     frequencyCombo_->setProperty("tag", 88);
     frequencyCombo_->setEditable(true);
@@ -53,41 +70,94 @@ void OtherPage::CreateWidgets() {
     frequencyCombo_->addItems(
         {"3.0x", "2.5x", "2.0x", "1.75x", "1.5x", "1.25x", "1.0x", "0.75x", "0.5x"});
     frequencyCombo_->setCurrentIndex(6);
-    grid->addWidget(frequencyCombo_, 0, 1);
+    grid->addWidget(frequencyCombo_, 0, 1, 1, 2);
     NumericEntryFilter::InstallOn(frequencyCombo_);
 
     // These two have no tag: their captions are fixed.
-    noEndWaitBox_ = new QCheckBox(QStringLiteral("演奏完了後音停止を待たない(&P)"), this);
+    noEndWaitBox_ = new QCheckBox(QStringLiteral("演奏完了後音停止を待たない(&P)"), page);
     noEndWaitBox_->setObjectName(QStringLiteral("chkNoEndWait"));
     grid->addWidget(noEndWaitBox_, 1, 0, 1, 3);
-    noStretchBox_ = new QCheckBox(QStringLiteral("判定表示の拡縮を行わない(&N)"), this);
+    noStretchBox_ = new QCheckBox(QStringLiteral("判定表示の拡縮を行わない(&N)"), page);
     noStretchBox_->setObjectName(QStringLiteral("chkNouseStretch"));
     grid->addWidget(noStretchBox_, 2, 0, 1, 3);
 
-    keyConfigButton_ = new QPushButton(QStringLiteral("KeyConfig"), this);
+    keyConfigButton_ = new QPushButton(QStringLiteral("KeyConfig"), page);
     keyConfigButton_->setObjectName(QStringLiteral("cmdKeyConf"));
     keyConfigButton_->setProperty("tag", 86);
     grid->addWidget(keyConfigButton_, 3, 0);
-    nextAfterBox_ = new QSpinBox(this);
+    nextAfterBox_ = new QSpinBox(page);
     nextAfterBox_->setObjectName(QStringLiteral("spnNextAfter"));
     nextAfterBox_->setRange(0, kLongestNextAfter);
     grid->addWidget(nextAfterBox_, 3, 1, 1, 2);
     NextAfterTexts(UiLanguage::English);
 
-    longNoteModeLabel_ = new QLabel(this);
+    longNoteModeLabel_ = new QLabel(page);
     longNoteModeLabel_->setObjectName(QStringLiteral("lblLNMode"));
     grid->addWidget(longNoteModeLabel_, 4, 0);
-    longNoteModeCombo_ = new QComboBox(this);
+    longNoteModeCombo_ = new QComboBox(page);
     longNoteModeCombo_->setObjectName(QStringLiteral("cmbLNMode"));
     longNoteModeCombo_->addItems({QString(), QString(), QString()});
     // The page is narrow: the closed box shows the mode's start, the list shows it whole.
     longNoteModeCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     longNoteModeCombo_->setMinimumContentsLength(3);
-    grid->addWidget(longNoteModeCombo_, 4, 1, 1, 2);
+    grid->addWidget(longNoteModeCombo_, 4, 1);
     LongNoteModeTexts(UiLanguage::English);
+    // An arrow: a captioned button would not leave the mode's box room enough.
+    timingButton_ = new QToolButton(page);
+    timingButton_->setObjectName(QStringLiteral("cmdTiming"));
+    timingButton_->setArrowType(Qt::RightArrow);
+    grid->addWidget(timingButton_, 4, 2);
 
     grid->setRowStretch(5, 1);
-    grid->setColumnStretch(2, 1);
+    // The captions' column takes what they need; the arrow keeps its size.
+    grid->setColumnStretch(1, 1);
+    TimingTexts(UiLanguage::English);
+}
+
+void OtherPage::CreateTimingSheet(QWidget* sheet) {
+    QGridLayout* grid = SheetGrid(sheet);
+    const auto label = [&](QLabel*& to, const char* name, int row) {
+        to = new QLabel(sheet);
+        to->setObjectName(QString::fromLatin1(name));
+        grid->addWidget(to, row, 0);
+    };
+    const auto offsetBox = [&](QSpinBox*& to, const char* name, int lowest, int row) {
+        to = new QSpinBox(sheet);
+        to->setObjectName(QString::fromLatin1(name));
+        to->setRange(lowest, kLongestOffsetMs);
+        grid->addWidget(to, row, 1);
+    };
+    const auto choices = [&](QComboBox*& to, const char* name, int row) {
+        to = new QComboBox(sheet);
+        to->setObjectName(QString::fromLatin1(name));
+        to->addItems({QString(), QString()});
+        // As the long-note modes: the closed box may show a choice's start only.
+        to->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        to->setMinimumContentsLength(6);
+        grid->addWidget(to, row, 1);
+    };
+    label(judgeOffsetLabel_, "lblJudgeOffset", 0);
+    offsetBox(judgeOffsetBox_, "spnJudgeOffset", -kLongestOffsetMs, 0);
+    label(visualOffsetLabel_, "lblVisualOffset", 1);
+    offsetBox(visualOffsetBox_, "spnVisualOffset", kVisualOffsetAuto, 1);
+    visualOffsetBox_->setValue(0);
+    label(judgeModeLabel_, "lblJudgeMode", 2);
+    choices(judgeModeCombo_, "cmbJudgeMode", 2);
+    label(keySoundsLabel_, "lblKeySounds", 3);
+    choices(keySoundsCombo_, "cmbKeySounds", 3);
+    calibrateButton_ = new QPushButton(sheet);
+    calibrateButton_->setObjectName(QStringLiteral("cmdCalibrate"));
+    grid->addWidget(calibrateButton_, 4, 0);
+    timingBackButton_ = new QToolButton(sheet);
+    timingBackButton_->setObjectName(QStringLiteral("cmdTimingBack"));
+    timingBackButton_->setArrowType(Qt::LeftArrow);
+    grid->addWidget(timingBackButton_, 4, 1);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+void OtherPage::ShowTiming(bool shown) {
+    sheets_->setCurrentIndex(shown ? 1 : 0);
 }
 
 void OtherPage::ConnectWidgets() {
@@ -105,6 +175,24 @@ void OtherPage::ConnectWidgets() {
     // Items 0 to 2 are the modes 1 to 3.
     connect(longNoteModeCombo_, &QComboBox::currentIndexChanged, this,
             [this](int index) { context_.options.LongNoteMode = kLongNoteModeLn + index; });
+    connect(timingButton_, &QPushButton::clicked, this, [this] { ShowTiming(true); });
+    connect(timingBackButton_, &QPushButton::clicked, this, [this] { ShowTiming(false); });
+    connect(judgeOffsetBox_, &QSpinBox::valueChanged, this,
+            [this](int ms) { context_.options.JudgeOffsetMs = ms; });
+    connect(visualOffsetBox_, &QSpinBox::valueChanged, this, [this](int ms) {
+        PlayOptions& o = context_.options;
+        o.VisualOffsetAuto = ms == kVisualOffsetAuto;
+        if (!o.VisualOffsetAuto)
+            o.VisualOffsetMs = ms;
+    });
+    connect(judgeModeCombo_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { context_.options.JudgeInMs = index == 1; });
+    connect(keySoundsCombo_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { context_.options.KeySoundsAtOnce = index == 1; });
+    connect(calibrateButton_, &QPushButton::clicked, this, [this] {
+        if (context_.calibrate)
+            context_.calibrate();
+    });
     connect(keyConfigButton_, &QPushButton::clicked, this, [this] {
         if (context_.showKeyConfig)
             context_.showKeyConfig();
@@ -129,6 +217,14 @@ void OtherPage::Load() {
     const QSignalBlocker blockMode(longNoteModeCombo_);
     longNoteModeCombo_->setCurrentIndex(
         std::clamp(o.LongNoteMode, kLongNoteModeLn, kLongNoteModeHcn) - kLongNoteModeLn);
+    const QSignalBlocker blockJudge(judgeOffsetBox_);
+    judgeOffsetBox_->setValue(o.JudgeOffsetMs);
+    const QSignalBlocker blockVisual(visualOffsetBox_);
+    visualOffsetBox_->setValue(o.VisualOffsetAuto ? kVisualOffsetAuto : o.VisualOffsetMs);
+    const QSignalBlocker blockJudgeMode(judgeModeCombo_);
+    judgeModeCombo_->setCurrentIndex(o.JudgeInMs ? 1 : 0);
+    const QSignalBlocker blockKeySounds(keySoundsCombo_);
+    keySoundsCombo_->setCurrentIndex(o.KeySoundsAtOnce ? 1 : 0);
 }
 
 void OtherPage::ApplyStrings(UiLanguage language) {
@@ -136,6 +232,24 @@ void OtherPage::ApplyStrings(UiLanguage language) {
     noStretchBox_->setText(Text(kNoStretchBox, language));
     NextAfterTexts(language);
     LongNoteModeTexts(language);
+    TimingTexts(language);
+}
+
+void OtherPage::TimingTexts(UiLanguage language) {
+    timingButton_->setToolTip(Text(kTimingButton, language));
+    timingBackButton_->setToolTip(Text(kTimingButton + 1, language));
+    judgeOffsetLabel_->setText(Text(kJudgeOffsetLabel, language));
+    visualOffsetLabel_->setText(Text(kVisualOffsetLabel, language));
+    for (QSpinBox* box : {judgeOffsetBox_, visualOffsetBox_})
+        box->setSuffix(Text(kJudgeOffsetLabel + 1, language));
+    visualOffsetBox_->setSpecialValueText(Text(kVisualOffsetLabel + 1, language));
+    judgeModeLabel_->setText(Text(kJudgeModeLabel, language));
+    keySoundsLabel_->setText(Text(kKeySoundsLabel, language));
+    for (int i = 0; i < 2; ++i) {
+        judgeModeCombo_->setItemText(i, Text(kJudgeModeLabel + 1 + i, language));
+        keySoundsCombo_->setItemText(i, Text(kKeySoundsLabel + 1 + i, language));
+    }
+    calibrateButton_->setText(Text(kCalibrateButton, language));
 }
 
 void OtherPage::LongNoteModeTexts(UiLanguage language) {

@@ -1,7 +1,9 @@
 #pragma once
 // Settings page 2 (optionFrames (2)): the playback rate, the end-of-play and judgement-display
 // options, the pause before a play list's next entry, how long notes are judged and the key
-// configuration button.
+// configuration button; behind its "Timing" button, a second sheet with the judge and visual
+// offsets, the judgement windows, when key sounds start and the calibration's button. The page
+// is too small for both at once.
 
 #include "app/string_table.h"
 
@@ -12,6 +14,8 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QStackedLayout;
+class QToolButton;
 
 namespace zeltra {
 
@@ -38,12 +42,29 @@ public:
     // LongNoteMode: LN, CN and HCN in that order (a chart's #LNMODE still wins).
     QComboBox* longNoteModeCombo() const { return longNoteModeCombo_; }
 
+    // Switch between the two sheets.
+    QToolButton* timingButton() const { return timingButton_; }
+    QToolButton* timingBackButton() const { return timingBackButton_; }
+    // JudgeOffsetMs.
+    QSpinBox* judgeOffsetBox() const { return judgeOffsetBox_; }
+    // VisualOffsetMs; its lowest value, below -300, is "auto" (VisualOffsetAuto).
+    QSpinBox* visualOffsetBox() const { return visualOffsetBox_; }
+    // JudgeInMs: classic, ms.
+    QComboBox* judgeModeCombo() const { return judgeModeCombo_; }
+    // KeySoundsAtOnce: on their sample, at once.
+    QComboBox* keySoundsCombo() const { return keySoundsCombo_; }
+    QPushButton* calibrateButton() const { return calibrateButton_; }
+    // Shows the timing sheet (true) or the first one.
+    void ShowTiming(bool shown);
+
 private:
     void CreateWidgets();
     void ConnectWidgets();
     void SpeedChanged();
     void NextAfterTexts(UiLanguage language);
     void LongNoteModeTexts(UiLanguage language);
+    void CreateTimingSheet(QWidget* sheet);
+    void TimingTexts(UiLanguage language);
 
     OptionPagesContext& context_;
     QLabel* captionLabel7_ = nullptr;
@@ -54,6 +75,18 @@ private:
     QSpinBox* nextAfterBox_ = nullptr;
     QLabel* longNoteModeLabel_ = nullptr;
     QComboBox* longNoteModeCombo_ = nullptr;
+    QStackedLayout* sheets_ = nullptr;
+    QToolButton* timingButton_ = nullptr;
+    QToolButton* timingBackButton_ = nullptr;
+    QLabel* judgeOffsetLabel_ = nullptr;
+    QSpinBox* judgeOffsetBox_ = nullptr;
+    QLabel* visualOffsetLabel_ = nullptr;
+    QSpinBox* visualOffsetBox_ = nullptr;
+    QLabel* judgeModeLabel_ = nullptr;
+    QComboBox* judgeModeCombo_ = nullptr;
+    QLabel* keySoundsLabel_ = nullptr;
+    QComboBox* keySoundsCombo_ = nullptr;
+    QPushButton* calibrateButton_ = nullptr;
 };
 
 } // namespace zeltra

@@ -121,8 +121,11 @@ void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
 
     ApplyWindow(w, values.MainForm);
     const bool debugDisplay = o.DebugDisplay;
+    const int32_t outputLatency = o.OutputLatencyMs;
     o = values.Options;
+    // Neither is stored: the user's choice for this run, and what the device reported.
     o.DebugDisplay = debugDisplay;
+    o.OutputLatencyMs = outputLatency;
     // Its text is the Rect option; a change reads the Rect file.
     w.noteDisplayPage->rectCombo()->setEditText(QString::fromStdString(o.Rect));
     title.ShowTitlePicture(values.TitleDisplay);
@@ -155,6 +158,11 @@ void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
     SetCheckValue(w.otherPage->noEndWaitBox(), o.DontWait ? 1 : 0);
     w.otherPage->nextAfterBox()->setValue(o.NextAfter);
     w.otherPage->longNoteModeCombo()->setCurrentIndex(o.LongNoteMode - kLongNoteModeLn);
+    w.otherPage->judgeOffsetBox()->setValue(o.JudgeOffsetMs);
+    QSpinBox& visual = *w.otherPage->visualOffsetBox();
+    visual.setValue(o.VisualOffsetAuto ? visual.minimum() : o.VisualOffsetMs);
+    w.otherPage->judgeModeCombo()->setCurrentIndex(o.JudgeInMs ? 1 : 0);
+    w.otherPage->keySoundsCombo()->setCurrentIndex(o.KeySoundsAtOnce ? 1 : 0);
 
     // Combo snapping: the value moves up to the entry selected.
     const bool hiSpeedListed = SelectEntry(*w.noteDisplayPage->hiSpeedCombo(), o.HiSpeed);

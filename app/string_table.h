@@ -59,6 +59,12 @@ enum StringId : int {
     kNoStretchBox = 1421,      // noStretchBox
     kNextAfterBox = 1422,      // nextAfterBox: its prefix, suffix, and its text for 0
     kLongNoteModeLabel = 1425, // the long-note mode's caption, then its three choices
+    kTimingButton = 1430,      // the button to the timing controls, then the one back
+    kJudgeOffsetLabel = 1432,  // the judge offset's caption, then the offsets' unit
+    kVisualOffsetLabel = 1434, // the visual offset's caption, then its text for "auto"
+    kJudgeModeLabel = 1436,    // the judgement windows' caption, then its two choices
+    kKeySoundsLabel = 1439,    // the key sounds' caption, then its two choices
+    kCalibrateButton = 1442,   // the calibration's button
 };
 
 inline std::optional<std::string> Caption(int tag, UiLanguage language) {

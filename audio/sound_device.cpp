@@ -54,6 +54,10 @@ int64_t SoundDevice::OutputFrame() const {
 }
 
 int64_t SoundDevice::FrameForTick(double dueMs) const {
+    return FrameForTick(dueMs, latencyFrames_);
+}
+
+int64_t SoundDevice::FrameForTick(double dueMs, int64_t latencyFrames) const {
     if (!open_)
         return 0;
     const int64_t now = OutputFrame();
@@ -62,7 +66,7 @@ int64_t SoundDevice::FrameForTick(double dueMs) const {
     // The tick counter wraps every 2^32 ms; the tick clock does not.
     const double nowMs = tickClock_();
     const double due = nowMs + TickDistance(dueMs, nowMs);
-    return outputClock_.FrameFor(due, latencyFrames_, now + origin_) - origin_;
+    return outputClock_.FrameFor(due, latencyFrames, now + origin_) - origin_;
 }
 
 std::optional<double> SoundDevice::TickOfFrame(int64_t frame) const {
@@ -153,6 +157,7 @@ void SoundDevice::CloseOutput() {
     }
     bufferFrames_ = 0;
     latencyFrames_ = 0;
+    keyLatencyFrames_ = 0;
     // No callback runs any more: the next output starts a new relation.
     outputClock_.Reset(0);
 }
@@ -227,6 +232,11 @@ void SoundDevice::StartSoundAt(int slot, int32_t, double dueTick) {
         StartAtFrame(slot, FrameForTick(dueTick));
 }
 
+void SoundDevice::StartKeySoundAt(int slot, int32_t, double pressTick, bool atOnce) {
+    if (open_)
+        StartAtFrame(slot, atOnce ? OutputFrame() : FrameForTick(pressTick, keyLatencyFrames_));
+}
+
 void SoundDevice::StartAtFrame(int slot, int64_t frame) {
     if (!Usable(slot))
         return;
@@ -246,13 +256,20 @@ void SoundDevice::UpdateLatency(bool announce) {
     if (offline_ || bufferFrames_ == 0)
         return;
     const int rate = OutputRate();
+    keyLatencyFrames_ = bufferFrames_ + RoundFrames(kLatencyMarginMs * rate / 1000.0);
     const int64_t frames =
         bufferFrames_ + RoundFrames((kLatencyMarginMs + frameSleepMs_) * rate / 1000.0);
     if (!announce && frames == latencyFrames_)
         return;
     latencyFrames_ = frames;
-    log_.WriteLog("  audio latency: " +
-                  std::to_string(RoundFrames(1000.0 * static_cast<double>(frames) / rate)) + " ms");
+    const int64_t ms = RoundFrames(1000.0 * static_cast<double>(frames) / rate);
+    log_.WriteLog("  audio latency: " + std::to_string(ms) + " ms");
+    if (latencyListener_)
+        latencyListener_(static_cast<int32_t>(ms));
+}
+
+void SoundDevice::SetLatencyListener(std::function<void(int32_t ms)> listener) {
+    latencyListener_ = std::move(listener);
 }
 
 void SoundDevice::StopSound(int slot) {

@@ -44,7 +44,7 @@ public:
     static constexpr int kSlotCount = Mixer::kVoiceCount;
     static constexpr int kDefaultBufferFrames = 512;
     // Added to one buffer and the play loop's frame sleep for the constant output latency:
-    // room for the frame's own work.
+    // room for the frame's own work. Key sounds get one buffer and this alone.
     static constexpr double kLatencyMarginMs = 2.0;
     // Frame sleeps beyond this are not waited for: starts then sound late instead.
     static constexpr int32_t kLongestFrameSleepMs = 50;
@@ -71,6 +71,10 @@ public:
     // What every timed start is delayed by, in output frames: one buffer, the frame sleep and
     // the margin. 0 offline, and while no output is open.
     int64_t LatencyFrames() const { return latencyFrames_; }
+    // What a key sound's start is delayed by: one buffer and the margin (see StartKeySoundAt).
+    int64_t KeyLatencyFrames() const { return keyLatencyFrames_; }
+    // Called with the latency in ms each time "  audio latency: N ms" is logged.
+    void SetLatencyListener(std::function<void(int32_t ms)> listener);
 
     // The tick clock that due times are given on: its milliseconds, with their fraction, the
     // engine's tick counter before it wraps. The steady clock unless set. Called from the
@@ -109,6 +113,7 @@ public:
     // StartSound is due at the moment of the call.
     void StartSound(int slot, int32_t channel) override;
     void StartSoundAt(int slot, int32_t channel, double dueTick) override;
+    void StartKeySoundAt(int slot, int32_t lane, double pressTick, bool atOnce) override;
     void StopSound(int slot) override;
     void SetSoundPosition(int slot, int32_t bytes) override;
     int32_t SoundPosition(int slot) override;
@@ -140,6 +145,7 @@ private:
     // audio thread
     static void AudioCallback(void* self, uint8_t* stream, int len);
     void CloseOutput();
+    int64_t FrameForTick(double dueMs, int64_t latencyFrames) const;
     void EmptySlot(int slot);
     // Restarts the slot's sound from output frame `frame` on.
     void StartAtFrame(int slot, int64_t frame);
@@ -153,6 +159,8 @@ private:
     OutputClock outputClock_;
     int64_t origin_ = 0; // the mixer's output frame when the device opened
     int64_t latencyFrames_ = 0;
+    int64_t keyLatencyFrames_ = 0;
+    std::function<void(int32_t)> latencyListener_;
     int32_t frameSleepMs_ = 0;
     int64_t lastStartFrame_ = 0;
     std::array<Slot, kSlotCount> slots_;

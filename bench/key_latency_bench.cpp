@@ -1,6 +1,7 @@
 // From a key press to its sound: the start is placed on the output frame of the press plus the
-// output's constant latency, so the time from the press to the moment the output mixes that
-// frame should be the same for every press, wherever in the device's block it falls; the
+// key sounds' constant latency (one buffer and a margin: a press is handled as it arrives, so
+// it needs no room for the frame sleep), so the time from the press to the moment the output mixes
+// that frame should be the same for every press, wherever in the device's block it falls; the
 // device then plays it through its own buffer. The window is offscreen and the audio device is
 // SDL's, as a player would open it (ZELTRA_AUDIO_BUFFER sets its buffer); without a sound card
 // it takes SDL's dummy driver, which keeps the same block timing.
@@ -115,9 +116,11 @@ int main(int argc, char** argv) {
     }
     const int frames = app.Devices().sound.BufferFrames();
     const int rate = app.Devices().sound.OutputRate();
-    std::printf("key_latency: %zu presses, output %d Hz, buffer %d frames, latency %.2f ms\n",
-                toSound.size(), rate, frames,
-                rate > 0 ? 1000.0 * double(app.Devices().sound.LatencyFrames()) / rate : 0.0);
+    const auto ms = [rate](int64_t f) { return rate > 0 ? 1000.0 * double(f) / rate : 0.0; };
+    std::printf("key_latency: %zu presses, output %d Hz, buffer %d frames, latency %.2f ms, "
+                "key sounds %.2f ms (one buffer and the margin)\n",
+                toSound.size(), rate, frames, ms(app.Devices().sound.LatencyFrames()),
+                ms(app.Devices().sound.KeyLatencyFrames()));
     if (!toSound.empty()) {
         std::printf("  key press -> the output mixes its sound: min %.2f ms, median %.2f ms, max "
                     "%.2f ms\n",

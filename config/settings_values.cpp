@@ -168,6 +168,14 @@ SettingsValues ReadSettings(const IniFile& ini) {
     values.LastFolder = setting("LastFolder");
     Take(ReadWhole(setting("NextAfter", "0"), 0, kLongestNextAfter), o.NextAfter);
     Take(ReadWhole(setting("LNMode", "1"), kLongNoteModeLn, kLongNoteModeHcn), o.LongNoteMode);
+    Take(ReadWhole(setting("JudgeOffset", "0"), -kLongestOffsetMs, kLongestOffsetMs),
+         o.JudgeOffsetMs);
+    const std::string visual = setting("VisualOffset", "0");
+    o.VisualOffsetAuto = IsWord(visual, "auto");
+    if (!o.VisualOffsetAuto)
+        Take(ReadWhole(visual, -kLongestOffsetMs, kLongestOffsetMs), o.VisualOffsetMs);
+    Take(ReadFlag(setting("JudgeInMs", "0")), o.JudgeInMs);
+    Take(ReadFlag(setting("KeySoundsAtOnce", "0")), o.KeySoundsAtOnce);
     return values;
 }
 
@@ -198,6 +206,11 @@ void WriteSettings(const SettingsValues& values, IniFile& ini) {
         ini.SetString(kSetting, "LastFolder", values.LastFolder);
     ini.SetString(kSetting, "NextAfter", std::to_string(o.NextAfter));
     ini.SetString(kSetting, "LNMode", std::to_string(o.LongNoteMode));
+    ini.SetString(kSetting, "JudgeOffset", std::to_string(o.JudgeOffsetMs));
+    ini.SetString(kSetting, "VisualOffset",
+                  o.VisualOffsetAuto ? std::string("Auto") : std::to_string(o.VisualOffsetMs));
+    ini.SetString(kSetting, "JudgeInMs", FlagText(o.JudgeInMs));
+    ini.SetString(kSetting, "KeySoundsAtOnce", FlagText(o.KeySoundsAtOnce));
 }
 
 } // namespace zeltra

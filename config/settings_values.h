@@ -55,6 +55,8 @@ struct SettingsValues {
 inline constexpr int32_t kLongestSleep = 1000;
 // The longest pause, in seconds, before a play list's next entry after a play the user played.
 inline constexpr int32_t kLongestNextAfter = 60;
+// The judge and visual offsets reach this far either way (ms).
+inline constexpr int32_t kLongestOffsetMs = 300;
 
 SettingsValues ReadSettings(const IniFile& ini);
 void WriteSettings(const SettingsValues& values, IniFile& ini);

@@ -59,6 +59,13 @@ public:
         (void)dueTick;
         StartSound(slot, channel);
     }
+    // A lane's key sound for a press at `pressTick`. The press is handled as it arrives, not
+    // in a frame, so a device that places starts needs no room for the frame sleep here.
+    // `atOnce`: in the next block the output mixes instead, for the lowest latency.
+    virtual void StartKeySoundAt(int slot, int32_t lane, double pressTick, bool atOnce) {
+        (void)atOnce;
+        StartSoundAt(slot, lane, pressTick);
+    }
     virtual void StopSound(int slot) = 0;
     virtual void SetSoundPosition(int slot, int32_t bytes) = 0;
     // 0 when the sound is not playing.

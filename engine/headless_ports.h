@@ -61,7 +61,9 @@ public:
         int32_t tick; // when it was asked for
         int slot;
         int32_t channel;
-        double due; // when it was due (see StartSoundAt)
+        double due;          // when it was due (see StartSoundAt)
+        bool key = false;    // a lane's key sound (StartKeySoundAt)
+        bool atOnce = false; // asked for in the next mixed block
     };
     explicit RecordingSound(TickSource& ticks) : ticks_(ticks) { starts.reserve(1 << 16); }
     void StartSound(int slot, int32_t channel) override {
@@ -69,6 +71,9 @@ public:
     }
     void StartSoundAt(int slot, int32_t channel, double dueTick) override {
         starts.push_back({ticks_.Ticks(), slot, channel, dueTick});
+    }
+    void StartKeySoundAt(int slot, int32_t lane, double pressTick, bool atOnce) override {
+        starts.push_back({ticks_.Ticks(), slot, lane, pressTick, true, atOnce});
     }
     void StopSound(int) override {}
     void SetSoundPosition(int, int32_t) override {}

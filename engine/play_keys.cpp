@@ -35,7 +35,7 @@ void PressLane(PlaySession& s, int32_t lane, std::optional<double> eventTick) {
     const double position = PositionAtTick(s, tick);
     const int32_t sound = s.lanes.LaneKeySound[index];
     if (sound >= 0 && sound < kSlotCount)
-        s.ports.sound.StartSoundAt(sound, lane, tick);
+        s.ports.sound.StartKeySoundAt(sound, lane, tick, s.options.KeySoundsAtOnce);
     JudgePress(s, lane, position);
     RecordPress(s, lane, position);
 }

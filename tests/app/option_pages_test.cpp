@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,14 @@ static void PrintTo(const QString& text, std::ostream* out) {
 
 namespace zeltra {
 namespace {
+
+// The page's sheets lay themselves out when their turn comes: now.
+void ActivateLayouts(QWidget* page) {
+    page->layout()->activate();
+    for (QWidget* sheet : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (sheet->layout())
+            sheet->layout()->activate();
+}
 
 class OptionPagesTest : public ::testing::Test {
 protected:
@@ -205,15 +214,53 @@ TEST_F(OptionPagesTest, TheOtherPagesFixedBoxesSpeakTheInterfaceLanguageAndFit) 
         EXPECT_EQ(next.text(), QString::fromUtf8(c.nextWhenAsked));
         next.setValue(60);
         EXPECT_EQ(next.text(), QString::fromUtf8(c.nextAfter));
-        otherPage->layout()->activate();
+        ActivateLayouts(otherPage);
         for (QWidget* control : std::initializer_list<QWidget*>{
                  otherPage->noEndWaitBox(), otherPage->noStretchBox(), &next,
-                 otherPage->keyConfigButton(), otherPage->longNoteModeCombo()}) {
+                 otherPage->keyConfigButton(), otherPage->longNoteModeCombo(),
+                 otherPage->timingButton(), otherPage->frequencyCombo()}) {
             EXPECT_TRUE(otherPage->rect().contains(control->geometry()))
                 << control->objectName().toStdString();
             EXPECT_GE(control->width(), control->sizeHint().width())
                 << control->objectName().toStdString() << ": the whole text shows";
         }
+    }
+}
+
+TEST_F(OptionPagesTest, TheTimingSheetSpeaksTheInterfaceLanguageAndFits) {
+    const struct {
+        UiLanguage language;
+        const char* automatic;
+        const char* atOnce;
+    } cases[] = {{UiLanguage::English, "auto", "at once"},
+                 {UiLanguage::Japanese, "自動", "すぐに"}};
+    window.show();
+    otherPage->resize(200, 113);
+    otherPage->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.automatic);
+        otherPage->ApplyStrings(c.language);
+        otherPage->timingButton()->click();
+        EXPECT_TRUE(otherPage->judgeOffsetBox()->isVisible());
+        EXPECT_FALSE(otherPage->keyConfigButton()->isVisible()) << "one sheet at a time";
+        QSpinBox& visual = *otherPage->visualOffsetBox();
+        visual.setValue(visual.minimum());
+        EXPECT_EQ(visual.text(), QString::fromUtf8(c.automatic));
+        EXPECT_EQ(otherPage->keySoundsCombo()->itemText(1), QString::fromUtf8(c.atOnce));
+        otherPage->judgeOffsetBox()->setValue(-300);
+        visual.setValue(-300);
+        ActivateLayouts(otherPage);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 otherPage->judgeOffsetBox(), &visual, otherPage->judgeModeCombo(),
+                 otherPage->keySoundsCombo(), otherPage->calibrateButton(),
+                 otherPage->timingBackButton()}) {
+            EXPECT_TRUE(otherPage->rect().contains(control->geometry()))
+                << control->objectName().toStdString();
+            EXPECT_GE(control->width(), control->sizeHint().width())
+                << control->objectName().toStdString() << ": the whole text shows";
+        }
+        otherPage->timingBackButton()->click();
+        EXPECT_TRUE(otherPage->keyConfigButton()->isVisible());
     }
 }
 
@@ -301,6 +348,17 @@ TEST_F(OptionPagesTest, OnlyTheGuardedHandlersWaitWhileSettingsAreApplied) {
          [&] { return options.NextAfter == 4; }},
         {"cmbLNMode", false, [&] { otherPage->longNoteModeCombo()->setCurrentIndex(1); },
          [&] { return options.LongNoteMode == kLongNoteModeCn; }},
+        {"spnJudgeOffset", false, [&] { otherPage->judgeOffsetBox()->setValue(-25); },
+         [&] { return options.JudgeOffsetMs == -25; }},
+        {"spnVisualOffset", false, [&] { otherPage->visualOffsetBox()->setValue(40); },
+         [&] { return options.VisualOffsetMs == 40 && !options.VisualOffsetAuto; }},
+        {"spnVisualOffset auto", false,
+         [&] { otherPage->visualOffsetBox()->setValue(otherPage->visualOffsetBox()->minimum()); },
+         [&] { return options.VisualOffsetAuto && options.VisualOffsetMs == 0; }},
+        {"cmbJudgeMode", false, [&] { otherPage->judgeModeCombo()->setCurrentIndex(1); },
+         [&] { return options.JudgeInMs; }},
+        {"cmbKeySounds", false, [&] { otherPage->keySoundsCombo()->setCurrentIndex(1); },
+         [&] { return options.KeySoundsAtOnce; }},
         {"cmbHispeed", false, [&] { noteDisplayPage->hiSpeedCombo()->setEditText("3x"); },
          [&] { return options.HiSpeed == 3.0f; }},
         {"cmbSleep", false, [&] { loadPlayPage->sleepCombo()->setEditText("7"); },
@@ -560,6 +618,9 @@ TEST_F(OptionPagesTest, LoadShowsTheFieldsWithoutRunningHandlers) {
     options.DontStretch = true;
     options.NextAfter = 9;
     options.LongNoteMode = kLongNoteModeHcn;
+    options.JudgeOffsetMs = 17;
+    options.VisualOffsetMs = -8;
+    options.JudgeInMs = true;
     const PlayOptions before = options;
     loadPlayPage->Load();
     noteDisplayPage->Load();
@@ -580,6 +641,10 @@ TEST_F(OptionPagesTest, LoadShowsTheFieldsWithoutRunningHandlers) {
     EXPECT_TRUE(otherPage->noStretchBox()->isChecked());
     EXPECT_EQ(otherPage->nextAfterBox()->value(), 9);
     EXPECT_EQ(otherPage->longNoteModeCombo()->currentIndex(), 2);
+    EXPECT_EQ(otherPage->judgeOffsetBox()->value(), 17);
+    EXPECT_EQ(otherPage->visualOffsetBox()->value(), -8);
+    EXPECT_EQ(otherPage->judgeModeCombo()->currentIndex(), 1);
+    EXPECT_EQ(otherPage->keySoundsCombo()->currentIndex(), 0);
     EXPECT_EQ(rectCalls, 0);
     EXPECT_TRUE(speeds.empty());
     EXPECT_EQ(options.Sleep, before.Sleep);

@@ -123,7 +123,8 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
                              "ShowGlid=True\r\nHiSpeed=0.75\r\nRealHiSpeed=1.75\r\nPolMode=True\r\n"
                              "Rect=beside.zxr\r\nShowGauge=False\r\nDontStretch=True\r\n"
                              "DontWait=True\r\nWndMode=1\r\nWndAutoHide=1\r\nNextAfter=7\r\n"
-                             "LNMode=2\r\n"
+                             "LNMode=2\r\nJudgeOffset=-12\r\nVisualOffset=Auto\r\n"
+                             "JudgeInMs=True\r\nKeySoundsAtOnce=True\r\n"
                              "[NoteSetting]\r\nHidden=True\r\nSudden=False\r\nStealth=True\r\n"
                              "Reverse=True\r\nAccel=False\r\nNazo=True\r\n";
     Load(file);
@@ -160,6 +161,14 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
     EXPECT_EQ(app.Session().options.NextAfter, 7);
     EXPECT_EQ(w().otherPage->longNoteModeCombo()->currentIndex(), 1);
     EXPECT_EQ(app.Session().options.LongNoteMode, 2);
+    EXPECT_EQ(w().otherPage->judgeOffsetBox()->value(), -12);
+    EXPECT_EQ(app.Session().options.JudgeOffsetMs, -12);
+    EXPECT_EQ(w().otherPage->visualOffsetBox()->value(),
+              w().otherPage->visualOffsetBox()->minimum())
+        << "auto";
+    EXPECT_TRUE(app.Session().options.VisualOffsetAuto);
+    EXPECT_EQ(w().otherPage->judgeModeCombo()->currentIndex(), 1);
+    EXPECT_EQ(w().otherPage->keySoundsCombo()->currentIndex(), 1);
     EXPECT_FALSE(w().titlePanel->TitlePictureShown());
     EXPECT_TRUE(w().titlePanel->windowSizeButtons[1]->isChecked());
     EXPECT_TRUE(app.Window().pages.window.AutoHide);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace zeltra {
@@ -220,6 +222,43 @@ TEST_F(SoundDeviceTest, OutputDeviceOpensOrFailsSoftly) {
     device.ReleaseSound();
     EXPECT_FALSE(device.HasSound(0));
     ExpectIgnoresEverything(device, wav);
+}
+
+TEST_F(SoundDeviceTest, AKeySoundWaitsOneBufferAndTheMarginWhateverTheFrameSleep) {
+    std::vector<int32_t> announced;
+    device.SetLatencyListener([&](int32_t ms) { announced.push_back(ms); });
+    const std::string wav = Wav("a.wav", 2, 44100, 44100);
+    if (!device.OpenOutput())
+        GTEST_SKIP() << "no output device";
+    ASSERT_TRUE(device.LoadSlot(1, wav, 1.0f).Buffer);
+    constexpr int32_t kSleep = 5;
+    device.SetFrameSleep(kSleep);
+    const int rate = device.OutputRate();
+    const int64_t sleepFrames = std::llround(kSleep * rate / 1000.0);
+    EXPECT_EQ(device.KeyLatencyFrames(), device.LatencyFrames() - sleepFrames);
+    ASSERT_EQ(announced.size(), 2u) << "each latency the log names";
+    EXPECT_EQ(announced[1], std::llround(1000.0 * device.LatencyFrames() / rate));
+
+    // The output clock knows the device's pace once it has mixed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!device.TickOfFrame(0) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(device.TickOfFrame(0));
+    const double pressed = std::chrono::duration<double, std::milli>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+    device.StartSoundAt(1, 1, pressed);
+    const int64_t asChartObject = device.LastStartFrame();
+    device.StartKeySoundAt(1, 11, pressed, false);
+    const int64_t asKey = device.LastStartFrame();
+    EXPECT_NEAR(static_cast<double>(asChartObject - asKey), static_cast<double>(sleepFrames),
+                rate / 1000.0)
+        << "a key sound does not wait for the frame sleep";
+    const int64_t next = device.OutputFrame();
+    device.StartKeySoundAt(1, 11, pressed, true);
+    EXPECT_GE(device.LastStartFrame(), next);
+    EXPECT_LE(device.LastStartFrame(), device.OutputFrame()) << "at once: the next mixed block";
+    EXPECT_LT(device.LastStartFrame(), asKey);
 }
 
 TEST_F(SoundDeviceTest, SlotsThatNameOneFileShareItsSoundAndPlayOnTheirOwn) {

@@ -72,6 +72,16 @@ TEST(SettingsValues, EachKeyConvertsOrFallsBackToItsDefault) {
         {"Setting", "LNMode", "3", "3"},
         {"Setting", "LNMode", "4", "1"}, // no such mode: LN
         {"Setting", "LNMode", "cn", "1"},
+        {"Setting", "JudgeOffset", "-300", "-300"},
+        {"Setting", "JudgeOffset", "12.5", "12"},
+        {"Setting", "JudgeOffset", "301", "0"}, // beyond what a player could mean
+        {"Setting", "VisualOffset", "45", "45"},
+        {"Setting", "VisualOffset", "aUTO", "Auto"},
+        {"Setting", "VisualOffset", "-301", "0"},
+        {"Setting", "VisualOffset", "soon", "0"},
+        {"Setting", "JudgeInMs", "True", "True"},
+        {"Setting", "JudgeInMs", "ms", "False"},
+        {"Setting", "KeySoundsAtOnce", "1", "True"},
         {"NoteSetting", "Reverse", "True", "True"},
         {"NoteSetting", "Accel", "True", "True"},
         {"MainForm", "WindowState", "2", "2"},

@@ -87,5 +87,34 @@ TEST(DueTimes, AKeyIsDueWhenItWentDownButNeverLaterThanNow) {
     }
 }
 
+TEST(DueTimes, APressStartsItsKeySoundAsAKeyStart) {
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "at once" : "on its sample");
+        EngineRig rig;
+        rig.Load("#BPM 120\r\n#00111:01\r\n");
+        rig.options.KeySoundsAtOnce = atOnce;
+        rig.session.lanes.LaneKeySound[LaneIndex(11)] = 1;
+        rig.clock.now = 5000;
+        PressLane(rig.session, 11, 4990.5);
+        ASSERT_EQ(rig.sound.starts.size(), 1u);
+        const RecordingSound::Start& key = rig.sound.starts[0];
+        EXPECT_TRUE(key.key);
+        EXPECT_EQ(key.atOnce, atOnce);
+        EXPECT_EQ(key.channel, 11);
+        EXPECT_DOUBLE_EQ(key.due, 4990.5);
+    }
+}
+
+TEST(DueTimes, WhatAFrameStartsIsNoKeyStart) {
+    // Background sounds and the demo's own notes fire in a frame: they keep the frame's room.
+    EngineRig rig;
+    rig.Load("#BPM 120\r\n#00101:01\r\n#00111:0101\r\n");
+    rig.options.KeySoundsAtOnce = true;
+    rig.PlayDemo();
+    ASSERT_FALSE(rig.sound.starts.empty());
+    for (const RecordingSound::Start& start : rig.sound.starts)
+        EXPECT_FALSE(start.key) << start.channel;
+}
+
 } // namespace
 } // namespace zeltra

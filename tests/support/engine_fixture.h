@@ -31,6 +31,9 @@ public:
     void StartSoundAt(int slot, int32_t channel, double dueTick) override {
         starts_.StartSoundAt(slot, channel, dueTick);
     }
+    void StartKeySoundAt(int slot, int32_t lane, double pressTick, bool atOnce) override {
+        starts_.StartKeySoundAt(slot, lane, pressTick, atOnce);
+    }
     void StopSound(int slot) override { calls.push_back("stop " + std::to_string(slot)); }
     void SetSoundPosition(int slot, int32_t bytes) override {
         calls.push_back("position " + std::to_string(slot) + " " + std::to_string(bytes));
@@ -55,9 +58,7 @@ private:
 // One session per test. The chart's own load log stays in `loaded.sink`; the play writes to
 // `sink`.
 struct EngineRig {
-    explicit EngineRig(int32_t stepMs = 1) : events(clock, timer, stepMs) {
-        log.AddSink(&sink);
-    }
+    explicit EngineRig(int32_t stepMs = 1) : events(clock, timer, stepMs) { log.AddSink(&sink); }
 
     // Writes the named sound files (so their slots get a buffer) and loads the chart text.
     void Load(std::string_view text, std::initializer_list<const char*> wavs = {}) {

@@ -20,7 +20,7 @@ inline const std::vector<std::pair<std::string, std::string>>& LayoutKeys() {
               "ShowRec",      "PlayRec",     "DEMOMode",     "ShowVLine",   "ShowGlid",
               "HiSpeed",      "RealHiSpeed", "PolMode",      "Rect",        "ShowGauge",
               "DontStretch",  "DontWait",    "WndMode",      "WndAutoHide", "NextAfter",
-              "LNMode"})
+              "LNMode",       "JudgeOffset", "VisualOffset", "JudgeInMs",   "KeySoundsAtOnce"})
             list.emplace_back("Setting", key);
         for (const char* key : {"Hidden", "Sudden", "Stealth", "Reverse", "Accel", "Nazo"})
             list.emplace_back("NoteSetting", key);
