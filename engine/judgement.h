@@ -19,6 +19,15 @@ inline constexpr int32_t kMissDistance = 48;
 
 JudgeKind KindForDistance(int32_t distance);
 
+// Where a press (or release) stood against its note: the distance the windows and the J-Pts
+// take, and whether it came early (-1), late (1) or right on the note (0).
+struct PressDistance {
+    int32_t distance = 0;
+    int32_t timing = 0;
+};
+// A press when the play stood at `position`, in position units.
+PressDistance PressDistanceOf(const ChartObject& note, double position);
+
 // Judges object `index`; distance 0 means "by the current distance from the play position".
 void JudgeNote(PlaySession& s, int32_t index, int32_t distance);
 // Judges object `index` as pressed when the play stood at `position` (a press's own moment).
@@ -27,8 +36,9 @@ void JudgeNoteAt(PlaySession& s, int32_t index, double position);
 // breaks the combo of the player numbered by the lane's side, whoever owns the side.
 void JudgeMiss(PlaySession& s, int32_t index, double position);
 // LN: the long note ending at `endIndex` was let go too early. The judgement its start got at
-// `startDistance` turns into a Poor (combo broken, the Poor's gauge loss), decided at `position`.
-void JudgeLongNoteBroken(PlaySession& s, int32_t endIndex, int32_t startDistance, double position);
+// `start` turns into a Poor (combo broken, the Poor's gauge loss), decided at `position`; that
+// Poor came of an early release, so it counts as early in place of the start's own timing.
+void JudgeLongNoteBroken(PlaySession& s, int32_t endIndex, PressDistance start, double position);
 // HCN: the gauge of the player owning `lane` falls by the Poor's loss `times` times.
 void LowerGaugeByPoors(PlaySession& s, int32_t lane, int32_t times);
 // The whole units between a note and `position`, rounded.

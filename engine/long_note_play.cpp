@@ -118,17 +118,18 @@ int32_t LongNoteStartedBy(const Chart& chart, int32_t index) {
     return n >= 0 && LongNoteAt(chart, n).Start == index ? n : -1;
 }
 
-void LongNoteStartPressed(PlaySession& s, int32_t index, int32_t distance, double position) {
+void LongNoteStartPressed(PlaySession& s, int32_t index, PressDistance at, double position) {
     const int32_t n = LongNoteStartedBy(s.chart, index);
     if (n < 0)
         return;
-    if (KindForDistance(distance) == kPoor) {
+    if (KindForDistance(at.distance) == kPoor) {
         LongNoteStartMissed(s, index, position);
         return;
     }
     const size_t l = LaneIndex(LaneOfLongNote(s.chart, n));
     s.lanes.HeldLongNote[l] = n;
-    s.lanes.HeldStartDistance[l] = distance;
+    s.lanes.HeldStartDistance[l] = at.distance;
+    s.lanes.HeldStartTiming[l] = at.timing;
 }
 
 void LongNoteStartMissed(PlaySession& s, int32_t index, double position) {
@@ -151,7 +152,8 @@ void ReleaseLongNote(PlaySession& s, int32_t lane, double position, double tick)
     const double end = ObjectAt(s.chart, note.End).Position;
     if (!JudgesLongNoteEnds(PlayLongNoteMode(s))) {
         if (end - position >= kLnEarlyRelease)
-            JudgeLongNoteBroken(s, note.End, s.lanes.HeldStartDistance[l], position);
+            JudgeLongNoteBroken(
+                s, note.End, {s.lanes.HeldStartDistance[l], s.lanes.HeldStartTiming[l]}, position);
         return;
     }
     JudgeNoteAt(s, note.End, position);

@@ -8,6 +8,7 @@
 // held, it is a Poor. HCN: CN, and while the body is not held the gauge falls by the Poor's loss
 // every 200 ms of body.
 
+#include "engine/judgement.h"
 #include "engine/play_session.h"
 
 namespace zeltra {
@@ -34,9 +35,9 @@ void BeginLongNotePlay(PlaySession& s);
 // The long note that object `index` starts, or -1.
 int32_t LongNoteStartedBy(const Chart& chart, int32_t index);
 
-// The start `index` of a long note was judged at `distance` by a press when the play stood at
+// The start `index` of a long note was judged at `at` by a press when the play stood at
 // `position`: a start better than a Poor is held from now on; a Poor one is lost.
-void LongNoteStartPressed(PlaySession& s, int32_t index, int32_t distance, double position);
+void LongNoteStartPressed(PlaySession& s, int32_t index, PressDistance at, double position);
 // Its start was missed (or hit as a Poor): in CN the end is a Poor too; HCN drains its body.
 void LongNoteStartMissed(PlaySession& s, int32_t index, double position);
 // The key of `lane` came up when the play stood at `position` (`tick` on the tick counter):

@@ -112,9 +112,9 @@ void JudgePress(PlaySession& s, int32_t lane, double position) {
     }
     AdvancePendingNotes(s, position);
     if (pending != -1) {
-        const int32_t distance = DistanceOf(s.chart.Objects[pending], position);
+        const PressDistance at = PressDistanceOf(s.chart.Objects[pending], position);
         JudgeNoteAt(s, pending, position);
-        LongNoteStartPressed(s, pending, distance, position);
+        LongNoteStartPressed(s, pending, at, position);
         pending = -1;
     }
 }
