@@ -77,13 +77,17 @@ void ChoosePendingNotes(PlaySession& s, double position, int32_t height) {
     }
 }
 
-// Where the play stood at the last moment whose presses are all known.
+// Where the play stood at the last moment whose presses are all known, as the judge sees it:
+// a press is judged the judge offset before it came, so that moment moves by the offset too.
 double KnownInputPosition(PlaySession& s) {
-    const double now = s.clock.CurrentPosition;
+    const int32_t offset = s.options.JudgeOffsetMs;
+    size_t& hint = s.judge.InputKnownHint;
+    const double now =
+        offset == 0 ? s.clock.CurrentPosition : PositionAfter(s, s.clock.ElapsedMs - offset, hint);
     if (!s.judge.InputKnown)
         return now;
-    const int32_t elapsed = TicksSince(s.judge.InputKnownTick, s.clock.AnchorTick);
-    return std::min(now, PositionAfter(s, elapsed, s.judge.InputKnownHint));
+    const int32_t elapsed = TicksSince(s.judge.InputKnownTick, s.clock.AnchorTick) - offset;
+    return std::min(now, PositionAfter(s, elapsed, hint));
 }
 
 } // namespace
