@@ -181,25 +181,25 @@ int32_t DistanceOf(const ChartObject& note, double position) {
     return ToWhole32Clamped(std::fabs(position - note.Position));
 }
 
-PressDistance PressDistanceOf(const ChartObject& note, double position) {
-    const int32_t timing = position < note.Position ? -1 : position > note.Position ? 1 : 0;
-    return {DistanceOf(note, position), timing};
-}
-
 void JudgeNote(PlaySession& s, int32_t index, int32_t distance) {
     if (index < 0 || index >= s.chart.ObjectCount())
         return;
     const double pos = s.clock.CurrentPosition;
     // A distance given says nothing of early or late.
     const PressDistance at =
-        distance == 0 ? PressDistanceOf(s.chart.Objects[index], pos) : PressDistance{distance, 0};
+        distance == 0 ? PressDistanceAt(s, s.chart.Objects[index], MomentAtPosition(s.chart, pos))
+                      : PressDistance{distance, 0};
     Judge(s, index, at, pos, true);
 }
 
-void JudgeNoteAt(PlaySession& s, int32_t index, double position) {
+void JudgeNoteAt(PlaySession& s, int32_t index, const PlayMoment& at) {
     if (index < 0 || index >= s.chart.ObjectCount())
         return;
-    Judge(s, index, PressDistanceOf(s.chart.Objects[index], position), position, true);
+    Judge(s, index, PressDistanceAt(s, s.chart.Objects[index], at), at.position, true);
+}
+
+void JudgeNoteAt(PlaySession& s, int32_t index, double position) {
+    JudgeNoteAt(s, index, MomentAtPosition(s.chart, position));
 }
 
 void JudgeMiss(PlaySession& s, int32_t index, double position) {

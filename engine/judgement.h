@@ -1,6 +1,7 @@
 #pragma once
 // Judging notes by their distance from the play position, and each player's score.
 
+#include "engine/judge_windows.h"
 #include "engine/play_session.h"
 
 #include <string>
@@ -19,18 +20,12 @@ inline constexpr int32_t kMissDistance = 48;
 
 JudgeKind KindForDistance(int32_t distance);
 
-// Where a press (or release) stood against its note: the distance the windows and the J-Pts
-// take, and whether it came early (-1), late (1) or right on the note (0).
-struct PressDistance {
-    int32_t distance = 0;
-    int32_t timing = 0;
-};
-// A press when the play stood at `position`, in position units.
-PressDistance PressDistanceOf(const ChartObject& note, double position);
-
-// Judges object `index`; distance 0 means "by the current distance from the play position".
+// Judges object `index`; distance 0 means "by the current distance from the play position"
+// (in ms mode, from the moment the play arrived there).
 void JudgeNote(PlaySession& s, int32_t index, int32_t distance);
-// Judges object `index` as pressed when the play stood at `position` (a press's own moment).
+// Judges object `index` as pressed at the moment `at` (a press's own moment), or when the play
+// arrived at `position`.
+void JudgeNoteAt(PlaySession& s, int32_t index, const PlayMoment& at);
 void JudgeNoteAt(PlaySession& s, int32_t index, double position);
 // A Poor for a note nobody pressed in time, decided when the play stood at `position`; it also
 // breaks the combo of the player numbered by the lane's side, whoever owns the side.

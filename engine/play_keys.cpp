@@ -41,7 +41,7 @@ void PressLane(PlaySession& s, int32_t lane, std::optional<double> eventTick) {
     const int32_t sound = s.lanes.LaneKeySound[index];
     if (sound >= 0 && sound < kSlotCount)
         s.ports.sound.StartSoundAt(sound, lane, tick);
-    JudgePress(s, lane, PositionAtTick(s, JudgedTick(s, tick)));
+    JudgePress(s, lane, MomentAtTick(s, JudgedTick(s, tick)));
     // The record keeps where the key sounded: a replay sounds it there again.
     RecordPress(s, lane, PositionAtTick(s, tick));
 }
@@ -60,9 +60,9 @@ void ReleaseLane(PlaySession& s, int32_t lane, std::optional<double> eventTick) 
         s.lanes.HeldLongNote[index] = -1;
         return;
     }
-    const double position = PositionAtTick(s, JudgedTick(s, tick));
-    AdvancePendingNotes(s, position);
-    ReleaseLongNote(s, lane, position, tick);
+    const PlayMoment at = MomentAtTick(s, JudgedTick(s, tick));
+    AdvancePendingNotes(s, at);
+    ReleaseLongNote(s, lane, at, tick);
 }
 
 } // namespace zeltra
