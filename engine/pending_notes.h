@@ -2,8 +2,8 @@
 // The lanes' target notes on the play's time line. Each lane has at most one pending note: the
 // next one a press of the lane judges. A note becomes pending once it is on the field and
 // within reach of the play, and a pending note that falls too far behind is a miss. Both are
-// decided at a position, in the order the play reaches positions, by the play step and by
-// each press at its own moment; drawing never decides them.
+// decided at a moment of the time line, in the order the play reaches them, by the play step
+// and by each press at its own moment; drawing never decides them.
 
 #include "engine/play_moment.h"
 #include "engine/play_session.h"
