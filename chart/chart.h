@@ -166,6 +166,9 @@ struct Chart {
     // #LNMODE as the chart wrote it (kLongNoteModeLn, Cn or Hcn); 0 when it wrote none and the
     // player's choice applies.
     int32_t LongNoteModeWritten = 0;
+    // Whether the chart wrote a #RANK that reads as a number: windows in ms tell a missing
+    // #RANK from #RANK 0.
+    bool RankWritten = false;
     // When the play reaches each position and where it stands at each time, at speed 1; built
     // once per load from the sorted objects.
     TempoMap Timeline;

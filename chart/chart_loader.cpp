@@ -196,8 +196,11 @@ private:
         } else if (key == "LNM" && UpperAscii(Slice(line, 0, 7)) == "LNMODE ") {
             if (const auto mode = ReadLongNoteNumber(line, "#LNMODE", kLongNoteModeHcn))
                 chart_.LongNoteModeWritten = *mode;
-        } else if (ApplyHeaderField(line, chart_.header) && key == "MID") {
-            ctx_.log.WriteLog("  sorry, MIDIfile is not support.");
+        } else if (ApplyHeaderField(line, chart_.header)) {
+            if (key == "MID")
+                ctx_.log.WriteLog("  sorry, MIDIfile is not support.");
+            else if (key == "RAN" && ParseWhole(TrimSpaces(FromColumn(line, 6))))
+                chart_.RankWritten = true;
         }
     }
 
@@ -289,6 +292,7 @@ void ResetChart(Chart& chart) {
     chart.LongNoteOf.clear();
     chart.LongNoteReach.clear();
     chart.LongNoteModeWritten = 0;
+    chart.RankWritten = false;
     chart.Timeline = TempoMap();
     chart.KeySoundChanges.clear();
     chart.MaxMeasure = 0;

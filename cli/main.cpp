@@ -25,6 +25,7 @@ void PrintUsage(std::FILE* to) {
         "  scan FOLDER    the summary of every chart under FOLDER, one JSON line each,\n"
         "                 in the order a play list adds them\n"
         "  simulate CHART [--step-ms N] [--speed S] [--user] [--presses FILE] [--until-ms T]\n"
+        "        [--judge classic|ms] [--judge-offset-ms N]\n"
         "                 a whole demo play (or a user play of a press list) on a manual\n"
         "                 clock, as JSON\n"
         "  render CHART OUT.wav [--speed S]\n"

@@ -37,6 +37,8 @@ struct SimulateArgs {
     std::string presses;
     RandomChoice random{};
     int32_t longNoteMode = kLongNoteModeLn;
+    int32_t judgeOffsetMs = 0;
+    bool judgeInMs = false;
 };
 
 class RecordingObserver final : public PlayObserver {
@@ -50,7 +52,7 @@ public:
                        to_string(channel) + "," + to_string(kind) + "]";
     }
     void OnNoteJudged(const NoteJudgement& j) override {
-        notes_[j.index] = {j.kind, j.distance, j.pressed ? pressMs : std::nullopt};
+        notes_[j.index] = {j.kind, j.distance, j.pressed ? pressMs : std::nullopt, j.timing};
     }
     std::string tempo_;
     std::string judgements_;
@@ -58,6 +60,7 @@ public:
         int32_t kind;
         int32_t distance;
         std::optional<double> pressMs;
+        int32_t timing;
     };
     std::map<int32_t, Judged> notes_;
     // While a press list's press or release is handled: its time, which the note (or long
@@ -114,6 +117,29 @@ std::string NotesJson(const Chart& chart, const RecordingObserver& observer, dou
     return out;
 }
 
+std::string TimingJson(const RecordingObserver& observer, int32_t index) {
+    const auto found = observer.notes_.find(index);
+    const int32_t timing = found == observer.notes_.end() ? 0 : found->second.timing;
+    return timing < 0 ? "\"FAST\"" : timing > 0 ? "\"SLOW\"" : "null";
+}
+
+// Per entry of NotesJson, in its order: whether its judgement came early ("FAST") or late
+// ("SLOW"), null for neither (fGreat, a miss, unjudged), and for a long note its end's.
+std::string TimingsJson(const Chart& chart, const RecordingObserver& observer) {
+    std::string out;
+    for (int32_t k = 0; k < chart.ObjectCount(); ++k) {
+        if (!IsJudgedNoteChannel(chart.Objects[k].Channel))
+            continue;
+        out += std::string(out.empty() ? "" : ",") + "{\"timing\":" + TimingJson(observer, k);
+        const int32_t n = chart.LongNoteOf.empty() ? -1 : chart.LongNoteOf[static_cast<size_t>(k)];
+        if (n >= 0 && chart.LongNotes[static_cast<size_t>(n)].Start == k)
+            out += ",\"endTiming\":" +
+                   TimingJson(observer, chart.LongNotes[static_cast<size_t>(n)].End);
+        out += "}";
+    }
+    return out;
+}
+
 // When a start was due, in ms from the play's zero, to the microsecond.
 std::string DueText(double due, int32_t anchorTick) {
     const double ms = TickDistance(due, anchorTick);
@@ -161,6 +187,22 @@ bool ParseArgs(const std::vector<std::string>& args, SimulateArgs& out) {
                 return false;
             }
             out.speed = *number;
+        } else if (a == "--judge-offset-ms") {
+            const auto value = next();
+            const auto number = value ? ParseWhole(*value) : std::nullopt;
+            if (!number || *number < -300 || *number > 300) {
+                std::fprintf(stderr, "zeltra-cli: --judge-offset-ms needs a whole number from "
+                                     "-300 to 300\n");
+                return false;
+            }
+            out.judgeOffsetMs = *number;
+        } else if (a == "--judge") {
+            const std::string value = next().value_or("");
+            if (value != "classic" && value != "ms") {
+                std::fprintf(stderr, "zeltra-cli: --judge needs classic or ms\n");
+                return false;
+            }
+            out.judgeInMs = value == "ms";
         } else if (a == "--ln-mode") {
             const auto mode = ParseLongNoteModeOption(next().value_or(""));
             if (!mode)
@@ -179,7 +221,8 @@ bool ParseArgs(const std::vector<std::string>& args, SimulateArgs& out) {
     if (out.chart.empty()) {
         std::fprintf(stderr, "usage: zeltra-cli simulate CHART [--step-ms N] [--speed S] "
                              "[--user] [--presses FILE] [--until-ms T] [--random K|max] "
-                             "[--ln-mode ln|cn|hcn]\n");
+                             "[--ln-mode ln|cn|hcn] [--judge classic|ms] "
+                             "[--judge-offset-ms N]\n");
         return false;
     }
     return true;
@@ -188,7 +231,8 @@ bool ParseArgs(const std::vector<std::string>& args, SimulateArgs& out) {
 std::string ScoreJson(const PlayerScore& p) {
     return "{\"FGreat\":" + to_string(p.FGreat) + ",\"Great\":" + to_string(p.Great) +
            ",\"Good\":" + to_string(p.Good) + ",\"Bad\":" + to_string(p.Bad) +
-           ",\"Poor\":" + to_string(p.Poor) + ",\"Combo\":" + to_string(p.Combo) +
+           ",\"Poor\":" + to_string(p.Poor) + ",\"Fast\":" + to_string(p.Fast) +
+           ",\"Slow\":" + to_string(p.Slow) + ",\"Combo\":" + to_string(p.Combo) +
            ",\"Gauge\":" + JsonNumber(p.Gauge) + ",\"JPts\":" + JsonNumber(p.JPts) +
            ",\"Pts\":" + JsonNumber(p.Pts) + "}";
 }
@@ -222,6 +266,8 @@ int RunSimulate(const std::vector<std::string>& args) {
     options.DEMOMode = !a.user;
     options.RealHiSpeed = a.speed;
     options.LongNoteMode = a.longNoteMode;
+    options.JudgeOffsetMs = a.judgeOffsetMs;
+    options.JudgeInMs = a.judgeInMs;
 
     Log log;
     CollectingLogSink sink;
@@ -299,6 +345,7 @@ int RunSimulate(const std::vector<std::string>& args) {
     }
     out += "],\"tempo\":[" + observer.tempo_ + "],\"judgements\":[" + observer.judgements_ + "]";
     out += ",\"notes\":[" + NotesJson(*chart, observer, a.speed) + "]";
+    out += ",\"timings\":[" + TimingsJson(*chart, observer) + "]";
     out +=
         ",\"players\":[" + ScoreJson(session.scores[0]) + "," + ScoreJson(session.scores[1]) + "]";
     out += ",\"status\":" + JsonString(session.statusText);

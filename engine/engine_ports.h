@@ -129,6 +129,7 @@ struct NoteJudgement {
     int32_t distance = 0;
     double position = 0;
     bool pressed = false; // false: a miss
+    int32_t timing = 0;   // -1 early, 1 late, 0 neither (fGreat, a miss)
 };
 
 // Optional observer of what a play does, for the headless player and tests.

@@ -134,6 +134,15 @@ void ShowJudgement(PlaySession& s, PlayerScore& score, JudgeKind kind, double at
     SetComboDigits(score);
 }
 
+// Every judgement but fGreat and a miss says whether it came early or late.
+void CountTiming(PlayerScore& score, JudgeKind kind, int32_t timing) {
+    score.TimingShown = kind == kFGreat ? 0 : timing;
+    if (score.TimingShown < 0)
+        ++score.Fast;
+    else if (score.TimingShown > 0)
+        ++score.Slow;
+}
+
 void Report(PlaySession& s, int32_t tick, const NoteJudgement& judgement) {
     if (s.ports.observer) {
         s.ports.observer->OnJudgement(tick, judgement.channel, judgement.kind);
@@ -141,7 +150,7 @@ void Report(PlaySession& s, int32_t tick, const NoteJudgement& judgement) {
     }
 }
 
-void Judge(PlaySession& s, int32_t index, int32_t distance, double atPosition, bool pressed) {
+void Judge(PlaySession& s, int32_t index, PressDistance at, double atPosition, bool pressed) {
     if (index < 0 || index >= s.chart.ObjectCount())
         return;
     ChartObject& note = s.chart.Objects[index];
@@ -151,16 +160,19 @@ void Judge(PlaySession& s, int32_t index, int32_t distance, double atPosition, b
     const auto p = static_cast<size_t>(player);
     PlayerScore& score = s.scores[p];
 
-    const JudgeKind kind = KindForDistance(distance);
+    const JudgeKind kind = KindForDistance(at.distance);
     const JudgeRow row = RowFor(kind);
     ++CountOf(score, kind);
     score.Combo = row.combo ? score.Combo + 1 : 0;
     score.Gauge = static_cast<float>(score.Gauge + row.gaugeSteps * GaugeStepOf(s, p));
     score.Pts += row.scoreUnits * ScoreUnitOf(s, p);
-    score.JPts += static_cast<float>(PointsFor(distance));
+    score.JPts += static_cast<float>(PointsFor(at.distance));
+    const int32_t timing = pressed ? at.timing : 0;
+    CountTiming(score, kind, timing);
     ShowJudgement(s, score, kind, atPosition);
     note.Judged = kTrue;
-    Report(s, score.JudgeTick, {index, note.Channel, kind, distance, atPosition, pressed});
+    Report(s, score.JudgeTick,
+           {index, note.Channel, kind, at.distance, atPosition, pressed, score.TimingShown});
 }
 
 } // namespace
@@ -173,27 +185,33 @@ void JudgeNote(PlaySession& s, int32_t index, int32_t distance) {
     if (index < 0 || index >= s.chart.ObjectCount())
         return;
     const double pos = s.clock.CurrentPosition;
-    if (distance == 0)
-        distance = DistanceOf(s.chart.Objects[index], pos);
-    Judge(s, index, distance, pos, true);
+    // A distance given says nothing of early or late.
+    const PressDistance at =
+        distance == 0 ? PressDistanceAt(s, s.chart.Objects[index], MomentAtPosition(s.chart, pos))
+                      : PressDistance{distance, 0};
+    Judge(s, index, at, pos, true);
+}
+
+void JudgeNoteAt(PlaySession& s, int32_t index, const PlayMoment& at) {
+    if (index < 0 || index >= s.chart.ObjectCount())
+        return;
+    Judge(s, index, PressDistanceAt(s, s.chart.Objects[index], at), at.position, true);
 }
 
 void JudgeNoteAt(PlaySession& s, int32_t index, double position) {
-    if (index < 0 || index >= s.chart.ObjectCount())
-        return;
-    Judge(s, index, DistanceOf(s.chart.Objects[index], position), position, true);
+    JudgeNoteAt(s, index, MomentAtPosition(s.chart, position));
 }
 
 void JudgeMiss(PlaySession& s, int32_t index, double position) {
     if (index < 0 || index >= s.chart.ObjectCount())
         return;
-    Judge(s, index, kMissDistance, position, false);
+    Judge(s, index, {kMissDistance, 0}, position, false);
     const int side = SideOfNote(s.chart.Objects[index].Channel);
     if (side == 1 || side == 2)
         s.scores[static_cast<size_t>(side - 1)].Combo = 0;
 }
 
-void JudgeLongNoteBroken(PlaySession& s, int32_t endIndex, int32_t startDistance, double position) {
+void JudgeLongNoteBroken(PlaySession& s, int32_t endIndex, PressDistance start, double position) {
     if (endIndex < 0 || endIndex >= s.chart.ObjectCount())
         return;
     ChartObject& end = s.chart.Objects[endIndex];
@@ -204,17 +222,24 @@ void JudgeLongNoteBroken(PlaySession& s, int32_t endIndex, int32_t startDistance
     PlayerScore& score = s.scores[p];
     // The start's judgement becomes a Poor: its count and what it earned go, a miss's J-Pts and
     // the Poor's gauge loss come.
-    const JudgeKind was = KindForDistance(startDistance);
+    const JudgeKind was = KindForDistance(start.distance);
     --CountOf(score, was);
     ++score.Poor;
+    // The start's early or late count goes with its judgement.
+    if (was != kFGreat && start.timing < 0)
+        --score.Fast;
+    else if (was != kFGreat && start.timing > 0)
+        --score.Slow;
     score.Pts -= RowFor(was).scoreUnits * ScoreUnitOf(s, p);
-    score.JPts += static_cast<float>(PointsFor(kMissDistance) - PointsFor(startDistance));
+    score.JPts += static_cast<float>(PointsFor(kMissDistance) - PointsFor(start.distance));
     score.Gauge = static_cast<float>(score.Gauge + RowFor(kPoor).gaugeSteps * GaugeStepOf(s, p));
     score.Combo = 0;
+    CountTiming(score, kPoor, -1);
     ShowJudgement(s, score, kPoor, position);
     end.Judged = kTrue;
     Report(s, score.JudgeTick,
-           {endIndex, end.Channel, kPoor, DistanceOf(end, position), position, true});
+           {endIndex, end.Channel, kPoor, DistanceOf(end, position), position, true,
+            score.TimingShown});
 }
 
 void LowerGaugeByPoors(PlaySession& s, int32_t lane, int32_t times) {

@@ -10,12 +10,9 @@ namespace zeltra {
 
 namespace {
 
-// LN: a release this many units or more before the end is too early (the Good window).
-constexpr double kLnEarlyRelease = 12;
-// CN: an end held this far past is a Poor (the late Bad window).
-constexpr double kCnHeldTooLong = 24;
-// An end this far behind the play can no longer be released on.
-constexpr double kEndUnreachable = 40;
+// The lines of the ends are the judge's (JudgeLimits): an LN let go a Good window or more
+// before its end breaks, a CN end held a late Bad window past it is a Poor, and an end past the
+// reach can no longer be released on.
 constexpr double kHcnFallMs = 200;
 
 const ChartObject& ObjectAt(const Chart& chart, int32_t index) {
@@ -118,17 +115,18 @@ int32_t LongNoteStartedBy(const Chart& chart, int32_t index) {
     return n >= 0 && LongNoteAt(chart, n).Start == index ? n : -1;
 }
 
-void LongNoteStartPressed(PlaySession& s, int32_t index, int32_t distance, double position) {
+void LongNoteStartPressed(PlaySession& s, int32_t index, PressDistance at, double position) {
     const int32_t n = LongNoteStartedBy(s.chart, index);
     if (n < 0)
         return;
-    if (KindForDistance(distance) == kPoor) {
+    if (KindForDistance(at.distance) == kPoor) {
         LongNoteStartMissed(s, index, position);
         return;
     }
     const size_t l = LaneIndex(LaneOfLongNote(s.chart, n));
     s.lanes.HeldLongNote[l] = n;
-    s.lanes.HeldStartDistance[l] = distance;
+    s.lanes.HeldStartDistance[l] = at.distance;
+    s.lanes.HeldStartTiming[l] = at.timing;
 }
 
 void LongNoteStartMissed(PlaySession& s, int32_t index, double position) {
@@ -141,7 +139,7 @@ void LongNoteStartMissed(PlaySession& s, int32_t index, double position) {
     StartDrain(s, LaneOfLongNote(s.chart, n), n, ObjectAt(s.chart, note.Start).Position);
 }
 
-void ReleaseLongNote(PlaySession& s, int32_t lane, double position, double tick) {
+void ReleaseLongNote(PlaySession& s, int32_t lane, const PlayMoment& at, double tick) {
     const size_t l = LaneIndex(lane);
     const int32_t n = s.lanes.HeldLongNote[l];
     if (n < 0)
@@ -149,30 +147,34 @@ void ReleaseLongNote(PlaySession& s, int32_t lane, double position, double tick)
     s.lanes.HeldLongNote[l] = -1;
     const LongNote& note = LongNoteAt(s.chart, n);
     const double end = ObjectAt(s.chart, note.End).Position;
+    const double position = at.position;
     if (!JudgesLongNoteEnds(PlayLongNoteMode(s))) {
-        if (end - position >= kLnEarlyRelease)
-            JudgeLongNoteBroken(s, note.End, s.lanes.HeldStartDistance[l], position);
+        if (-LatenessOf(s, end, at) >= JudgeLimitsOf(s).LnEarlyRelease)
+            JudgeLongNoteBroken(
+                s, note.End, {s.lanes.HeldStartDistance[l], s.lanes.HeldStartTiming[l]}, position);
         return;
     }
-    JudgeNoteAt(s, note.End, position);
+    JudgeNoteAt(s, note.End, at);
     if (EndHasOwnSound(s.chart, note))
         s.ports.sound.StartSoundAt(ObjectAt(s.chart, note.End).Value, lane, tick);
     if (position < end)
         StartDrain(s, lane, n, position);
 }
 
-void AdvanceLongNotes(PlaySession& s, double position) {
+void AdvanceLongNotes(PlaySession& s, const PlayMoment& at) {
     if (s.options.DEMOMode)
         return;
     const bool ends = JudgesLongNoteEnds(PlayLongNoteMode(s));
+    const double position = at.position;
+    const double heldTooLong = JudgeLimitsOf(s).CnHeldTooLong;
     for (size_t l = 0; l < static_cast<size_t>(kLaneCount); ++l) {
         const int32_t n = s.lanes.HeldLongNote[l];
         if (n >= 0 && static_cast<size_t>(n) < s.chart.LongNotes.size()) {
             const int32_t endIndex = LongNoteAt(s.chart, n).End;
-            const double past = position - ObjectAt(s.chart, endIndex).Position;
-            if (!ends && past >= 0) {
+            const double endPosition = ObjectAt(s.chart, endIndex).Position;
+            if (!ends && position - endPosition >= 0) {
                 s.lanes.HeldLongNote[l] = -1;
-            } else if (ends && past >= kCnHeldTooLong) {
+            } else if (ends && LatenessOf(s, endPosition, at) >= heldTooLong) {
                 s.lanes.HeldLongNote[l] = -1;
                 JudgeMiss(s, endIndex, position);
             }
@@ -183,14 +185,15 @@ void AdvanceLongNotes(PlaySession& s, double position) {
     }
 }
 
-void JudgeUnreachableLongNoteEnds(PlaySession& s, double position) {
+void JudgeUnreachableLongNoteEnds(PlaySession& s, const PlayMoment& at) {
     if (!JudgesLongNoteEnds(PlayLongNoteMode(s)))
         return;
+    const double reachLate = JudgeLimitsOf(s).ReachLate;
     for (const LongNote& note : s.chart.LongNotes) {
         const ChartObject& end = ObjectAt(s.chart, note.End);
         if (IsJudgedNoteChannel(ObjectAt(s.chart, note.Start).Channel) && end.Judged == kFalse &&
-            position - end.Position >= kEndUnreachable)
-            JudgeMiss(s, note.End, position);
+            LatenessOf(s, end.Position, at) >= reachLate)
+            JudgeMiss(s, note.End, at.position);
     }
 }
 

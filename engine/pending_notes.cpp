@@ -1,6 +1,7 @@
 #include "engine/pending_notes.h"
 
 #include "chart/numbers.h"
+#include "engine/judge_windows.h"
 #include "engine/judgement.h"
 #include "engine/long_note_play.h"
 #include "engine/play_clock.h"
@@ -12,22 +13,20 @@ namespace zeltra {
 
 namespace {
 
-// A pending note this far behind the play is a miss; a note is made pending only within
-// kPendingReach of the play, on either side.
-constexpr double kMissLate = 18;
-constexpr double kPendingReach = 40;
 // The target search starts this many objects before the first one not yet passed.
 constexpr int32_t kScanBack = 20;
 
-void CheckPendingMisses(PlaySession& s, double position) {
+// A pending note as late as the miss line is a miss (JudgeLimits).
+void CheckPendingMisses(PlaySession& s, const PlayMoment& at) {
+    const double missLate = JudgeLimitsOf(s).MissLate;
     for (int32_t channel = 11; channel <= 29; ++channel) {
         int32_t& pending = s.lanes.PendingNote[LaneIndex(channel)];
         if (pending < 0 || pending >= s.chart.ObjectCount())
             continue;
-        if (position - s.chart.Objects[pending].Position < kMissLate)
+        if (LatenessOf(s, s.chart.Objects[pending].Position, at) < missLate)
             continue;
-        JudgeMiss(s, pending, position);
-        LongNoteStartMissed(s, pending, position);
+        JudgeMiss(s, pending, at.position);
+        LongNoteStartMissed(s, pending, at.position);
         pending = -1;
     }
 }
@@ -52,55 +51,71 @@ int32_t FirstObjectAfter(const PlaySession& s, double position) {
     return static_cast<int32_t>(next - objects.begin());
 }
 
-// Among the notes on a field `height` rows high, from kScanBack objects before the first one
-// not yet passed: each free lane takes its first unjudged note within reach.
-void ChoosePendingNotes(PlaySession& s, double position, int32_t height) {
+// From kScanBack objects before the first one not yet passed, each free lane takes its first
+// unjudged note within reach. Classic: among the notes on a field `height` rows high, once a
+// note has come onto the field. In ms the time alone decides, so that a note of a passage too
+// fast to be seen coming can still be hit.
+void ChoosePendingNotes(PlaySession& s, const PlayMoment& at, int32_t height) {
     const float hiSpeed = s.options.HiSpeed;
-    if (hiSpeed == 0)
+    const bool onField = !s.options.JudgeInMs;
+    if (onField && hiSpeed == 0)
         return;
-    const float top = static_cast<float>(height / hiSpeed + position);
+    const JudgeLimits limits = JudgeLimitsOf(s);
+    const double position = at.position;
+    const float top = onField ? static_cast<float>(height / hiSpeed + position) : 0.0f;
     const int32_t start = std::max(FirstObjectAfter(s, position) - kScanBack, 0);
     for (int32_t k = start; k < s.chart.ObjectCount(); ++k) {
         const ChartObject& object = s.chart.Objects[k];
-        if (!(object.Position < top))
+        if (onField ? !(object.Position < top)
+                    : !(LatenessOf(s, object.Position, at) > -limits.ReachEarly))
             break;
         if (!IsJudgedNoteChannel(object.Channel))
             continue;
         int32_t& pending = s.lanes.PendingNote[LaneIndex(object.Channel)];
-        if (pending != -1 || object.Judged != kFalse ||
-            !(std::fabs(object.Position - position) < kPendingReach))
+        if (pending != -1 || object.Judged != kFalse)
+            continue;
+        const double late = LatenessOf(s, object.Position, at);
+        if (!(late > -limits.ReachEarly && late < limits.ReachLate))
             continue;
         // Only a note that has come onto the field (its row below the top) is a target.
-        const double y = RoundHalfEven(height + (position - object.Position) * hiSpeed);
-        if (y > 0)
+        if (!onField || RoundHalfEven(height + (position - object.Position) * hiSpeed) > 0)
             pending = k;
     }
 }
 
-// Where the play stood at the last moment whose presses are all known.
-double KnownInputPosition(PlaySession& s) {
-    const double now = s.clock.CurrentPosition;
+// The last moment whose presses are all known, as the judge sees it: a press is judged the
+// judge offset before it came, so that moment moves by the offset too.
+PlayMoment KnownInputMoment(PlaySession& s) {
+    const int32_t offset = s.options.JudgeOffsetMs;
+    size_t& hint = s.judge.InputKnownHint;
+    const PlayMoment now =
+        offset == 0 ? CurrentMoment(s) : MomentAfter(s, s.clock.ElapsedMs - offset, hint);
     if (!s.judge.InputKnown)
         return now;
-    const int32_t elapsed = TicksSince(s.judge.InputKnownTick, s.clock.AnchorTick);
-    return std::min(now, PositionAfter(s, elapsed, s.judge.InputKnownHint));
+    const int32_t elapsed = TicksSince(s.judge.InputKnownTick, s.clock.AnchorTick) - offset;
+    const PlayMoment known = MomentAfter(s, elapsed, hint);
+    return {std::min(now.position, known.position), std::min(now.mapMs, known.mapMs)};
 }
 
 } // namespace
 
-void AdvancePendingNotes(PlaySession& s, double position) {
+void AdvancePendingNotes(PlaySession& s, const PlayMoment& at) {
     if (!s.options.UserPlay)
         return;
-    AdvanceLongNotes(s, position);
-    CheckPendingMisses(s, position);
-    ChoosePendingNotes(s, position, s.ports.frame.FieldHeight());
+    AdvanceLongNotes(s, at);
+    CheckPendingMisses(s, at);
+    ChoosePendingNotes(s, at, s.ports.frame.FieldHeight());
+}
+
+void AdvancePendingNotes(PlaySession& s, double position) {
+    AdvancePendingNotes(s, MomentAtPosition(s.chart, position));
 }
 
 void AdvancePendingNotesForStep(PlaySession& s) {
-    AdvancePendingNotes(s, KnownInputPosition(s));
+    AdvancePendingNotes(s, KnownInputMoment(s));
 }
 
-void JudgePress(PlaySession& s, int32_t lane, double position) {
+void JudgePress(PlaySession& s, int32_t lane, const PlayMoment& at) {
     int32_t& pending = s.lanes.PendingNote[LaneIndex(lane)];
     // Stopped, or held by the playfield, the time line does not say where the play stands: a
     // press there decides no misses, and a target left over is judged where the play stopped.
@@ -110,27 +125,28 @@ void JudgePress(PlaySession& s, int32_t lane, double position) {
         pending = -1;
         return;
     }
-    AdvancePendingNotes(s, position);
+    AdvancePendingNotes(s, at);
     if (pending != -1) {
-        const int32_t distance = DistanceOf(s.chart.Objects[pending], position);
-        JudgeNoteAt(s, pending, position);
-        LongNoteStartPressed(s, pending, distance, position);
+        const PressDistance distance = PressDistanceAt(s, s.chart.Objects[pending], at);
+        JudgeNoteAt(s, pending, at);
+        LongNoteStartPressed(s, pending, distance, at.position);
         pending = -1;
     }
 }
 
 void JudgeUnreachableNotes(PlaySession& s) {
-    const double position = KnownInputPosition(s);
-    CheckPendingMisses(s, position);
+    const PlayMoment at = KnownInputMoment(s);
+    const double reachLate = JudgeLimitsOf(s).ReachLate;
+    CheckPendingMisses(s, at);
     for (int32_t k = 0; k < s.chart.ObjectCount(); ++k) {
         const ChartObject& object = s.chart.Objects[k];
         if (IsJudgedNoteChannel(object.Channel) && object.Judged == kFalse &&
-            position - object.Position >= kPendingReach) {
-            JudgeMiss(s, k, position);
-            LongNoteStartMissed(s, k, position);
+            LatenessOf(s, object.Position, at) >= reachLate) {
+            JudgeMiss(s, k, at.position);
+            LongNoteStartMissed(s, k, at.position);
         }
     }
-    JudgeUnreachableLongNoteEnds(s, position);
+    JudgeUnreachableLongNoteEnds(s, at);
 }
 
 bool AllNotesJudged(const PlaySession& s) {

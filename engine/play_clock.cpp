@@ -80,6 +80,20 @@ double PositionAfter(const PlaySession& s, int32_t elapsedMs, size_t& hint) {
     return s.chart.Timeline.At(MapTimeAfter(s, elapsedMs), hint).position;
 }
 
+PlayMoment MomentAtTick(const PlaySession& s, double tick) {
+    const double mapMs = MapTimeAfter(s, TickDistance(tick, s.clock.AnchorTick));
+    return {s.chart.Timeline.PositionAt(mapMs), mapMs};
+}
+
+PlayMoment MomentAfter(const PlaySession& s, int32_t elapsedMs, size_t& hint) {
+    const double mapMs = MapTimeAfter(s, elapsedMs);
+    return {s.chart.Timeline.At(mapMs, hint).position, mapMs};
+}
+
+PlayMoment CurrentMoment(const PlaySession& s) {
+    return {s.clock.CurrentPosition, MapTimeAfter(s, s.clock.ElapsedMs)};
+}
+
 double DueTick(const PlaySession& s, double position) {
     // Stops come last at their position: what stands there fires before the stop holds the
     // play, so the arrival is its time.

@@ -2,6 +2,7 @@
 // The play clock: tick counter to chart position at the effective tempo (chart tempo x play
 // speed) on the chart's time line, play speed changes, seeks, due times and the status text.
 
+#include "engine/play_moment.h"
 #include "engine/play_session.h"
 
 #include <string>
@@ -17,6 +18,11 @@ double PositionAtTick(const PlaySession& s, double tick);
 // Where the play stood `elapsedMs` after AnchorTick, for moments that move forward a little
 // each time: `hint` keeps the place found last.
 double PositionAfter(const PlaySession& s, int32_t elapsedMs, size_t& hint);
+// The same as moments: where and when on the time line.
+PlayMoment MomentAtTick(const PlaySession& s, double tick);
+PlayMoment MomentAfter(const PlaySession& s, int32_t elapsedMs, size_t& hint);
+// The latest reading of the clock as a moment.
+PlayMoment CurrentMoment(const PlaySession& s);
 // The tempo change at `index` fired: the observer hears of it, once (a seek passes those
 // before its target). The time line already plays it.
 void ApplyTimingObject(PlaySession& s, int32_t index);

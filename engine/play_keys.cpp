@@ -20,6 +20,12 @@ double KeyDueTick(PlaySession& s, std::optional<double> eventTick) {
     return now + (lag > 0 && lag < 1 ? lag : ClampedLag(lag));
 }
 
+// Presses and releases are judged as if they came the judge offset earlier (a player who is
+// always late sets a positive one); their sounds stay at the key's own moment.
+double JudgedTick(const PlaySession& s, double tick) {
+    return tick - s.options.JudgeOffsetMs;
+}
+
 } // namespace
 
 void PressLane(PlaySession& s, int32_t lane, std::optional<double> eventTick) {
@@ -32,12 +38,12 @@ void PressLane(PlaySession& s, int32_t lane, std::optional<double> eventTick) {
     // The press happened at its own moment: its sound starts then and it is judged where the
     // play stood then, not where the last frame found it.
     const double tick = KeyDueTick(s, eventTick);
-    const double position = PositionAtTick(s, tick);
     const int32_t sound = s.lanes.LaneKeySound[index];
     if (sound >= 0 && sound < kSlotCount)
         s.ports.sound.StartKeySoundAt(sound, lane, tick, s.options.KeySoundsAtOnce);
-    JudgePress(s, lane, position);
-    RecordPress(s, lane, position);
+    JudgePress(s, lane, MomentAtTick(s, JudgedTick(s, tick)));
+    // The record keeps where the key sounded: a replay sounds it there again.
+    RecordPress(s, lane, PositionAtTick(s, tick));
 }
 
 void ReleaseLane(PlaySession& s, int32_t lane, std::optional<double> eventTick) {
@@ -48,15 +54,15 @@ void ReleaseLane(PlaySession& s, int32_t lane, std::optional<double> eventTick) 
         return;
     s.lanes.LaneDown[index] = false;
     const double tick = KeyDueTick(s, eventTick);
-    const double position = PositionAtTick(s, tick);
-    RecordRelease(s, lane, position);
+    RecordRelease(s, lane, PositionAtTick(s, tick));
     // Stopped or held, the time line does not say where the play stands: nothing is decided.
     if (!s.flags.Playing || s.flags.PlayHeld) {
         s.lanes.HeldLongNote[index] = -1;
         return;
     }
-    AdvancePendingNotes(s, position);
-    ReleaseLongNote(s, lane, position, tick);
+    const PlayMoment at = MomentAtTick(s, JudgedTick(s, tick));
+    AdvancePendingNotes(s, at);
+    ReleaseLongNote(s, lane, at, tick);
 }
 
 } // namespace zeltra

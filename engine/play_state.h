@@ -86,9 +86,10 @@ struct LaneState {
     // The long note (an index into Chart::LongNotes) the lane's key holds now, -1 for none: its
     // body is drawn lit.
     std::array<int32_t, kLaneCount> HeldLongNote{};
-    // The distance the held long note's start was judged at: in LN an early release makes that
-    // judgement a Poor.
+    // The distance the held long note's start was judged at, and whether early (-1) or late
+    // (1): in LN an early release makes that judgement a Poor.
     std::array<int32_t, kLaneCount> HeldStartDistance{};
+    std::array<int32_t, kLaneCount> HeldStartTiming{};
     // HCN: the long note whose body the lane lets go of (-1 for none), where that began and how
     // many 200-ms falls of the gauge it has cost so far.
     std::array<int32_t, kLaneCount> DrainingLongNote{};

@@ -117,7 +117,13 @@ std::vector<std::string> ResultLogLines(const PlaySession& s) {
 }
 
 std::string ResultStatusText(const PlaySession& s) {
-    return "J-Pts: " + OneDecimal(double(s.scores[0].JPts) + s.scores[1].JPts) + "pts";
+    std::string text = "J-Pts: " + OneDecimal(double(s.scores[0].JPts) + s.scores[1].JPts) + "pts";
+    // A play of fGreats and misses alone has no early or late to tell.
+    const int32_t fast = s.scores[0].Fast + s.scores[1].Fast;
+    const int32_t slow = s.scores[0].Slow + s.scores[1].Slow;
+    if (fast != 0 || slow != 0)
+        text += "  FAST " + to_string(fast) + " SLOW " + to_string(slow);
+    return text;
 }
 
 std::string PlayCaptionText(const ChartSummary& h) {

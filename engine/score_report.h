@@ -17,7 +17,8 @@ std::optional<int32_t> PlayerCheckValue(const Chart& chart, const PlayerScore& s
 
 std::vector<std::string> ScoreLogLines(const PlaySession& s);
 std::vector<std::string> ResultLogLines(const PlaySession& s);
-// The status line after a scored play: "J-Pts: " + both players' J-Pts + "pts".
+// The status line after a scored play: "J-Pts: " + both players' J-Pts + "pts", then both
+// players' early and late counts ("  FAST 3 SLOW 5") when there were any.
 std::string ResultStatusText(const PlaySession& s);
 // The chart's caption with each playing player's judgement counts after it.
 std::string ResultCaptionText(const PlaySession& s);

@@ -281,6 +281,32 @@ TEST(Cli, SimulatePressesPlaysTheKeysOfAPressListAndListsEachNotesJudgement) {
     EXPECT_EQ(RunCli("simulate " + chart + " --presses").exitCode, 64);
 }
 
+TEST(Cli, SimulateJudgesInMsWithAJudgeOffsetAndTellsEarlyFromLate) {
+    test::TempDir dir;
+    // 120 BPM: notes at 2000 ms (lanes 11 and 21) and 3000 ms (12).
+    const std::string chart =
+        Quote(dir.Write("c.bms", "#BPM 120\r\n#00111:01\r\n#00121:01\r\n#00112:0001\r\n"));
+    // Judged 20 ms earlier: 20 ms early (a Great), 35 late (Great), 80 late (Good).
+    const std::string presses = Quote(dir.Write("p.txt", "2055 21\n2000 11\n3100 12\n"));
+    const CliRun run = RunCli(
+        "simulate " + chart + " --presses " + presses + " --judge ms --judge-offset-ms 20", 60);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    for (const std::string part :
+         {"\"judgement\":\"Great\",\"distance\":3,\"pressMs\":2000}",
+          "\"judgement\":\"Good\",\"distance\":7,\"pressMs\":3100}",
+          "\"timings\":[{\"timing\":\"FAST\"},{\"timing\":\"SLOW\"},{\"timing\":\"SLOW\"}]",
+          "{\"FGreat\":0,\"Great\":1,\"Good\":1,\"Bad\":0,\"Poor\":0,\"Fast\":1,\"Slow\":1,",
+          "{\"FGreat\":0,\"Great\":1,\"Good\":0,\"Bad\":0,\"Poor\":0,\"Fast\":0,\"Slow\":1,",
+          "\"status\":\"J-Pts: 40.0pts  FAST 1 SLOW 2\""})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+
+    for (const char* bad : {"--judge", "--judge fast", "--judge-offset-ms 301",
+                            "--judge-offset-ms -301", "--judge-offset-ms x"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(RunCli("simulate " + chart + " " + bad).exitCode, 64);
+    }
+}
+
 TEST(Cli, SimulatePressesHoldLongNotesAndJudgeTheirEndsByTheMode) {
     test::TempDir dir;
     // 120 BPM: long notes from 2000 to 3000 ms on lanes 11-14 and 18, a tap at 2000 on 15.

@@ -108,6 +108,20 @@ TEST(RecordPress, StoresThePressWhenRecording) {
                                            {3, 602, 0x00FF00, 21, 3, kFalse}}));
 }
 
+TEST(PressLane, AJudgeOffsetMovesTheJudgingNotTheSoundNorTheRecord) {
+    // At 125 BPM a unit lasts 10 ms.
+    KeysRig rig("#BPM 125\r\n#WAV01 a.wav\r\n#00111:01\r\n");
+    rig.options.UserRec = true;
+    rig.options.JudgeOffsetMs = 30;
+    rig.Pending(11) = rig.IndexOf(11, 192);
+    rig.PressAt(11, 195); // 3 units late: judged as on the note
+    EXPECT_EQ(rig.Player(1).FGreat, 1);
+    ASSERT_EQ(rig.sound.starts.size(), 1u);
+    EXPECT_DOUBLE_EQ(rig.sound.starts[0].due, rig.TickOf(195));
+    ASSERT_EQ(rig.session.record.RecordCount, 1);
+    EXPECT_EQ(rig.session.record.RecordBuffer[0].Position, 195);
+}
+
 TEST(RecordPress, NothingIsRecordedWithoutTheRecordOption) {
     KeysRig rig;
     PressLane(rig.session, 11);

@@ -61,7 +61,9 @@ std::vector<Press> PressesAround(const Chart& chart) {
     return presses;
 }
 
-std::map<int32_t, std::pair<int32_t, int32_t>> PlayWithPresses(int32_t stepMs) {
+// Every press comes `shiftMs` later than PressesAround says, judged with `judgeOffsetMs`.
+std::map<int32_t, std::pair<int32_t, int32_t>> PlayWithPresses(int32_t stepMs, double shiftMs = 0,
+                                                               int32_t judgeOffsetMs = 0) {
     EngineRig rig(stepMs);
     rig.Load(kTimingChart);
     NoteRecorder recorder;
@@ -70,7 +72,9 @@ std::map<int32_t, std::pair<int32_t, int32_t>> PlayWithPresses(int32_t stepMs) {
     rig.options.DontWait = true;
     rig.options.UserPlay = true;
     rig.options.DEMOMode = false;
-    for (const Press& press : PressesAround(rig.chart)) {
+    rig.options.JudgeOffsetMs = judgeOffsetMs;
+    for (Press press : PressesAround(rig.chart)) {
+        press.ms += shiftMs;
         rig.events.At(static_cast<int32_t>(std::ceil(press.ms)), [&rig, press] {
             PressLane(rig.session, press.lane, press.ms);
             ReleaseLane(rig.session, press.lane);
@@ -93,6 +97,22 @@ TEST(TimedPresses, TheSamePressesGetTheSameJudgementsAtAnyFrameRate) {
         SCOPED_TRACE("step " + std::to_string(step) + " ms");
         EXPECT_EQ(PlayWithPresses(step), atOne);
     }
+}
+
+TEST(TimedPresses, AJudgeOffsetJudgesPressesAsIfTheyCameThatMuchEarlier) {
+    const auto unshifted = PlayWithPresses(1);
+    const struct {
+        double shiftMs;
+        int32_t offsetMs;
+    } cases[] = {{20, 20}, {-35, -35}, {300, 300}};
+    for (const auto& k : cases) {
+        for (int32_t step : {1, 16}) {
+            SCOPED_TRACE("shift " + std::to_string(k.shiftMs) + " ms, step " +
+                         std::to_string(step) + " ms");
+            EXPECT_EQ(PlayWithPresses(step, k.shiftMs, k.offsetMs), unshifted);
+        }
+    }
+    EXPECT_NE(PlayWithPresses(1, 20), unshifted) << "without the offset the shift tells";
 }
 
 // At 1250 BPM a unit lasts one millisecond: 3 ms are the step from fGreat to Great.
