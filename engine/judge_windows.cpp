@@ -10,8 +10,6 @@ namespace zeltra {
 
 namespace {
 
-constexpr JudgeLimits kClassicLimits{18, 40, 40, 12, 24};
-
 // RANK 0 to 3, the windows players of open BMS players know.
 constexpr MsWindows kMsWindows[] = {
     {5, 15, 37.5, 55, 70},
@@ -59,9 +57,7 @@ int32_t DistanceForErrorMs(const MsWindows& w, double errorMs) {
     return static_cast<int32_t>(std::min<double>(kMissDistance, 24 + std::floor(past)));
 }
 
-double LatenessOf(const PlaySession& s, double notePosition, const PlayMoment& at) {
-    if (!s.options.JudgeInMs)
-        return at.position - notePosition;
+double LatenessInMs(const PlaySession& s, double notePosition, const PlayMoment& at) {
     // The ms the player lives: the time line's at the play speed.
     const double speed = s.options.RealHiSpeed > 0 ? s.options.RealHiSpeed : 1.0;
     const auto noteMs = s.chart.Timeline.TimeAt(notePosition);

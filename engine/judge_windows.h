@@ -37,7 +37,11 @@ MsWindows MsWindowsOf(const Chart& chart);
 int32_t DistanceForErrorMs(const MsWindows& windows, double errorMs);
 
 // How late `at` is for a note at `notePosition` (negative: early), in the judge's measure.
-double LatenessOf(const PlaySession& s, double notePosition, const PlayMoment& at);
+double LatenessInMs(const PlaySession& s, double notePosition, const PlayMoment& at);
+// Inline: the play step asks it of every note it scans.
+inline double LatenessOf(const PlaySession& s, double notePosition, const PlayMoment& at) {
+    return s.options.JudgeInMs ? LatenessInMs(s, notePosition, at) : at.position - notePosition;
+}
 PressDistance PressDistanceAt(const PlaySession& s, const ChartObject& note, const PlayMoment& at);
 
 // The lines, in the judge's measure (late positive): a pending note this late is a miss; a
@@ -51,6 +55,9 @@ struct JudgeLimits {
     double LnEarlyRelease;
     double CnHeldTooLong;
 };
+// The classic limits, in units: a miss 18 behind, in reach 40 either side, an LN released 12
+// or more early breaks, a CN end held 24 past is a Poor.
+inline constexpr JudgeLimits kClassicLimits{18, 40, 40, 12, 24};
 JudgeLimits JudgeLimitsOf(const PlaySession& s);
 
 } // namespace zeltra

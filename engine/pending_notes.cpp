@@ -56,29 +56,43 @@ int32_t FirstObjectAfter(const PlaySession& s, double position) {
 // note has come onto the field. In ms the time alone decides, so that a note of a passage too
 // fast to be seen coming can still be hit.
 void ChoosePendingNotes(PlaySession& s, const PlayMoment& at, int32_t height) {
-    const float hiSpeed = s.options.HiSpeed;
-    const bool onField = !s.options.JudgeInMs;
-    if (onField && hiSpeed == 0)
-        return;
-    const JudgeLimits limits = JudgeLimitsOf(s);
     const double position = at.position;
-    const float top = onField ? static_cast<float>(height / hiSpeed + position) : 0.0f;
     const int32_t start = std::max(FirstObjectAfter(s, position) - kScanBack, 0);
-    for (int32_t k = start; k < s.chart.ObjectCount(); ++k) {
+    const int32_t count = s.chart.ObjectCount();
+    // Each free lane takes its first unjudged note within reach; the cheap tests come first,
+    // since the step runs this over every note ahead on the field.
+    if (s.options.JudgeInMs) {
+        // By time alone: in a passage of millions of BPM a note is on no field.
+        const JudgeLimits limits = JudgeLimitsOf(s);
+        for (int32_t k = start; k < count; ++k) {
+            const ChartObject& object = s.chart.Objects[k];
+            const double late = LatenessInMs(s, object.Position, at);
+            if (!(late > -limits.ReachEarly))
+                break;
+            if (!IsJudgedNoteChannel(object.Channel))
+                continue;
+            int32_t& pending = s.lanes.PendingNote[LaneIndex(object.Channel)];
+            if (pending == -1 && object.Judged == kFalse && late < limits.ReachLate)
+                pending = k;
+        }
+        return;
+    }
+    const float hiSpeed = s.options.HiSpeed;
+    if (hiSpeed == 0)
+        return;
+    const float top = static_cast<float>(height / hiSpeed + position);
+    for (int32_t k = start; k < count; ++k) {
         const ChartObject& object = s.chart.Objects[k];
-        if (onField ? !(object.Position < top)
-                    : !(LatenessOf(s, object.Position, at) > -limits.ReachEarly))
+        if (!(object.Position < top))
             break;
         if (!IsJudgedNoteChannel(object.Channel))
             continue;
         int32_t& pending = s.lanes.PendingNote[LaneIndex(object.Channel)];
-        if (pending != -1 || object.Judged != kFalse)
-            continue;
-        const double late = LatenessOf(s, object.Position, at);
-        if (!(late > -limits.ReachEarly && late < limits.ReachLate))
+        if (pending != -1 || object.Judged != kFalse ||
+            !(std::fabs(position - object.Position) < kClassicLimits.ReachEarly))
             continue;
         // Only a note that has come onto the field (its row below the top) is a target.
-        if (!onField || RoundHalfEven(height + (position - object.Position) * hiSpeed) > 0)
+        if (RoundHalfEven(height + (position - object.Position) * hiSpeed) > 0)
             pending = k;
     }
 }
