@@ -43,7 +43,10 @@ Application::Application(StartOptions start)
     commands.open = [this] { controller_->OpenClicked(); };
     commands.reload = [this] { controller_->ReloadClicked(); };
     commands.play = [this] { controller_->PlayClicked(); };
-    commands.stop = [this] { controller_->StopClicked(); };
+    commands.stop = [this] {
+        calibration_->Cancel();
+        controller_->StopClicked();
+    };
     commands.next = [this] { controller_->NextClicked(); };
     commands.previous = [this] { controller_->PreviousClicked(); };
     commands.playlist = [this](bool on) {
@@ -64,7 +67,10 @@ Application::Application(StartOptions start)
     fullScreen_ = std::make_unique<FullScreenView>(devices_.display);
     PopupActions popup;
     popup.play = [this] { controller_->PlayClicked(); };
-    popup.stop = [this] { controller_->StopClicked(); };
+    popup.stop = [this] {
+        calibration_->Cancel();
+        controller_->StopClicked();
+    };
     popup.previous = [this] { controller_->PreviousClicked(); };
     popup.next = [this] { controller_->NextClicked(); };
     popup.open = [this] { controller_->OpenClicked(); };
@@ -168,6 +174,16 @@ Application::Application(StartOptions start)
         *surfaceMouse = [this](bool left) { mouse_->Up(left); };
     w.drawingArea->onDoubleClick = [this] { mouse_->DoubleClick(); };
     fullScreen_->onDoubleClick = [this] { mouse_->DoubleClick(); };
+
+    calibration_ = std::make_unique<CalibrationScreen>(
+        CalibrationPorts{log_, devices_.sound, devices_.display, session_->flags, keys_.table,
+                         [this] { return ticks_.Milliseconds(); }, mainWindow_.get(),
+                         w.otherPage->judgeOffsetBox(), w.otherPage->visualOffsetBox(),
+                         w.commandBar->stopButton, [this] { return PlayRequestPending(); },
+                         [this] { renderer_->DrawFrame(session_->clock.NextObject); }});
+    w.pages.calibrate = [this] { calibration_->Begin(); };
+    keyFilter_->SetInterceptor(
+        [this](const KeyDownEvent& down) { return calibration_->KeyDown(down); });
 
     polyTimer_.setInterval(5);
     QObject::connect(&polyTimer_, &QTimer::timeout, [this] {
@@ -417,6 +433,7 @@ void Application::Shutdown() {
     // A linked editor hears of the end before anything is released.
     link_->ReportClose();
     RequestStop(session_->flags);
+    calibration_->Cancel();
     polyTimer_.stop();
     playStartTimer_->Disable();
     devices_.CloseDevices();

@@ -3,6 +3,7 @@
 // controller and the windows, and wires each part to the others. main() builds one and runs it.
 // Its handlers run in the middle of a play too: play_reentry.h says what each may touch.
 
+#include "app/calibration_screen.h"
 #include "app/command_target.h"
 #include "app/data_folder.h"
 #include "app/display_mode.h"
@@ -66,6 +67,7 @@ public:
     zeltra::Devices& Devices() { return devices_; }
     KeyInput& Keys() { return keys_; }
     PlayListWindow& ListWindow() { return *playListWindow_; }
+    CalibrationScreen& Calibration() { return *calibration_; }
     TrayMenu& Tray() { return *tray_; }
     // A play request waits for the play start timer's tick.
     bool PlayRequestPending() const { return playStartTimer_->IsEnabled(); }
@@ -137,6 +139,7 @@ private:
     std::unique_ptr<CloseOnQuitRequest> quitFilter_;
     std::unique_ptr<KeyConfigDialog> keyDialog_;
     std::unique_ptr<PlayfieldMouse> mouse_;
+    std::unique_ptr<CalibrationScreen> calibration_;
 
     bool shutDown_ = false;
     // Where the window was before full-screen mode, and its size button and auto-hide box.

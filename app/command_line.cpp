@@ -29,6 +29,10 @@ bool EndsWithUpper(const std::string& token, std::string_view ending) {
     return true;
 }
 
+bool EqualsUpper(const std::string& token, std::string_view upper) {
+    return token.size() == upper.size() && EndsWithUpper(token, upper);
+}
+
 // ".zxl" is what the play list window writes; ".zpl" is still taken for older lists.
 bool IsListFile(const std::string& token) {
     return EndsWithUpper(token, ".ZPL") || EndsWithUpper(token, ".ZXL");
@@ -38,6 +42,10 @@ bool IsListFile(const std::string& token) {
 bool ParseSwitch(const std::string& token, CommandAction& action) {
     if (token.size() < 2 || (token[0] != '-' && token[0] != '/'))
         return false;
+    if (EqualsUpper(token, "--CALIBRATE")) {
+        action = {CommandKind::Calibrate};
+        return true;
+    }
     // "/songs/a.bms" is an absolute path here, not the switch "/S".
     if (token[0] == '/' && token.find('/', 1) != std::string::npos)
         return false;
@@ -144,6 +152,9 @@ void CarryOut(const CommandLine& commandLine, CommandTarget& target) {
             break;
         case CommandKind::ListPlay:
             target.ListPlay(0);
+            break;
+        case CommandKind::Calibrate:
+            target.Calibrate();
             break;
         }
     }

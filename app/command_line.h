@@ -26,6 +26,7 @@ enum class CommandKind {
     ListClear,        // before the first other file
     ListAdd,          // any other file, existing or not
     ListPlay,         // after the last token, when a file was added: play from entry 0
+    Calibrate,        // --calibrate: the calibration in the drawing area
 };
 
 struct CommandAction {
@@ -60,6 +61,7 @@ public:
     virtual void ListClear() = 0;
     virtual void ListAdd(const std::string& file) = 0;
     virtual void ListPlay(size_t index) = 0;
+    virtual void Calibrate() = 0;
 };
 
 void CarryOut(const CommandLine& commandLine, CommandTarget& target);

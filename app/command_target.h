@@ -39,6 +39,10 @@ public:
     void ListClear() override { list_.ListClear(); }
     void ListAdd(const std::string& file) override { list_.ListAdd(file); }
     void ListPlay(size_t index) override { list_.ListPlay(index); }
+    void Calibrate() override {
+        if (pages_.calibrate)
+            pages_.calibrate();
+    }
 
 private:
     void SetBox(int element, bool ticked) {

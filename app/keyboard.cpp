@@ -169,7 +169,7 @@ bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
         const double now = nowMs_();
         down.eventTick = eventTimes_.TickOf(key->timestamp(), now).value_or(now);
     }
-    if (!KeyDown(commands_, down))
+    if (!(takes_ && takes_(down)) && !KeyDown(commands_, down))
         return false;
     // A taken key stops here: the focused control would type it, and a command that moved the
     // focus (Open, behind its modal dialog) would otherwise meet it again on the way up.

@@ -64,6 +64,12 @@ public:
     // they are handled.
     void SetTickClock(std::function<double()> nowMs) { nowMs_ = std::move(nowMs); }
 
+    // Sees every key-down first, timed like a play key; a key it takes goes no further (the
+    // calibration's presses).
+    void SetInterceptor(std::function<bool(const KeyDownEvent&)> takes) {
+        takes_ = std::move(takes);
+    }
+
     // When the last key event arrived in the program, for the latency figures.
     std::chrono::steady_clock::time_point LastKeyArrival() const { return lastArrival_; }
 
@@ -74,6 +80,7 @@ private:
     KeyCommandContext& commands_;
     std::function<bool(QObject*)> ours_;
     std::function<double()> nowMs_;
+    std::function<bool(const KeyDownEvent&)> takes_;
     EventTimeMap eventTimes_;
     std::chrono::steady_clock::time_point lastArrival_{};
 };

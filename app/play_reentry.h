@@ -53,6 +53,11 @@
 //   the command line (the WAV and BGA boxes, the play list, a play request); moving the window
 //   refreshes the display's screen rectangle. The editor link's commands are listed above; its
 //   LPAUS only sets the caption.
+// - The calibration (Calibrate, --calibrate; CalibrationScreen): RequestStop, then nothing
+//   until the play has left its loop; its own timer steps it outside any play, and a play
+//   request ends it. It starts sounds only in the sound device's own slot and draws over
+//   BackSurface, which the chart's stopped frame replaces at its end. While it runs it takes
+//   the play keys (no lane is pressed or judged) and Esc; Stop ends it too.
 // - Closing the window (close box, tray, LQUIT, quit signals): Shutdown asks the play to stop,
 //   drops a pending request, releases the devices, writes the files and ends the event loop;
 //   the play loop and its tick return before the application is destroyed.

@@ -21,8 +21,9 @@ namespace zeltra {
 
 class Mixer {
 public:
-    // One voice per chart sound slot, 00 to ZZ in base 36.
-    static constexpr int kVoiceCount = 36 * 36;
+    // One voice per chart sound slot, 00 to ZZ in base 36, and one for the program's own sound
+    // (the calibration's click), which no chart reaches.
+    static constexpr int kVoiceCount = 36 * 36 + 1;
     static constexpr int32_t kMinFrequency = 100;
     static constexpr int32_t kMaxFrequency = 200000;
 

@@ -1,6 +1,7 @@
 #pragma once
-// The sound device: 1296 chart sound slots (00 to ZZ in base 36), each holding one decoded sound
-// played by its own mixer voice, on the default SDL output device or pulled offline for a bounce.
+// The sound device: 1296 chart sound slots (00 to ZZ in base 36) and one of its own, each holding
+// one decoded sound played by its own mixer voice, on the default SDL output device or pulled
+// offline for a bounce.
 //
 // Threads: every member function is for the UI thread. The SDL audio callback (audio thread)
 // reads the tick clock, records it in the OutputClock and runs Mixer::Mix. Sounds are decoded
@@ -42,6 +43,9 @@ private:
 class SoundDevice final : public EngineSound {
 public:
     static constexpr int kSlotCount = Mixer::kVoiceCount;
+    // The slot after the chart's: a sound of the program's own plays there without touching a
+    // loaded chart's sounds. Emptied with the others (ClearSlots), so it is set before each use.
+    static constexpr int kOwnSlot = kSlotCount - 1;
     static constexpr int kDefaultBufferFrames = 512;
     // Added to one buffer and the play loop's frame sleep for the constant output latency:
     // room for the frame's own work. Key sounds get one buffer and this alone.

@@ -79,6 +79,11 @@ TEST(CommandLineSwitches, EveryFormInAnyCase) {
         {"/songs/a.bms",
          {Switch(K::ListClear), File(K::ListAdd, "/songs/a.bms"), Switch(K::ListPlay)}},
         {"/pub/list.zpl", {File(K::ListLoad, "/pub/list.zpl")}},
+        // The calibration's switch is the whole word, in any case.
+        {"--calibrate", {Switch(K::Calibrate)}},
+        {"--CALIBRATE", {Switch(K::Calibrate)}},
+        {"--calibrated",
+         {Switch(K::ListClear), File(K::ListAdd, "--calibrated"), Switch(K::ListPlay)}},
     };
     for (const ParseCase& c : cases)
         EXPECT_EQ(ParseCommandLine(c.text).actions, c.actions) << c.text;
@@ -132,14 +137,16 @@ public:
     void ListClear() override { calls.push_back("clear"); }
     void ListAdd(const std::string& f) override { calls.push_back("add " + f); }
     void ListPlay(size_t i) override { calls.push_back("play " + std::to_string(i)); }
+    void Calibrate() override { calls.push_back("calibrate"); }
 };
 
 TEST(CommandLineCarryOut, EveryActionReachesItsTarget) {
     RecordingTarget target;
-    ProcessCommandLine("-B- -b -W- -w -Q -Q- -S -P x.zpl \"a b.bms\"", target);
-    EXPECT_EQ(target.calls, (std::vector<std::string>{
-                                "bga off", "bga on", "wav off", "wav on", "quit on", "quit off",
-                                "stop", "timer", "load x.zpl", "clear", "add a b.bms", "play 0"}));
+    ProcessCommandLine("-B- -b -W- -w -Q -Q- -S -P x.zpl \"a b.bms\" --calibrate", target);
+    EXPECT_EQ(target.calls,
+              (std::vector<std::string>{"bga off", "bga on", "wav off", "wav on", "quit on",
+                                        "quit off", "stop", "timer", "load x.zpl", "clear",
+                                        "add a b.bms", "calibrate", "play 0"}));
 }
 
 TEST(CommandLineArguments, QuoteWhatTheTokenizerWouldSplit) {
@@ -153,8 +160,9 @@ TEST(CommandLineArguments, QuoteWhatTheTokenizerWouldSplit) {
 }
 
 TEST(CommandLineArguments, RelativeFilesBecomeAbsolute) {
-    EXPECT_EQ(AbsoluteFileArguments({"-S", "a b.bms", "", "/abs/c.bms", "d/x.zpl", "-q-"}, "/w"),
-              (Tokens{"-S", "/w/a b.bms", "", "/abs/c.bms", "/w/d/x.zpl", "-q-"}));
+    EXPECT_EQ(AbsoluteFileArguments(
+                  {"-S", "a b.bms", "", "/abs/c.bms", "d/x.zpl", "-q-", "--calibrate"}, "/w"),
+              (Tokens{"-S", "/w/a b.bms", "", "/abs/c.bms", "/w/d/x.zpl", "-q-", "--calibrate"}));
 }
 
 TEST(CommandLineCaption, OnlyTheExactPrefixCarriesACommand) {

@@ -1,5 +1,8 @@
 #include "audio/sound_device.h"
 
+#include "audio/click_sound.h"
+#include "chart/chart.h"
+
 #include "base/log_service.h"
 #include "tests/support/sound_file.h"
 #include "tests/support/temp_dir.h"
@@ -292,6 +295,39 @@ TEST_F(SoundDeviceTest, SlotsThatNameOneFileShareItsSoundAndPlayOnTheirOwn) {
     // The last slot to let go frees it, here and not on the audio thread.
     device.ClearSlots();
     EXPECT_EQ(sound.use_count(), 1);
+}
+
+// The calibration's click plays in the device's own slot: every chart slot keeps its sound.
+TEST_F(SoundDeviceTest, TheOwnSlotClicksOnItsDueFrameBesideEveryChartSlot) {
+    ASSERT_TRUE(device.OpenOffline(44100));
+    const int lastChartSlot = kSlotCount - 1;
+    device.LoadSlot(lastChartSlot, Wav("last.wav", 1, 44100, 100), 1.0f);
+    const DecodedSound* chartSound = device.SlotSound(lastChartSlot);
+    ASSERT_NE(chartSound, nullptr);
+    const auto click = MakeClickSound(44100);
+    ASSERT_TRUE(device.SetSlotSound(SoundDevice::kOwnSlot, click, 1.0f).Buffer);
+    EXPECT_EQ(device.SlotSound(lastChartSlot), chartSound);
+
+    device.StartSoundAt(SoundDevice::kOwnSlot, 0, 100.0); // frame 4410 offline
+    const std::vector<float> out = Mix(4410 + 441 + 10);
+    float before = 0, peak = 0, after = 0;
+    int crossings = 0;
+    for (size_t frame = 0; frame < out.size() / 2; ++frame) {
+        const float sample = std::fabs(out[2 * frame]);
+        if (frame < 4410)
+            before = std::max(before, sample);
+        else if (frame < 4410 + 441)
+            peak = std::max(peak, sample);
+        else
+            after = std::max(after, sample);
+        if (frame > 4410 && frame < 4410 + 441 && (out[2 * frame] < 0) != (out[2 * frame - 2] < 0))
+            ++crossings;
+    }
+    EXPECT_EQ(before, 0.0f);
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_EQ(after, 0.0f) << "10 ms and no more";
+    // 2 kHz for 10 ms: two crossings a period.
+    EXPECT_NEAR(crossings, 40, 2);
 }
 
 TEST_F(SoundDeviceTest, OfflineMixIsTheSumOfTheSlotsSaturated) {
