@@ -2,6 +2,7 @@
 
 #include "app/button_pictures.h"
 #include "app/data_folder.h"
+#include "app/pad_commands.h"
 #include "app/rect_files.h"
 #include "app/string_table.h"
 #include "chart/chart_loader.h"
@@ -9,6 +10,7 @@
 #include "chart/header_fields.h"
 #include "chart/unreadable_file.h"
 #include "config/key_config_file.h"
+#include "input/pad_bindings_file.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
 #include "render/device_chart_resources.h"
@@ -203,6 +205,29 @@ std::filesystem::path Application::KeyFilePath() const {
     return start_.dataFolder / kKeyConfigFileName;
 }
 
+std::filesystem::path Application::PadFilePath() const {
+    return start_.dataFolder / kPadConfigFileName;
+}
+
+void Application::StartPads() {
+    PadBindingsLoad load = LoadPadBindings(PadFilePath());
+    for (const std::string& line : load.problems)
+        log_.WriteLog(line);
+    pads_ = std::make_unique<PadReader>(
+        std::move(load.bindings), [this] { return ticks_.Milliseconds(); },
+        [this](PadNews news) {
+            QMetaObject::invokeMethod(
+                &padInbox_,
+                [this, news = std::move(news)] {
+                    for (const std::string& line : news.logLines)
+                        log_.WriteLog(line);
+                    ApplyPadActions(*keyContext_, news.actions);
+                },
+                Qt::QueuedConnection);
+        });
+    pads_->Start();
+}
+
 void Application::Start(const std::string& commandLine) {
     MainWindow& w = *mainWindow_;
     if (start_.handoff) {
@@ -247,6 +272,7 @@ void Application::Start(const std::string& commandLine) {
         KeepUnreadableFile(KeyFilePath(), *why, log_);
     log_.WriteLog(LoadKeyConfig(KeyFilePath(), keys_.table) ? "load complete."
                                                             : "error! sets default.");
+    StartPads();
     ResetRecordBuffer(session_->record);
     log_.WriteLog("--------------------");
     log_.WriteLog("Initialize complete.");
@@ -434,6 +460,8 @@ void Application::Shutdown() {
     link_->ReportClose();
     RequestStop(session_->flags);
     calibration_->Cancel();
+    if (pads_)
+        pads_->Stop();
     polyTimer_.stop();
     playStartTimer_->Disable();
     devices_.CloseDevices();

@@ -14,6 +14,7 @@
 #include "app/key_input.h"
 #include "app/keyboard.h"
 #include "app/main_window.h"
+#include "app/pad_reader.h"
 #include "app/play_list_commands.h"
 #include "app/play_list_window.h"
 #include "app/playfield_mouse.h"
@@ -87,6 +88,10 @@ private:
     void Dropped(const QStringList& files);
     void SetPoly(bool on);
     std::filesystem::path KeyFilePath() const;
+    std::filesystem::path PadFilePath() const;
+    // Bindings from their file (the defaults for a first pad when there is none), then the
+    // reader.
+    void StartPads();
     // The exit's writes; false (logged with the file's name) when the file was not written.
     bool SaveKeyFile();
     bool SaveSettingsFile();
@@ -138,6 +143,10 @@ private:
     std::unique_ptr<KeyboardFilter> keyFilter_;
     std::unique_ptr<CloseOnQuitRequest> quitFilter_;
     std::unique_ptr<KeyConfigDialog> keyDialog_;
+    // Controllers: read on their own thread, their news handed to the UI thread through
+    // padInbox_'s queued calls.
+    QObject padInbox_;
+    std::unique_ptr<PadReader> pads_;
     std::unique_ptr<PlayfieldMouse> mouse_;
     std::unique_ptr<CalibrationScreen> calibration_;
 

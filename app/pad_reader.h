@@ -1,0 +1,50 @@
+#pragma once
+// Controllers read through SDL's joystick layer on a thread of its own, so that an input is
+// stamped when it arrives and never waits for the next frame: the thread pumps the joystick
+// events every millisecond, stamps each on the tick clock as it is read, and routes it to lanes
+// and commands (PadRouter). What comes out, and the log lines of pads that come and go, is
+// handed on through `deliver`, called on the reader thread; it must not block.
+
+#include "input/pad_router.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zeltra {
+
+struct PadNews {
+    std::vector<PadAction> actions;
+    std::vector<std::string> logLines;
+};
+
+class PadReader {
+public:
+    PadReader(PadBindings bindings, std::function<double()> nowMs,
+              std::function<void(PadNews)> deliver);
+    ~PadReader();
+    PadReader(const PadReader&) = delete;
+    PadReader& operator=(const PadReader&) = delete;
+
+    // When the joystick layer does not start, the first news says so and the thread ends.
+    void Start();
+    void Stop();
+
+    // The router under the reader's lock: bindings and the turntable timeout are changed here.
+    void WithRouter(const std::function<void(PadRouter&)>& use);
+
+private:
+    void Run();
+
+    std::function<double()> nowMs_;
+    std::function<void(PadNews)> deliver_;
+    std::mutex mutex_;
+    PadRouter router_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+} // namespace zeltra
