@@ -17,14 +17,24 @@ PadReader::~PadReader() {
 void PadReader::Start() {
     if (thread_.joinable())
         return;
+    // SDL's subsystems start and end on the UI thread, as the sound output's do, so that the
+    // two never start at once; the thread only pumps and reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        deliver_({{}, {std::string("  Err: no controllers: ") + SDL_GetError()}});
+        return;
+    }
     stop_ = false;
     thread_ = std::thread([this] { Run(); });
 }
 
 void PadReader::Stop() {
     stop_ = true;
-    if (thread_.joinable())
-        thread_.join();
+    if (!thread_.joinable())
+        return;
+    thread_.join();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 void PadReader::WithRouter(const std::function<void(PadRouter&)>& use) {
@@ -33,12 +43,6 @@ void PadReader::WithRouter(const std::function<void(PadRouter&)>& use) {
 }
 
 void PadReader::Run() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
-        deliver_({{}, {std::string("  Err: no controllers: ") + SDL_GetError()}});
-        return;
-    }
     std::map<SDL_JoystickID, SDL_Joystick*> open;
     std::map<SDL_JoystickID, std::string> names;
     while (!stop_) {
@@ -107,7 +111,6 @@ void PadReader::Run() {
     }
     for (const auto& [id, joystick] : open)
         SDL_JoystickClose(joystick);
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 } // namespace zeltra
