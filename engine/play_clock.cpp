@@ -76,10 +76,6 @@ double PositionAtTick(const PlaySession& s, double tick) {
     return s.chart.Timeline.PositionAt(MapTimeAfter(s, elapsed));
 }
 
-double PositionAfter(const PlaySession& s, int32_t elapsedMs, size_t& hint) {
-    return s.chart.Timeline.At(MapTimeAfter(s, elapsedMs), hint).position;
-}
-
 PlayMoment MomentAtTick(const PlaySession& s, double tick) {
     const double mapMs = MapTimeAfter(s, TickDistance(tick, s.clock.AnchorTick));
     return {s.chart.Timeline.PositionAt(mapMs), mapMs};

@@ -15,9 +15,6 @@ void ReadClock(PlaySession& s);
 // Where the play stood (or will stand) at `tick` (the tick counter's time with its fraction),
 // from the time line: the position a key press at that moment is judged at.
 double PositionAtTick(const PlaySession& s, double tick);
-// Where the play stood `elapsedMs` after AnchorTick, for moments that move forward a little
-// each time: `hint` keeps the place found last.
-double PositionAfter(const PlaySession& s, int32_t elapsedMs, size_t& hint);
 // The same as moments: where and when on the time line.
 PlayMoment MomentAtTick(const PlaySession& s, double tick);
 PlayMoment MomentAfter(const PlaySession& s, int32_t elapsedMs, size_t& hint);

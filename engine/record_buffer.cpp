@@ -14,11 +14,12 @@ void ResetRecordBuffer(RecordState& record) {
     record.RecordCount = 0;
 }
 
-void RecordPress(PlaySession& s, int32_t lane, double position) {
-    if (!s.options.UserRec || lane < 11 || lane > 29)
-        return;
+namespace {
+
+// One entry at the end of the buffer, unless it is full: the record file holds at most its
+// capacity.
+void AppendEntry(PlaySession& s, int32_t lane, double position, int32_t value, Flag kind) {
     RecordState& record = s.record;
-    // Presses beyond the buffer are not kept: the record file holds at most its capacity.
     if (record.RecordCount >= static_cast<int32_t>(record.RecordBuffer.size()))
         return;
     ChartObject& entry = record.RecordBuffer[static_cast<size_t>(record.RecordCount++)];
@@ -26,23 +27,22 @@ void RecordPress(PlaySession& s, int32_t lane, double position) {
     entry.Position = ToWhole32Clamped(position);
     entry.MeasureOffset = s.judge.JudgeColour;
     entry.Channel = lane;
-    entry.Value = s.lanes.LaneKeySound[LaneIndex(lane)];
-    entry.Judged = kFalse;
+    entry.Value = value;
+    entry.Judged = kind;
+}
+
+} // namespace
+
+void RecordPress(PlaySession& s, int32_t lane, double position) {
+    if (!s.options.UserRec || lane < 11 || lane > 29)
+        return;
+    AppendEntry(s, lane, position, s.lanes.LaneKeySound[LaneIndex(lane)], kFalse);
 }
 
 void RecordRelease(PlaySession& s, int32_t lane, double position) {
     if (!s.options.UserRec || !IsNoteChannel(lane) || s.lanes.HeldLongNote[LaneIndex(lane)] < 0)
         return;
-    RecordState& record = s.record;
-    if (record.RecordCount >= static_cast<int32_t>(record.RecordBuffer.size()))
-        return;
-    ChartObject& entry = record.RecordBuffer[static_cast<size_t>(record.RecordCount++)];
-    entry.Measure = ToWhole32Clamped(s.CurrentMeasure);
-    entry.Position = ToWhole32Clamped(position);
-    entry.MeasureOffset = s.judge.JudgeColour;
-    entry.Channel = lane;
-    entry.Value = -1;
-    entry.Judged = kRecordRelease;
+    AppendEntry(s, lane, position, -1, kRecordRelease);
 }
 
 namespace {
