@@ -10,9 +10,9 @@
 #include "chart/header_fields.h"
 #include "chart/unreadable_file.h"
 #include "config/key_config_file.h"
-#include "input/pad_bindings_file.h"
 #include "engine/play_clock.h"
 #include "engine/record_buffer.h"
+#include "input/pad_bindings_file.h"
 #include "render/device_chart_resources.h"
 #include "render/rect_loader.h"
 
@@ -218,9 +218,12 @@ void Application::StartPads() {
         [this](PadNews news) {
             QMetaObject::invokeMethod(
                 &padInbox_,
-                [this, news = std::move(news)] {
+                [this, news = std::move(news)]() mutable {
                     for (const std::string& line : news.logLines)
                         log_.WriteLog(line);
+                    std::erase_if(news.actions, [this](const PadAction& action) {
+                        return calibration_->PadAction(action);
+                    });
                     ApplyPadActions(*keyContext_, news.actions);
                 },
                 Qt::QueuedConnection);

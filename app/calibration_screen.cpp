@@ -77,13 +77,34 @@ bool CalibrationScreen::KeyDown(const KeyDownEvent& event) {
     if (LaneOfKey(ports_.keys, event.key) == 0)
         return false;
     // A play key never plays or judges a lane meanwhile.
-    if (stage_ != Stage::Running || event.autoRepeat)
+    if (stage_ == Stage::Running && !event.autoRepeat)
+        Press(event.eventTick.value_or(ports_.nowMs()));
+    return true;
+}
+
+bool CalibrationScreen::PadAction(const zeltra::PadAction& action) {
+    if (!Active())
+        return false;
+    switch (action.kind) {
+    case PadAction::Kind::Press:
+        if (stage_ == Stage::Running)
+            Press(action.tick);
         return true;
+    case PadAction::Kind::Release:
+        return true;
+    case PadAction::Kind::Command:
+        if (action.command == PadCommand::Stop)
+            Cancel();
+        return false;
+    }
+    return false;
+}
+
+void CalibrationScreen::Press(double tick) {
     const bool started = run_->Started();
-    run_->Press(event.eventTick.value_or(ports_.nowMs()));
+    run_->Press(tick);
     if (!started)
         ports_.log.WriteLog("  started");
-    return true;
 }
 
 void CalibrationScreen::Step() {

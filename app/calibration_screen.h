@@ -12,6 +12,7 @@
 
 #include "app/calibration_run.h"
 #include "engine/key_commands.h"
+#include "input/pad_router.h"
 
 #include <QObject>
 #include <QPointer>
@@ -64,6 +65,10 @@ public:
     bool Active() const { return stage_ != Stage::Idle; }
     // A key went down. A play key is the player's press, Esc cancels; true when taken here.
     bool KeyDown(const KeyDownEvent& event);
+    // A controller's action: a lane's press is the player's press, as a play key's; its
+    // release goes no further; the stop command ends the calibration and goes on to stop.
+    // True when taken here.
+    bool PadAction(const zeltra::PadAction& action);
 
     // Between the frames of a run by eye.
     static constexpr int kStepMs = 4;
@@ -74,6 +79,7 @@ private:
     enum class Stage { Idle, WaitingForStop, Running, Asking };
 
     void Step();
+    void Press(double tick);
     void StartRun(CalibrationSense sense);
     void Draw(double nowMs);
     void FinishRun();

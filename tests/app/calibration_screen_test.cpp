@@ -82,5 +82,28 @@ TEST_F(CalibrationRig, StopAndCancelEndItWithoutApplying) {
     EXPECT_FALSE(app.Calibration().Active());
 }
 
+TEST_F(CalibrationRig, AControllersLanePressesAreTheRunsAndItsStopEndsIt) {
+    app.Window().otherPage->calibrateButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return CaptionStarts("Calibrate by ear"); }));
+    const auto pad = [&](PadAction::Kind kind, double tick, PadCommand command = {}) {
+        return app.Calibration().PadAction(PadAction{kind, 16, command, tick});
+    };
+    constexpr double kStart = -40000;
+    ASSERT_TRUE(pad(PadAction::Kind::Press, kStart));
+    for (int cue = 0; cue < kCalibrationBeats; ++cue) {
+        ASSERT_TRUE(pad(PadAction::Kind::Press, kStart + 2000 + 500 * cue - 7));
+        ASSERT_TRUE(pad(PadAction::Kind::Release, kStart + 2000 + 500 * cue + 50));
+    }
+    EXPECT_FALSE(app.Session().lanes.LaneDown[LaneIndex(16)]);
+    ASSERT_TRUE(WaitFor([] { return Box() != nullptr; }));
+    EXPECT_EQ(Caption(), "Calibrate: judge offset -7 ms - " + std::string(kProductCaption));
+    Box()->button(QMessageBox::Cancel)->click();
+    ASSERT_TRUE(WaitFor([&] { return CaptionStarts("Calibrate by eye"); }));
+    // The stop command goes on to stop, as the stop key does.
+    EXPECT_FALSE(pad(PadAction::Kind::Command, 0, PadCommand::Stop));
+    EXPECT_FALSE(app.Calibration().Active());
+    EXPECT_FALSE(pad(PadAction::Kind::Press, 0)) << "no calibration, the lane's own";
+}
+
 } // namespace
 } // namespace zeltra
