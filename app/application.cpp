@@ -184,6 +184,10 @@ Application::Application(StartOptions start)
                          w.commandBar->stopButton, [this] { return PlayRequestPending(); },
                          [this] { renderer_->DrawFrame(session_->clock.NextObject); }});
     w.pages.calibrate = [this] { calibration_->Begin(); };
+    w.pages.turntableTimeoutChanged = [this](int ms) {
+        if (pads_)
+            pads_->WithRouter([ms](PadRouter& router) { router.SetTurntableTimeout(ms); });
+    };
     keyFilter_->SetInterceptor(
         [this](const KeyDownEvent& down) { return calibration_->KeyDown(down); });
 
@@ -228,6 +232,8 @@ void Application::StartPads() {
                 },
                 Qt::QueuedConnection);
         });
+    const double timeoutMs = options_.TurntableTimeoutMs;
+    pads_->WithRouter([timeoutMs](PadRouter& router) { router.SetTurntableTimeout(timeoutMs); });
     pads_->Start();
 }
 

@@ -6,6 +6,7 @@
 #include "config/settings_values.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -55,6 +56,9 @@ void OtherPage::CreateWidgets() {
     sheets_->addWidget(first);
     sheets_->addWidget(timing);
     CreateTimingSheet(timing);
+    auto* controller = new QWidget(this);
+    sheets_->addWidget(controller);
+    CreateControllerSheet(controller);
 
     QWidget* const page = first;
     QGridLayout* grid = SheetGrid(first);
@@ -151,13 +155,44 @@ void OtherPage::CreateTimingSheet(QWidget* sheet) {
     timingBackButton_ = new QToolButton(sheet);
     timingBackButton_->setObjectName(QStringLiteral("cmdTimingBack"));
     timingBackButton_->setArrowType(Qt::LeftArrow);
-    grid->addWidget(timingBackButton_, 4, 1);
+    controllerButton_ = new QToolButton(sheet);
+    controllerButton_->setObjectName(QStringLiteral("cmdController"));
+    controllerButton_->setArrowType(Qt::RightArrow);
+    auto* arrows = new QHBoxLayout;
+    arrows->setSpacing(2);
+    arrows->addWidget(timingBackButton_);
+    arrows->addStretch(1);
+    arrows->addWidget(controllerButton_);
+    grid->addLayout(arrows, 4, 1);
     grid->setRowStretch(5, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+void OtherPage::CreateControllerSheet(QWidget* sheet) {
+    QGridLayout* grid = SheetGrid(sheet);
+    turntableTimeoutLabel_ = new QLabel(sheet);
+    turntableTimeoutLabel_->setObjectName(QStringLiteral("lblTurntableTimeout"));
+    grid->addWidget(turntableTimeoutLabel_, 0, 0);
+    turntableTimeoutBox_ = new QSpinBox(sheet);
+    turntableTimeoutBox_->setObjectName(QStringLiteral("spnTurntableTimeout"));
+    turntableTimeoutBox_->setRange(kShortestTurntableTimeoutMs, kLongestTurntableTimeoutMs);
+    turntableTimeoutBox_->setSingleStep(10);
+    turntableTimeoutBox_->setValue(PlayOptions{}.TurntableTimeoutMs);
+    grid->addWidget(turntableTimeoutBox_, 0, 1);
+    controllerBackButton_ = new QToolButton(sheet);
+    controllerBackButton_->setObjectName(QStringLiteral("cmdControllerBack"));
+    controllerBackButton_->setArrowType(Qt::LeftArrow);
+    grid->addWidget(controllerBackButton_, 4, 1, Qt::AlignLeft);
+    grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
 }
 
 void OtherPage::ShowTiming(bool shown) {
     sheets_->setCurrentIndex(shown ? 1 : 0);
+}
+
+void OtherPage::ShowControllerSheet() {
+    sheets_->setCurrentIndex(2);
 }
 
 void OtherPage::ConnectWidgets() {
@@ -177,6 +212,8 @@ void OtherPage::ConnectWidgets() {
             [this](int index) { context_.options.LongNoteMode = kLongNoteModeLn + index; });
     connect(timingButton_, &QPushButton::clicked, this, [this] { ShowTiming(true); });
     connect(timingBackButton_, &QPushButton::clicked, this, [this] { ShowTiming(false); });
+    connect(controllerButton_, &QPushButton::clicked, this, [this] { ShowControllerSheet(); });
+    connect(controllerBackButton_, &QPushButton::clicked, this, [this] { ShowTiming(true); });
     connect(judgeOffsetBox_, &QSpinBox::valueChanged, this,
             [this](int ms) { context_.options.JudgeOffsetMs = ms; });
     connect(visualOffsetBox_, &QSpinBox::valueChanged, this, [this](int ms) {
@@ -189,6 +226,11 @@ void OtherPage::ConnectWidgets() {
             [this](int index) { context_.options.JudgeInMs = index == 1; });
     connect(keySoundsCombo_, &QComboBox::currentIndexChanged, this,
             [this](int index) { context_.options.KeySoundsAtOnce = index == 1; });
+    connect(turntableTimeoutBox_, &QSpinBox::valueChanged, this, [this](int ms) {
+        context_.options.TurntableTimeoutMs = ms;
+        if (context_.turntableTimeoutChanged)
+            context_.turntableTimeoutChanged(ms);
+    });
     connect(calibrateButton_, &QPushButton::clicked, this, [this] {
         if (context_.calibrate)
             context_.calibrate();
@@ -225,6 +267,8 @@ void OtherPage::Load() {
     judgeModeCombo_->setCurrentIndex(o.JudgeInMs ? 1 : 0);
     const QSignalBlocker blockKeySounds(keySoundsCombo_);
     keySoundsCombo_->setCurrentIndex(o.KeySoundsAtOnce ? 1 : 0);
+    const QSignalBlocker blockTurntable(turntableTimeoutBox_);
+    turntableTimeoutBox_->setValue(o.TurntableTimeoutMs);
 }
 
 void OtherPage::ApplyStrings(UiLanguage language) {
@@ -250,6 +294,12 @@ void OtherPage::TimingTexts(UiLanguage language) {
         keySoundsCombo_->setItemText(i, Text(kKeySoundsLabel + 1 + i, language));
     }
     calibrateButton_->setText(Text(kCalibrateButton, language));
+    controllerButton_->setToolTip(Text(kControllerButton, language));
+    controllerBackButton_->setToolTip(Text(kControllerButton + 1, language));
+    turntableTimeoutLabel_->setText(Text(kTurntableTimeoutLabel, language));
+    turntableTimeoutLabel_->setToolTip(Text(kTurntableTimeoutLabel + 1, language));
+    turntableTimeoutBox_->setToolTip(Text(kTurntableTimeoutLabel + 1, language));
+    turntableTimeoutBox_->setSuffix(Text(kJudgeOffsetLabel + 1, language));
 }
 
 void OtherPage::LongNoteModeTexts(UiLanguage language) {

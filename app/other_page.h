@@ -2,8 +2,9 @@
 // Settings page 2 (optionFrames (2)): the playback rate, the end-of-play and judgement-display
 // options, the pause before a play list's next entry, how long notes are judged and the key
 // configuration button; behind its "Timing" button, a second sheet with the judge and visual
-// offsets, the judgement windows, when key sounds start and the calibration's button. The page
-// is too small for both at once.
+// offsets, the judgement windows, when key sounds start and the calibration's button; behind
+// that one's arrow, the controllers' sheet with the turntable's timeout. The page is too small
+// for more than one at once.
 
 #include "app/string_table.h"
 
@@ -54,8 +55,14 @@ public:
     // KeySoundsAtOnce: on their sample, at once.
     QComboBox* keySoundsCombo() const { return keySoundsCombo_; }
     QPushButton* calibrateButton() const { return calibrateButton_; }
+    // Between the timing sheet and the controllers' sheet.
+    QToolButton* controllerButton() const { return controllerButton_; }
+    QToolButton* controllerBackButton() const { return controllerBackButton_; }
+    // TurntableTimeoutMs, on the controllers' sheet.
+    QSpinBox* turntableTimeoutBox() const { return turntableTimeoutBox_; }
     // Shows the timing sheet (true) or the first one.
     void ShowTiming(bool shown);
+    void ShowControllerSheet();
 
 private:
     void CreateWidgets();
@@ -65,6 +72,7 @@ private:
     void LongNoteModeTexts(UiLanguage language);
     void CreateTimingSheet(QWidget* sheet);
     void TimingTexts(UiLanguage language);
+    void CreateControllerSheet(QWidget* sheet);
 
     OptionPagesContext& context_;
     QLabel* captionLabel7_ = nullptr;
@@ -87,6 +95,10 @@ private:
     QLabel* keySoundsLabel_ = nullptr;
     QComboBox* keySoundsCombo_ = nullptr;
     QPushButton* calibrateButton_ = nullptr;
+    QToolButton* controllerButton_ = nullptr;
+    QToolButton* controllerBackButton_ = nullptr;
+    QLabel* turntableTimeoutLabel_ = nullptr;
+    QSpinBox* turntableTimeoutBox_ = nullptr;
 };
 
 } // namespace zeltra

@@ -163,6 +163,7 @@ void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
     visual.setValue(o.VisualOffsetAuto ? visual.minimum() : o.VisualOffsetMs);
     w.otherPage->judgeModeCombo()->setCurrentIndex(o.JudgeInMs ? 1 : 0);
     w.otherPage->keySoundsCombo()->setCurrentIndex(o.KeySoundsAtOnce ? 1 : 0);
+    w.otherPage->turntableTimeoutBox()->setValue(o.TurntableTimeoutMs);
 
     // Combo snapping: the value moves up to the entry selected.
     const bool hiSpeedListed = SelectEntry(*w.noteDisplayPage->hiSpeedCombo(), o.HiSpeed);

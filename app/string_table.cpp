@@ -126,6 +126,11 @@ constexpr std::array kStrings = std::to_array<ResString>({
     {1440, "on their sample", "押した時刻に"},
     {1441, "at once", "すぐに"},
     {1442, "Calibrate", "タイミング調整"},
+    {1443, "Controller", "コントローラ"},
+    {1444, "Back", "戻る"},
+    {1445, "Turntable stop", "皿の停止"},
+    {1446, "A controller's turntable comes up after standing still this long",
+     "コントローラの皿が止まってから離すまでの時間"},
     // File dialogs: titles, and the filters whose descriptions are translated.
     {1500, "Open", "開く"},
     {1501, "Save As", "名前を付けて保存"},

@@ -52,19 +52,21 @@ std::optional<std::string> LoadResString(int id, UiLanguage language);
 
 // Texts of controls without a tag, by string id.
 enum StringId : int {
-    kListMenu = 1400,          // listMenu, then its four items
-    kAddMenu = 1405,           // addFilesMenu, then its two items
-    kEditMenu = 1408,          // editMenu, then "play" and "delete"
-    kNoEndWaitBox = 1420,      // noEndWaitBox
-    kNoStretchBox = 1421,      // noStretchBox
-    kNextAfterBox = 1422,      // nextAfterBox: its prefix, suffix, and its text for 0
-    kLongNoteModeLabel = 1425, // the long-note mode's caption, then its three choices
-    kTimingButton = 1430,      // the button to the timing controls, then the one back
-    kJudgeOffsetLabel = 1432,  // the judge offset's caption, then the offsets' unit
-    kVisualOffsetLabel = 1434, // the visual offset's caption, then its text for "auto"
-    kJudgeModeLabel = 1436,    // the judgement windows' caption, then its two choices
-    kKeySoundsLabel = 1439,    // the key sounds' caption, then its two choices
-    kCalibrateButton = 1442,   // the calibration's button
+    kListMenu = 1400,              // listMenu, then its four items
+    kAddMenu = 1405,               // addFilesMenu, then its two items
+    kEditMenu = 1408,              // editMenu, then "play" and "delete"
+    kNoEndWaitBox = 1420,          // noEndWaitBox
+    kNoStretchBox = 1421,          // noStretchBox
+    kNextAfterBox = 1422,          // nextAfterBox: its prefix, suffix, and its text for 0
+    kLongNoteModeLabel = 1425,     // the long-note mode's caption, then its three choices
+    kTimingButton = 1430,          // the button to the timing controls, then the one back
+    kJudgeOffsetLabel = 1432,      // the judge offset's caption, then the offsets' unit
+    kVisualOffsetLabel = 1434,     // the visual offset's caption, then its text for "auto"
+    kJudgeModeLabel = 1436,        // the judgement windows' caption, then its two choices
+    kKeySoundsLabel = 1439,        // the key sounds' caption, then its two choices
+    kCalibrateButton = 1442,       // the calibration's button
+    kControllerButton = 1443,      // the controllers' sheet's arrow's tool tip, then its way back
+    kTurntableTimeoutLabel = 1445, // the turntable timeout's caption, then its tool tip
 };
 
 inline std::optional<std::string> Caption(int tag, UiLanguage language) {

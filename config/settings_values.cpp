@@ -176,6 +176,9 @@ SettingsValues ReadSettings(const IniFile& ini) {
         Take(ReadWhole(visual, -kLongestOffsetMs, kLongestOffsetMs), o.VisualOffsetMs);
     Take(ReadFlag(setting("JudgeInMs", "0")), o.JudgeInMs);
     Take(ReadFlag(setting("KeySoundsAtOnce", "0")), o.KeySoundsAtOnce);
+    Take(ReadWhole(setting("TurntableTimeout", "100"), kShortestTurntableTimeoutMs,
+                   kLongestTurntableTimeoutMs),
+         o.TurntableTimeoutMs);
     return values;
 }
 
@@ -211,6 +214,7 @@ void WriteSettings(const SettingsValues& values, IniFile& ini) {
                   o.VisualOffsetAuto ? std::string("Auto") : std::to_string(o.VisualOffsetMs));
     ini.SetString(kSetting, "JudgeInMs", FlagText(o.JudgeInMs));
     ini.SetString(kSetting, "KeySoundsAtOnce", FlagText(o.KeySoundsAtOnce));
+    ini.SetString(kSetting, "TurntableTimeout", std::to_string(o.TurntableTimeoutMs));
 }
 
 } // namespace zeltra

@@ -57,6 +57,9 @@ inline constexpr int32_t kLongestSleep = 1000;
 inline constexpr int32_t kLongestNextAfter = 60;
 // The judge and visual offsets reach this far either way (ms).
 inline constexpr int32_t kLongestOffsetMs = 300;
+// A turntable's release after standing still, in ms.
+inline constexpr int32_t kShortestTurntableTimeoutMs = 10;
+inline constexpr int32_t kLongestTurntableTimeoutMs = 1000;
 
 SettingsValues ReadSettings(const IniFile& ini);
 void WriteSettings(const SettingsValues& values, IniFile& ini);

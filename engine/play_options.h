@@ -53,6 +53,8 @@ struct PlayOptions {
     bool JudgeInMs = false;
     // A key's sound starts in the next mixed block instead of on the sample of its press.
     bool KeySoundsAtOnce = false;
+    // A controller's turntable that stands still this long comes up (ms).
+    int32_t TurntableTimeoutMs = 100;
 };
 
 // The visual offset in force (ms).

@@ -253,12 +253,27 @@ TEST_F(OptionPagesTest, TheTimingSheetSpeaksTheInterfaceLanguageAndFits) {
         for (QWidget* control : std::initializer_list<QWidget*>{
                  otherPage->judgeOffsetBox(), &visual, otherPage->judgeModeCombo(),
                  otherPage->keySoundsCombo(), otherPage->calibrateButton(),
-                 otherPage->timingBackButton()}) {
+                 otherPage->timingBackButton(), otherPage->controllerButton()}) {
             EXPECT_TRUE(otherPage->rect().contains(control->geometry()))
                 << control->objectName().toStdString();
             EXPECT_GE(control->width(), control->sizeHint().width())
                 << control->objectName().toStdString() << ": the whole text shows";
         }
+        otherPage->controllerButton()->click();
+        EXPECT_FALSE(otherPage->judgeOffsetBox()->isVisible());
+        EXPECT_EQ(otherPage->turntableTimeoutBox()->toolTip(),
+                  QString::fromStdString(*LoadResString(1446, c.language)));
+        otherPage->turntableTimeoutBox()->setValue(1000);
+        ActivateLayouts(otherPage);
+        for (QWidget* control : {static_cast<QWidget*>(otherPage->turntableTimeoutBox()),
+                                 static_cast<QWidget*>(otherPage->controllerBackButton())}) {
+            EXPECT_TRUE(otherPage->rect().contains(control->geometry()))
+                << control->objectName().toStdString();
+            EXPECT_GE(control->width(), control->sizeHint().width())
+                << control->objectName().toStdString() << ": the whole text shows";
+        }
+        otherPage->controllerBackButton()->click();
+        EXPECT_TRUE(otherPage->judgeOffsetBox()->isVisible());
         otherPage->timingBackButton()->click();
         EXPECT_TRUE(otherPage->keyConfigButton()->isVisible());
     }
@@ -359,6 +374,8 @@ TEST_F(OptionPagesTest, OnlyTheGuardedHandlersWaitWhileSettingsAreApplied) {
          [&] { return options.JudgeInMs; }},
         {"cmbKeySounds", false, [&] { otherPage->keySoundsCombo()->setCurrentIndex(1); },
          [&] { return options.KeySoundsAtOnce; }},
+        {"spnTurntableTimeout", false, [&] { otherPage->turntableTimeoutBox()->setValue(60); },
+         [&] { return options.TurntableTimeoutMs == 60; }},
         {"cmbHispeed", false, [&] { noteDisplayPage->hiSpeedCombo()->setEditText("3x"); },
          [&] { return options.HiSpeed == 3.0f; }},
         {"cmbSleep", false, [&] { loadPlayPage->sleepCombo()->setEditText("7"); },

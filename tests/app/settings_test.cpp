@@ -124,7 +124,7 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
                              "Rect=beside.zxr\r\nShowGauge=False\r\nDontStretch=True\r\n"
                              "DontWait=True\r\nWndMode=1\r\nWndAutoHide=1\r\nNextAfter=7\r\n"
                              "LNMode=2\r\nJudgeOffset=-12\r\nVisualOffset=Auto\r\n"
-                             "JudgeInMs=True\r\nKeySoundsAtOnce=True\r\n"
+                             "JudgeInMs=True\r\nKeySoundsAtOnce=True\r\nTurntableTimeout=140\r\n"
                              "[NoteSetting]\r\nHidden=True\r\nSudden=False\r\nStealth=True\r\n"
                              "Reverse=True\r\nAccel=False\r\nNazo=True\r\n";
     Load(file);
@@ -168,6 +168,8 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
         << "auto";
     EXPECT_TRUE(app.Session().options.VisualOffsetAuto);
     EXPECT_EQ(w().otherPage->judgeModeCombo()->currentIndex(), 1);
+    EXPECT_EQ(w().otherPage->turntableTimeoutBox()->value(), 140);
+    EXPECT_EQ(app.Session().options.TurntableTimeoutMs, 140);
     EXPECT_EQ(w().otherPage->keySoundsCombo()->currentIndex(), 1);
     EXPECT_FALSE(w().titlePanel->TitlePictureShown());
     EXPECT_TRUE(w().titlePanel->windowSizeButtons[1]->isChecked());

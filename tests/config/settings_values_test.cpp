@@ -82,6 +82,9 @@ TEST(SettingsValues, EachKeyConvertsOrFallsBackToItsDefault) {
         {"Setting", "JudgeInMs", "True", "True"},
         {"Setting", "JudgeInMs", "ms", "False"},
         {"Setting", "KeySoundsAtOnce", "1", "True"},
+        {"Setting", "TurntableTimeout", "250", "250"},
+        {"Setting", "TurntableTimeout", "5", "100"}, // shorter than a turntable's own steps
+        {"Setting", "TurntableTimeout", "1001", "100"},
         {"NoteSetting", "Reverse", "True", "True"},
         {"NoteSetting", "Accel", "True", "True"},
         {"MainForm", "WindowState", "2", "2"},
