@@ -40,6 +40,12 @@ void PadReader::Stop() {
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
+void PadReader::SetCapture(bool on) {
+    if (on)
+        ++captureRun_;
+    capture_ = on;
+}
+
 void PadReader::WithRouter(const std::function<void(PadRouter&)>& use) {
     std::lock_guard lock(mutex_);
     use(router_);
@@ -73,6 +79,7 @@ void PadReader::Run() {
     std::map<SDL_JoystickID, SDL_Joystick*> open;
     std::map<SDL_JoystickID, std::string> names;
     bool capturing = false;
+    unsigned run = 0;
     while (!stop_) {
         PadNews news;
         SDL_PumpEvents();
@@ -85,12 +92,14 @@ void PadReader::Run() {
                 news.actions.insert(news.actions.end(), actions.begin(), actions.end());
             };
             bool padsChanged = false;
-            if (capture_ != capturing) {
-                capturing = !capturing;
-                if (capturing)
+            const bool capture = capture_;
+            if (capture && (!capturing || captureRun_ != run)) {
+                if (!capturing)
                     add(router_.ReleaseAll(now));
-                padsChanged = capturing;
+                run = captureRun_;
+                padsChanged = true;
             }
+            capturing = capture;
             // Captured inputs go on raw, by the pad's number and GUID.
             auto raw = [&](SDL_JoystickID id, PadInputKind kind, int index, int32_t value) {
                 const auto number = router_.PadNumber(id);

@@ -45,8 +45,9 @@ public:
     // The router under the reader's lock: bindings and the turntable timeout are changed here.
     void WithRouter(const std::function<void(PadRouter&)>& use);
     // Any thread. Turned on, every lane held comes up and inputs are handed on raw from the
-    // next pass on; turned off, they play again.
-    void SetCapture(bool on) { capture_ = on; }
+    // next pass on, after news of the plugged pads (again when it was on already); turned
+    // off, they play again.
+    void SetCapture(bool on);
 
 private:
     void Run();
@@ -57,6 +58,8 @@ private:
     PadRouter router_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> capture_{false};
+    // Counts the times capturing was turned on, so that a quick off and on is seen.
+    std::atomic<unsigned> captureRun_{0};
     std::thread thread_;
 };
 
