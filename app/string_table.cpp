@@ -126,6 +126,18 @@ constexpr std::array kStrings = std::to_array<ResString>({
     {1440, "on their sample", "押した時刻に"},
     {1441, "at once", "すぐに"},
     {1442, "Calibrate", "タイミング調整"},
+    // The key configuration's controller texts.
+    {1460, "Play", "再生"},
+    {1461, "Stop", "停止"},
+    {1462, "Next", "次の曲"},
+    {1463, "Previous", "前の曲"},
+    {1464, "Hi-speed up", "ハイスピード上げ"},
+    {1465, "Hi-speed down", "ハイスピード下げ"},
+    {1466, "A pad's button, hat or axis binds too: press it, or turn the turntable.",
+     "コントローラーのボタン・ハット・軸でも設定できます。押すか、ターンテーブルを回してください"
+     "。"},
+    {1467, "Pad commands", "パッドのコマンド"},
+    {1468, "No controller", "コントローラーなし"},
     // File dialogs: titles, and the filters whose descriptions are translated.
     {1500, "Open", "開く"},
     {1501, "Save As", "名前を付けて保存"},

@@ -65,6 +65,10 @@ enum StringId : int {
     kJudgeModeLabel = 1436,    // the judgement windows' caption, then its two choices
     kKeySoundsLabel = 1439,    // the key sounds' caption, then its two choices
     kCalibrateButton = 1442,   // the calibration's button
+    kPadCommandRows = 1460,    // the key configuration's pad commands, Play to HiSpeedDown
+    kPadBindText = 1466,       // the key configuration's words on binding pads
+    kPadCommandsLabel = 1467,  // the caption of its pad commands
+    kNoPadText = 1468,         // its axes view without a pad
 };
 
 inline std::optional<std::string> Caption(int tag, UiLanguage language) {
