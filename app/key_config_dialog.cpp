@@ -128,7 +128,7 @@ void KeyConfigDialog::CreateWidgets(UiLanguage language) {
     setObjectName(QStringLiteral("frmKeyCnf"));
     setWindowTitle(QStringLiteral("KeyConfig"));
     setModal(false);
-    setFixedSize(600, 428);
+    setFixedSize(680, 428);
 
     infoLabel = new QLabel(QString::fromUtf8(texts.info), this);
     infoLabel->setObjectName(QStringLiteral("lblInfo"));
@@ -142,24 +142,24 @@ void KeyConfigDialog::CreateWidgets(UiLanguage language) {
 
     keyList = new QListWidget(this);
     keyList->setObjectName(QStringLiteral("lstKey"));
-    keyList->setGeometry(216, 60, 168, 196);
+    keyList->setGeometry(216, 60, 256, 196);
     for (size_t i = 0; i < kKeyLanes.size(); ++i)
         keyList->addItem(QString());
 
     commandLabel = new QLabel(ResText(kPadCommandsLabel, language), this);
     commandLabel->setObjectName(QStringLiteral("lblCommand"));
-    commandLabel->setGeometry(400, 40, 184, 16);
+    commandLabel->setGeometry(488, 40, 176, 16);
     commandList = new QListWidget(this);
     commandList->setObjectName(QStringLiteral("lstCommand"));
-    commandList->setGeometry(400, 60, 184, 196);
+    commandList->setGeometry(488, 60, 176, 196);
     for (size_t i = 0; i < kPadCommands.size(); ++i)
         commandList->addItem(QString());
     padInfoLabel = new QLabel(ResText(kPadBindText, language), this);
     padInfoLabel->setObjectName(QStringLiteral("lblPadInfo"));
     padInfoLabel->setWordWrap(true);
-    padInfoLabel->setGeometry(16, 262, 568, 30);
+    padInfoLabel->setGeometry(16, 262, 648, 30);
     padView = new PadAxesView(language, this);
-    padView->setGeometry(16, 294, 568, 84);
+    padView->setGeometry(16, 294, 648, 84);
 
     struct ButtonPlace {
         QPushButton*& button;
@@ -363,10 +363,14 @@ void KeyConfigDialog::FillList() {
                     QLatin1Char('[') + VirtualKeyName(static_cast<int>(code)) + QLatin1Char(']');
         text += PadNames({kKeyLanes[i], PadCommand::None});
         keyList->item(static_cast<int>(i))->setText(text);
+        // Long with pads: the whole entry also as its tip.
+        keyList->item(static_cast<int>(i))->setToolTip(text);
     }
-    for (size_t i = 0; i < kPadCommands.size(); ++i)
-        commandList->item(static_cast<int>(i))
-            ->setText(commandNames_[i] + QLatin1Char('\t') + PadNames({0, kPadCommands[i]}));
+    for (size_t i = 0; i < kPadCommands.size(); ++i) {
+        const QString text = commandNames_[i] + QLatin1Char('\t') + PadNames({0, kPadCommands[i]});
+        commandList->item(static_cast<int>(i))->setText(text);
+        commandList->item(static_cast<int>(i))->setToolTip(text);
+    }
 }
 
 QString KeyConfigDialog::PadNames(const PadTarget& target) const {

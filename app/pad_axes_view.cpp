@@ -43,6 +43,10 @@ void PadAxesView::paintEvent(QPaintEvent*) {
         return r;
     };
     for (const PadState& pad : pads_) {
+        // A pad's name stays with its axes: one that does not fit below starts a column.
+        const int need = static_cast<int>(pad.axes.size()) + 1;
+        if (line % rows != 0 && line % rows + need > rows)
+            line += rows - line % rows;
         painter.setPen(palette().text().color());
         painter.drawText(
             rowRect(), Qt::AlignVCenter,
