@@ -154,6 +154,8 @@ Application::Application(StartOptions start)
             keyDialog_ =
                 std::make_unique<KeyConfigDialog>(keys_.table, KeyFilePath(), UserUiLanguage());
             keyDialog_->log = &log_;
+            if (pads_)
+                keyDialog_->UsePads(*pads_, PadFilePath());
         }
         keyDialog_->Open();
     };
@@ -229,6 +231,8 @@ void Application::StartPads() {
                         return calibration_->PadAction(action);
                     });
                     ApplyPadActions(*keyContext_, news.actions);
+                    if (keyDialog_)
+                        keyDialog_->TakePadNews(news);
                 },
                 Qt::QueuedConnection);
         });

@@ -38,6 +38,8 @@ public:
     int Attach(int32_t instance, const std::string& guid);
     // It went away: what it held comes up at `tick`.
     std::vector<PadAction> Detach(int32_t instance, double tick);
+    // Every pad lets go at `tick`, as if unplugged, and stays: its next events start afresh.
+    std::vector<PadAction> ReleaseAll(double tick);
 
     std::vector<PadAction> Button(int32_t instance, int button, bool down, double tick);
     // `value`: the hat's direction bits now.
@@ -63,6 +65,7 @@ private:
 
     void InputDown(Pad& pad, const PadInput& input, double tick, std::vector<PadAction>& out);
     void InputUp(Pad& pad, const PadInput& input, double tick, std::vector<PadAction>& out);
+    void LetGo(Pad& pad, double tick, std::vector<PadAction>& out);
     void TurntableEdges(Pad& pad, int axis, const std::vector<TurntableEdge>& edges,
                         std::vector<PadAction>& out);
 
