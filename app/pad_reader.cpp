@@ -3,9 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 namespace zeltra {
+
+namespace {
+constexpr std::chrono::microseconds kReadPause{500};
+} // namespace
 
 PadReader::PadReader(PadBindings bindings, std::function<double()> nowMs,
                      std::function<void(PadNews)> deliver)
@@ -172,7 +177,9 @@ void PadReader::Run() {
         }
         if (!news.actions.empty() || !news.logLines.empty() || !news.raw.empty() || news.pads)
             deliver_(std::move(news));
-        SDL_Delay(1);
+        // Half a millisecond between reads: a pass (pump, read, sleep) then stays under the
+        // millisecond within which an input is to be stamped; SDL_Delay(1) sleeps a little more.
+        std::this_thread::sleep_for(kReadPause);
     }
     for (const auto& [id, joystick] : open)
         SDL_JoystickClose(joystick);

@@ -1,8 +1,8 @@
 #pragma once
 // Controllers read through SDL's joystick layer on a thread of its own, so that an input is
 // stamped when it arrives and never waits for the next frame: the thread pumps the joystick
-// events every millisecond, stamps each on the tick clock as it is read, and routes it to lanes
-// and commands (PadRouter). What comes out, and the log lines of pads that come and go, is
+// events every half millisecond, stamps each on the tick clock as it is read, and routes it to
+// lanes and commands (PadRouter). What comes out, and the log lines of pads that come and go, is
 // handed on through `deliver`, called on the reader thread; it must not block.
 // While capturing (the key configuration is open), inputs are handed on raw instead, with the
 // plugged pads and their axes, and play nothing.
