@@ -237,7 +237,11 @@ void Application::StartPads() {
                 Qt::QueuedConnection);
         });
     const double timeoutMs = options_.TurntableTimeoutMs;
-    pads_->WithRouter([timeoutMs](PadRouter& router) { router.SetTurntableTimeout(timeoutMs); });
+    const bool defaults = !load.found;
+    pads_->WithRouter([timeoutMs, defaults](PadRouter& router) {
+        router.SetTurntableTimeout(timeoutMs);
+        router.SetDefaultsForNewPads(defaults);
+    });
     pads_->Start();
 }
 

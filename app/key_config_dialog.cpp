@@ -255,7 +255,10 @@ void KeyConfigDialog::Confirm() {
     if (!keyFile_.empty() && !SaveKeyConfig(keyFile_, live_) && log)
         log->WriteLog(WriteFailedLine(keyFile_));
     if (pads_) {
-        pads_->WithRouter([this](PadRouter& router) { router.Bindings() = padWorking_; });
+        pads_->WithRouter([this](PadRouter& router) {
+            router.Bindings() = padWorking_;
+            router.SetDefaultsForNewPads(false);
+        });
         if (!padFile_.empty() && !SavePadBindings(padFile_, padWorking_) && log)
             log->WriteLog(WriteFailedLine(padFile_));
     }

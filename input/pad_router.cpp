@@ -19,7 +19,7 @@ void PadRouter::SetTurntableTimeout(double ms) {
 }
 
 int PadRouter::Attach(int32_t instance, const std::string& guid) {
-    if (bindings_.Empty())
+    if (defaultsForNewPads_ && bindings_.Empty())
         AddDefaultPadBindings(bindings_, guid);
     auto taken = [&](int number) {
         return std::any_of(pads_.begin(), pads_.end(), [&](const auto& entry) {

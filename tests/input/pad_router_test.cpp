@@ -37,6 +37,14 @@ TEST(PadRouterTest, AFirstPadWithoutBindingsGetsTheDefaults) {
     EXPECT_TRUE(router.Button(4, 12, true, 40).empty());
 }
 
+TEST(PadRouterTest, BindingsClearedOnPurposeGiveNoDefaults) {
+    PadRouter router;
+    router.SetDefaultsForNewPads(false);
+    router.Attach(4, kGuidA);
+    EXPECT_TRUE(router.Bindings().Empty());
+    EXPECT_TRUE(router.Button(4, 5, true, 10).empty());
+}
+
 TEST(PadRouterTest, EachPadKeepsItsBindingsByGuidAcrossAReplug) {
     PadBindings bindings;
     bindings.Bind(kGuidA, {PadInputKind::Button, 0, 0}, {11, PadCommand::None});
