@@ -58,7 +58,7 @@ docs: build
 	./scripts/window_screenshot.sh $(BUILD) docs/window.png
 
 format:
-	@find base chart engine record playlist config audio render app cli tests bench fuzz tools \
+	@find base chart engine record playlist config input scores audio render app cli tests bench fuzz tools \
 	    \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs -r clang-format -i
 
 clean:
