@@ -92,10 +92,12 @@ Application::Application(StartOptions start)
     // "auto" visual offset: what the player sees waits for what they hear.
     devices_.sound.SetLatencyListener([this](int32_t ms) { options_.OutputLatencyMs = ms; });
     playWindow_ = std::make_unique<WindowPlayPort>(*mainWindow_);
-    session_ = std::make_unique<PlaySession>(*chart_, options_,
-                                             EnginePorts{log_, ticks_, sleeper_, events_,
-                                                         playTimer_, devices_.sound, drawer_,
-                                                         *playWindow_, scoreLog_});
+    resultView_ = std::make_unique<ResultView>(mainWindow_->drawingArea);
+    playResults_ = std::make_unique<PlayResultsPresenter>(log_, *resultView_, UserUiLanguage());
+    session_ = std::make_unique<PlaySession>(
+        *chart_, options_,
+        EnginePorts{log_, ticks_, sleeper_, events_, playTimer_, devices_.sound, drawer_,
+                    *playWindow_, scoreLog_, nullptr, playResults_.get()});
     recordControls_ = std::make_unique<RecordControls>(
         *mainWindow_, options_, *session_, *chart_,
         std::make_unique<QtRecordFileUi>(mainWindow_.get(), dialogs_));
@@ -190,8 +192,9 @@ Application::Application(StartOptions start)
         if (pads_)
             pads_->WithRouter([ms](PadRouter& router) { router.SetTurntableTimeout(ms); });
     };
-    keyFilter_->SetInterceptor(
-        [this](const KeyDownEvent& down) { return calibration_->KeyDown(down); });
+    keyFilter_->SetInterceptor([this](const KeyDownEvent& down) {
+        return calibration_->KeyDown(down) || playResults_->KeyDown(down.key);
+    });
 
     polyTimer_.setInterval(5);
     QObject::connect(&polyTimer_, &QTimer::timeout, [this] {
@@ -290,6 +293,7 @@ void Application::Start(const std::string& commandLine) {
     log_.WriteLog(LoadKeyConfig(KeyFilePath(), keys_.table) ? "load complete."
                                                             : "error! sets default.");
     StartPads();
+    OpenScores();
     ResetRecordBuffer(session_->record);
     log_.WriteLog("--------------------");
     log_.WriteLog("Initialize complete.");
@@ -331,6 +335,7 @@ int Application::LoadChartFile(const std::string& path) {
                              resources,
                              {options_.NoWAV, options_.NoBGA, options_.RealHiSpeed},
                              session_.get()};
+    context.digest = DigestOfChartBytes;
     lastFolder_.ChartOpened(path);
     return LoadChart(context, path);
 }
@@ -406,6 +411,7 @@ void Application::SetFullScreen(bool on) {
         display.CreateDisplay();
         display.CreateSurfaces();
     }
+    resultView_->SetHost(on ? static_cast<QWidget*>(fullScreen_.get()) : w.drawingArea);
     if (replay) {
         controller_->ReloadClicked();
     } else if (loaded) {

@@ -17,10 +17,13 @@
 #include "app/pad_reader.h"
 #include "app/play_list_commands.h"
 #include "app/play_list_window.h"
+#include "app/play_results.h"
+#include "scores/score_database.h"
 #include "app/playfield_mouse.h"
 #include "app/qt_ports.h"
 #include "app/quit_signals.h"
 #include "app/record_controls.h"
+#include "app/result_view.h"
 #include "app/score_log_file.h"
 #include "app/settings.h"
 #include "app/start_options.h"
@@ -69,6 +72,7 @@ public:
     KeyInput& Keys() { return keys_; }
     PlayListWindow& ListWindow() { return *playListWindow_; }
     CalibrationScreen& Calibration() { return *calibration_; }
+    ResultView& Results() { return *resultView_; }
     TrayMenu& Tray() { return *tray_; }
     // A play request waits for the play start timer's tick.
     bool PlayRequestPending() const { return playStartTimer_->IsEnabled(); }
@@ -92,6 +96,9 @@ private:
     // Bindings from their file (the defaults for a first pad when there is none), then the
     // reader.
     void StartPads();
+    // The score database in the data folder (what its opening has to say is told once), and
+    // what shows its scores.
+    void OpenScores();
     // The exit's writes; false (logged with the file's name) when the file was not written.
     bool SaveKeyFile();
     bool SaveSettingsFile();
@@ -120,6 +127,11 @@ private:
 
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<FullScreenView> fullScreen_;
+    // Plays the user played: kept in the store (none when it cannot be used), shown in the
+    // result view over whichever surface shows the frame.
+    std::unique_ptr<ScoreDatabase> scores_;
+    std::unique_ptr<ResultView> resultView_;
+    std::unique_ptr<PlayResultsPresenter> playResults_;
     std::unique_ptr<TrayMenu> tray_;
     std::unique_ptr<WindowPlayPort> playWindow_;
     std::unique_ptr<PlaySession> session_;

@@ -135,6 +135,13 @@ struct ChartSummary {
     std::string ChartPath;
 };
 
+// The chart file's bytes as its load read them, in the loader's digest (lower-case hex); empty
+// when the load was given none.
+struct ChartDigest {
+    std::string Sha256;
+    std::string Md5;
+};
+
 // A long note is compiled as an ordinary note at its start, on its lane (11-29), followed in
 // the list by its end: an object on the lane's long-note channel (lane + 40) that is no note,
 // no sound and not counted, so that the end position stays known.
@@ -142,6 +149,7 @@ struct ChartSummary {
 // About 120 KB of slot and timing tables: hold it on the heap, e.g. std::make_unique<Chart>().
 struct Chart {
     ChartSummary header;
+    ChartDigest FileDigest;
     std::vector<ChartObject> Objects;
     int32_t MaxMeasure = 0;
     std::vector<KeySoundChange> KeySoundChanges;

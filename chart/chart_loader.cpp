@@ -307,6 +307,7 @@ void ResetChart(Chart& chart) {
     for (BmpSlot& slot : chart.Bmp)
         slot = BmpSlot{};
     chart.header = ChartSummary{};
+    chart.FileDigest = ChartDigest{};
     chart.Timing = TimingDefinitions{};
     chart.SlotCount = kHexSlotCount;
 }
@@ -351,6 +352,8 @@ int LoadChartBytes(ChartLoadContext& context, const std::string& path, std::stri
     context.resources.RecreateSurfaces();
 
     log.WriteLog("  loading bms...");
+    if (context.digest)
+        chart.FileDigest = context.digest(bytes);
     const std::string text = PrepareChartText(bytes);
     log.WriteLog("  compiling bms & file loading...");
     chart.header.ChartPath = path;

@@ -7,6 +7,7 @@
 #include "chart/chart_resources.h"
 #include "chart/random_branches.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ struct ChartLoadContext {
     ChartResources& resources;
     ChartLoadOptions options{};
     PlayStateHooks* playState = nullptr;
+    // Names the chart by its file's bytes (Chart::FileDigest); none: the digest stays empty.
+    std::function<ChartDigest(std::string_view bytes)> digest = nullptr;
     // Filled by the load: #WAV/#BMP files that were named but not found.
     int missingFiles = 0;
 };

@@ -120,6 +120,18 @@ public:
     virtual void Append(const std::vector<std::string>& lines) = 0;
 };
 
+struct PlayOutcome;
+
+// The end of a play, beside the score log: told where the score log is written (a user play
+// that ran to its end outside demo mode) and only when no record's presses were replayed.
+class PlayResults {
+public:
+    virtual ~PlayResults() = default;
+    // Every play's start, whoever asked for it: what the last play showed goes.
+    virtual void Started() = 0;
+    virtual void Finished(const PlayOutcome& outcome) = 0;
+};
+
 // One note's judgement: which note, what it got, and where the play stood when it was decided
 // (the press's own moment, or where a miss was found).
 struct NoteJudgement {

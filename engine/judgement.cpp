@@ -164,6 +164,7 @@ void Judge(PlaySession& s, int32_t index, PressDistance at, double atPosition, b
     const JudgeRow row = RowFor(kind);
     ++CountOf(score, kind);
     score.Combo = row.combo ? score.Combo + 1 : 0;
+    score.MaxCombo = std::max(score.MaxCombo, score.Combo);
     score.Gauge = static_cast<float>(score.Gauge + row.gaugeSteps * GaugeStepOf(s, p));
     score.Pts += row.scoreUnits * ScoreUnitOf(s, p);
     score.JPts += static_cast<float>(PointsFor(at.distance));

@@ -1,9 +1,11 @@
 #include "engine/play_loop.h"
 
 #include "chart/numbers.h"
+#include "engine/gauge_graph.h"
 #include "engine/judgement.h"
 #include "engine/long_note_play.h"
 #include "engine/pending_notes.h"
+#include "engine/play_outcome.h"
 #include "engine/record_buffer.h"
 #include "engine/score_report.h"
 #include "engine/step_frame.h"
@@ -53,6 +55,8 @@ void StartOfPlay(PlaySession& s) {
     if (!s.resultText.empty())
         s.ports.log.SetTitle(PlayCaptionText(s.chart.header));
     s.resultText.clear();
+    if (s.ports.results)
+        s.ports.results->Started();
     log.WriteLog("PlayLoop --------");
     log.WriteLog("  initialize...");
     s.ports.sound.SetFrameSleep(s.options.Sleep);
@@ -69,9 +73,12 @@ void StartOfPlay(PlaySession& s) {
     if (s.options.UserRec)
         ResetRecordBuffer(s.record);
     s.record.ReplayCursor = 0;
+    // A recording play has just emptied the buffer: only a record loaded or kept replays.
+    s.record.Replaying = s.options.PlayRec && s.record.RecordCount > 0;
     for (PlayerScore& score : s.scores)
         ResetPlayerScore(score);
     BeginLongNotePlay(s);
+    BeginGaugeGraph(s);
     log.WriteLog("  playloop start");
     s.ports.timer.Start(kTimerIntervalMs, [&s] { PlayTimerProcedure(s); });
 }
@@ -111,11 +118,15 @@ void WriteResults(PlaySession& s) {
         s.ports.log.WriteLog(line);
     s.resultText = ResultStatusText(s);
     ShowPlayResult(s);
+    // The score log keeps a replay's lines as ever; its figures are the record's, not a play.
+    if (s.ports.results && !s.record.Replaying)
+        s.ports.results->Finished(PlayOutcomeOf(s));
 }
 
 void EndOfPlay(PlaySession& s) {
     Log& log = s.ports.log;
     s.ports.timer.Stop();
+    EndGaugeGraph(s);
     log.WriteLog("  play-loop end.");
     if (!s.options.DontWait)
         WaitForSounds(s);

@@ -26,6 +26,9 @@ struct EnginePorts {
     PlayWindow& window;
     ScoreLog& scoreLog;
     PlayObserver* observer = nullptr;
+    // Hears of each play's start and of the end of each play the user played to its end (no
+    // demo, no replay); none in the headless player.
+    PlayResults* results = nullptr;
 };
 
 class PlaySession final : public PlayStateHooks {
@@ -49,6 +52,7 @@ public:
     PlayFlags flags;
     JudgeState judge;
     RecordState record;
+    GaugeGraph gaugeGraph;
     double CurrentMeasure = 0;
     // How the seek bar's values map onto this chart's positions; set after each load.
     SeekBarScale seekBar;

@@ -62,6 +62,8 @@ struct PlayerScore {
     int32_t Bad = 0;
     int32_t Poor = 0;
     int32_t Combo = 0;
+    // The longest combo of the play so far.
+    int32_t MaxCombo = 0;
     float Gauge = 22;
     float GaugeShown = 0;
     float JPts = 0;
@@ -145,6 +147,23 @@ struct RecordState {
     std::vector<ChartObject> RecordBuffer = std::vector<ChartObject>(kRecordCapacity);
     int32_t RecordCount = 0;
     int32_t ReplayCursor = 0;
+    // The play under way sounds a record's presses (fixed at its start): its score is not the
+    // player's own.
+    bool Replaying = false;
+};
+
+// Points of the gauge graph: point i is a player's gauge once the play had come i % of its way
+// from where it started to the chart's last object; the last point is the gauge at the end.
+inline constexpr int kGaugeGraphPoints = 101;
+
+struct GaugeGraph {
+    // The span on the chart's time line (ms at speed 1) that the points divide; Written counts
+    // the points filled so far. Active only during a play.
+    double StartMs = 0;
+    double EndMs = 0;
+    int32_t Written = 0;
+    bool Active = false;
+    std::array<std::array<float, kGaugeGraphPoints>, 2> Points{};
 };
 
 } // namespace zeltra

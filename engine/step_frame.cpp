@@ -1,5 +1,6 @@
 #include "engine/step_frame.h"
 
+#include "engine/gauge_graph.h"
 #include "engine/judgement.h"
 #include "engine/long_note_play.h"
 #include "engine/pending_notes.h"
@@ -94,6 +95,7 @@ void StepFrame(PlaySession& s) {
         ++clock.NextObject;
     }
     AdvancePendingNotesForStep(s);
+    SampleGaugeGraph(s);
     if (!s.flags.Minimized)
         s.ports.frame.DrawFrame(clock.NextObject);
 }

@@ -111,8 +111,14 @@ TEST_F(ExitRig, AFullDiskAtExitKeepsTheOldFilesSaysSoAndAsks) {
             << file;
     EXPECT_FALSE(HasLine(sink.lines, "complete."));
     EXPECT_FALSE(HasLine(sink.lines, "save complete."));
-    // The hand-off file is none of these: only the two old files are there.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2) << "no temporaries";
+    // The hand-off file is none of these: only the two old files are there, beside the score
+    // database the start opened.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind(kScoreDatabaseName, 0) != 0)
+            left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"zeltrix.ini", "zxkeycnf.dat"})) << "no temporaries";
 }
 
 TEST_F(ExitRig, ARetryAfterTheUserMadeRoomWritesWhatFailed) {

@@ -1,5 +1,6 @@
 // The frame step must not allocate: every heap allocation of this binary is counted.
 
+#include "engine/gauge_graph.h"
 #include "engine/headless_ports.h"
 #include "engine/play_clock.h"
 #include "engine/step_frame.h"
@@ -64,6 +65,8 @@ TEST(StepFrameAllocation, AWholeDemoPlayAllocatesNothingPerFrame) {
                         {t.log, clock, clock, events, timer, sound, display, window, scoreLog});
     double start = 0;
     Seek(session, start, true);
+    // The gauge graph fills as the play goes, in its fixed points.
+    BeginGaugeGraph(session);
 
     const long before = gAllocations.load();
     int frames = 0;
@@ -75,6 +78,7 @@ TEST(StepFrameAllocation, AWholeDemoPlayAllocatesNothingPerFrame) {
     EXPECT_EQ(gAllocations.load() - before, 0) << "over " << frames << " frames";
     EXPECT_GT(sound.starts.size(), 100u); // the play really ran
     EXPECT_EQ(session.scores[0].FGreat, 160);
+    EXPECT_EQ(session.gaugeGraph.Written, kGaugeGraphPoints - 1);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "tests/support/recording_resources.h"
 #include "tests/support/temp_dir.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zeltra::test {
 
@@ -17,6 +19,8 @@ struct LoadedChart {
     CollectingLogSink sink;
     RecordingChartResources resources;
     ChartLoadOptions options;
+    // The load's digest of the file's bytes (Chart::FileDigest); none by default.
+    std::function<ChartDigest(std::string_view bytes)> digest;
     int result = 0;
     int missingFiles = 0;
 
@@ -24,6 +28,7 @@ struct LoadedChart {
 
     int Load(const std::string& path) {
         ChartLoadContext context{*chart, log, resources, options};
+        context.digest = digest;
         result = LoadChart(context, path);
         missingFiles = context.missingFiles;
         return result;
