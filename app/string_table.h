@@ -67,6 +67,7 @@ enum StringId : int {
     kCalibrateButton = 1442,       // the calibration's button
     kControllerButton = 1443,      // the controllers' sheet's arrow's tool tip, then its way back
     kTurntableTimeoutLabel = 1445, // the turntable timeout's caption, then its tool tip
+    kPlayListColumns = 1520,       // the play list's six column captions
 };
 
 inline std::optional<std::string> Caption(int tag, UiLanguage language) {
