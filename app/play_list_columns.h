@@ -25,12 +25,6 @@ namespace zeltra {
 
 enum class PlayListColumn { Entry = 0, Level, Lamp, Ex, Rate, Time, Count };
 
-// "FAILED", "CLEAR", "FC", "PERFECT", "MAX"; empty for no play.
-QString LampShortText(ClearLamp lamp);
-QColor LampColour(ClearLamp lamp);
-// EX score / max EX in percent with one decimal ("88.9%"); empty without notes.
-QString RateText(const BestScore& best);
-
 class PlayListScores {
 public:
     // The best kept for a chart file, or nothing (never played, or not known by that path).

@@ -1,4 +1,5 @@
 #include "app/play_list_window.h"
+#include "app/score_texts.h"
 
 #include "playlist/list_file.h"
 #include "tests/support/dialog_driver.h"
