@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev
     libsdl2-dev libsndfile1-dev
+    libsqlite3-dev sqlite3
     xvfb xauth x11-apps xdotool fonts-noto-cjk
 )
 
