@@ -154,6 +154,8 @@ Application::Application(StartOptions start)
             keyDialog_ =
                 std::make_unique<KeyConfigDialog>(keys_.table, KeyFilePath(), UserUiLanguage());
             keyDialog_->log = &log_;
+            if (pads_)
+                keyDialog_->UsePads(*pads_, PadFilePath());
         }
         keyDialog_->Open();
     };
@@ -229,11 +231,17 @@ void Application::StartPads() {
                         return calibration_->PadAction(action);
                     });
                     ApplyPadActions(*keyContext_, news.actions);
+                    if (keyDialog_)
+                        keyDialog_->TakePadNews(news);
                 },
                 Qt::QueuedConnection);
         });
     const double timeoutMs = options_.TurntableTimeoutMs;
-    pads_->WithRouter([timeoutMs](PadRouter& router) { router.SetTurntableTimeout(timeoutMs); });
+    const bool defaults = !load.found;
+    pads_->WithRouter([timeoutMs, defaults](PadRouter& router) {
+        router.SetTurntableTimeout(timeoutMs);
+        router.SetDefaultsForNewPads(defaults);
+    });
     pads_->Start();
 }
 

@@ -1,8 +1,10 @@
 #include "app/key_config_dialog.h"
 
+#include "app/pad_axes_view.h"
 #include "app/virtual_keys.h"
 #include "chart/file_write.h"
 #include "config/key_config_file.h"
+#include "input/pad_bindings_file.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace zeltra {
 
@@ -82,11 +85,14 @@ int ListPosition(int lane) {
     return found == kKeyLanes.end() ? -1 : static_cast<int>(found - kKeyLanes.begin());
 }
 
-int StepLane(int lane, int step) {
-    const auto* found = std::find(kLaneCycle.begin(), kLaneCycle.end(), lane);
-    const int index = found == kLaneCycle.end() ? 0 : static_cast<int>(found - kLaneCycle.begin());
-    const int size = static_cast<int>(kLaneCycle.size());
-    return kLaneCycle[static_cast<size_t>((index + step + size) % size)];
+// The pad commands' rows, in list order; 1 and 2 reach them after the lanes while a pad is
+// plugged in, as only pads bind to them.
+constexpr std::array kPadCommands = {PadCommand::Play,      PadCommand::Stop,
+                                     PadCommand::Next,      PadCommand::Previous,
+                                     PadCommand::HiSpeedUp, PadCommand::HiSpeedDown};
+
+QString ResText(int id, UiLanguage language) {
+    return QString::fromStdString(LoadResString(id, language).value_or(""));
 }
 
 struct DialogTexts {
@@ -117,10 +123,12 @@ KeyConfigDialog::KeyConfigDialog(KeyTable& live, std::filesystem::path keyFile, 
 
 void KeyConfigDialog::CreateWidgets(UiLanguage language) {
     const DialogTexts& texts = language == UiLanguage::Japanese ? kJapanese : kEnglish;
+    for (size_t i = 0; i < kPadCommands.size(); ++i)
+        commandNames_.push_back(ResText(kPadCommandRows + static_cast<int>(i), language));
     setObjectName(QStringLiteral("frmKeyCnf"));
     setWindowTitle(QStringLiteral("KeyConfig"));
     setModal(false);
-    setFixedSize(400, 312);
+    setFixedSize(680, 428);
 
     infoLabel = new QLabel(QString::fromUtf8(texts.info), this);
     infoLabel->setObjectName(QStringLiteral("lblInfo"));
@@ -134,9 +142,24 @@ void KeyConfigDialog::CreateWidgets(UiLanguage language) {
 
     keyList = new QListWidget(this);
     keyList->setObjectName(QStringLiteral("lstKey"));
-    keyList->setGeometry(216, 60, 168, 196);
+    keyList->setGeometry(216, 60, 256, 196);
     for (size_t i = 0; i < kKeyLanes.size(); ++i)
         keyList->addItem(QString());
+
+    commandLabel = new QLabel(ResText(kPadCommandsLabel, language), this);
+    commandLabel->setObjectName(QStringLiteral("lblCommand"));
+    commandLabel->setGeometry(488, 40, 176, 16);
+    commandList = new QListWidget(this);
+    commandList->setObjectName(QStringLiteral("lstCommand"));
+    commandList->setGeometry(488, 60, 176, 196);
+    for (size_t i = 0; i < kPadCommands.size(); ++i)
+        commandList->addItem(QString());
+    padInfoLabel = new QLabel(ResText(kPadBindText, language), this);
+    padInfoLabel->setObjectName(QStringLiteral("lblPadInfo"));
+    padInfoLabel->setWordWrap(true);
+    padInfoLabel->setGeometry(16, 262, 648, 30);
+    padView = new PadAxesView(language, this);
+    padView->setGeometry(16, 294, 648, 84);
 
     struct ButtonPlace {
         QPushButton*& button;
@@ -152,7 +175,7 @@ void KeyConfigDialog::CreateWidgets(UiLanguage language) {
         place.button = new QPushButton(QString::fromUtf8(place.text), this);
         place.button->setObjectName(QString::fromLatin1(place.name));
         place.button->setAutoDefault(false);
-        place.button->setGeometry(left, 272, 88, 28);
+        place.button->setGeometry(left, 388, 88, 28);
         left += 92;
     }
 
@@ -172,21 +195,51 @@ void KeyConfigDialog::ConnectWidgets() {
         if (const QListWidgetItem* entry = keyList->item(row))
             SetDefault(entry->text().left(2).toInt());
     });
+    connect(commandList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < static_cast<int>(kPadCommands.size()))
+            SetCommand(kPadCommands[static_cast<size_t>(row)]);
+    });
     connect(okButton, &QPushButton::clicked, this, [this] { Confirm(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { close(); });
     connect(defaultButton, &QPushButton::clicked, this, [this] {
         working_ = DefaultKeyTable();
+        ClearPluggedPads();
+        for (const PadState& pad : capture_.Pads())
+            if (!padWorking_.Knows(pad.guid))
+                AddDefaultPadBindings(padWorking_, pad.guid);
         FillList();
     });
     connect(clearButton, &QPushButton::clicked, this, [this] {
         working_.fill(0);
+        ClearPluggedPads();
         FillList();
     });
+}
+
+void KeyConfigDialog::UsePads(PadReader& reader, std::filesystem::path padFile) {
+    pads_ = &reader;
+    padFile_ = std::move(padFile);
+}
+
+void KeyConfigDialog::ClearPluggedPads() {
+    const std::vector<PadBinding> all = padWorking_.All();
+    for (const PadBinding& b : all)
+        for (const PadState& pad : capture_.Pads())
+            if (pad.guid == b.guid)
+                padWorking_.Unbind(b.guid, b.input);
 }
 
 void KeyConfigDialog::Open() {
     if (!isVisible()) {
         working_ = live_;
+        if (pads_) {
+            pads_->WithRouter([this](PadRouter& router) { padWorking_ = router.Bindings(); });
+            // The pads as they stand come with the reader's first news.
+            capture_ = PadCapture{};
+            padsKnown_ = false;
+            padView->SetPads({});
+            pads_->SetCapture(true);
+        }
         FillList();
         SetDefault(11);
     }
@@ -201,7 +254,78 @@ void KeyConfigDialog::Confirm() {
     // A file that cannot be written keeps the old bindings and is tried again at shutdown.
     if (!keyFile_.empty() && !SaveKeyConfig(keyFile_, live_) && log)
         log->WriteLog(WriteFailedLine(keyFile_));
+    if (pads_) {
+        pads_->WithRouter([this](PadRouter& router) {
+            router.Bindings() = padWorking_;
+            router.SetDefaultsForNewPads(false);
+        });
+        if (!padFile_.empty() && !SavePadBindings(padFile_, padWorking_) && log)
+            log->WriteLog(WriteFailedLine(padFile_));
+    }
     close();
+}
+
+void KeyConfigDialog::hideEvent(QHideEvent* event) {
+    // Pads play again; what was captured and not confirmed is dropped with the copy.
+    if (pads_)
+        pads_->SetCapture(false);
+    QDialog::hideEvent(event);
+}
+
+void KeyConfigDialog::TakePadNews(const PadNews& news) {
+    // Inputs still on their way from before this opening come before the pads' news.
+    if (!pads_ || !isVisible() || (!news.pads && !padsKnown_))
+        return;
+    const bool plugged = news.pads.has_value();
+    if (plugged) {
+        capture_.Plugged(*news.pads);
+        padsKnown_ = true;
+    }
+    const PadTarget target = currentCommand_ != PadCommand::None
+                                 ? PadTarget{0, currentCommand_}
+                                 : PadTarget{static_cast<int16_t>(currentLane_), PadCommand::None};
+    const std::vector<CapturedInput> bound = capture_.Take(news.raw);
+    for (const CapturedInput& captured : bound)
+        BindCapturedInput(padWorking_, captured, target);
+    if (plugged || !bound.empty())
+        FillList();
+    if (plugged || !news.raw.empty())
+        padView->SetPads(capture_.Pads());
+}
+
+void KeyConfigDialog::SetCommand(PadCommand command) {
+    const auto* found = std::find(kPadCommands.begin(), kPadCommands.end(), command);
+    if (found == kPadCommands.end())
+        return;
+    currentCommand_ = command;
+    {
+        const QSignalBlocker blockKeys(keyList);
+        keyList->clearSelection();
+        keyList->setCurrentRow(-1);
+        const QSignalBlocker blockCommands(commandList);
+        commandList->setCurrentRow(static_cast<int>(found - kPadCommands.begin()));
+    }
+    update();
+}
+
+void KeyConfigDialog::Step(int step) {
+    std::vector<PadTarget> cycle;
+    for (int lane : kLaneCycle)
+        cycle.push_back({static_cast<int16_t>(lane), PadCommand::None});
+    if (!capture_.Pads().empty())
+        for (PadCommand command : kPadCommands)
+            cycle.push_back({0, command});
+    const PadTarget current = currentCommand_ != PadCommand::None
+                                  ? PadTarget{0, currentCommand_}
+                                  : PadTarget{static_cast<int16_t>(currentLane_), PadCommand::None};
+    const auto found = std::find(cycle.begin(), cycle.end(), current);
+    const int index = found == cycle.end() ? 0 : static_cast<int>(found - cycle.begin());
+    const int size = static_cast<int>(cycle.size());
+    const PadTarget next = cycle[static_cast<size_t>((index + step + size) % size)];
+    if (next.command != PadCommand::None)
+        SetCommand(next.command);
+    else
+        SetDefault(next.lane);
 }
 
 void KeyConfigDialog::SetDefault(int lane) {
@@ -209,19 +333,24 @@ void KeyConfigDialog::SetDefault(int lane) {
     if (position < 0)
         return;
     currentLane_ = lane;
+    currentCommand_ = PadCommand::None;
     {
         const QSignalBlocker block(keyList);
         keyList->setCurrentRow(position);
+        const QSignalBlocker blockCommands(commandList);
+        commandList->clearSelection();
+        commandList->setCurrentRow(-1);
     }
     update();
 }
 
 void KeyConfigDialog::KeyDown(int code) {
     if (code == kPreviousLaneKey || code == kNextLaneKey) {
-        SetDefault(StepLane(currentLane_, code == kNextLaneKey ? 1 : -1));
+        Step(code == kNextLaneKey ? 1 : -1);
         return;
     }
-    if (code <= 0 || code >= static_cast<int>(working_.size()))
+    if (currentCommand_ != PadCommand::None || code <= 0 ||
+        code >= static_cast<int>(working_.size()))
         return;
     working_[static_cast<size_t>(code)] = static_cast<int16_t>(currentLane_);
     FillList();
@@ -235,8 +364,39 @@ void KeyConfigDialog::FillList() {
             if (working_[code] == kKeyLanes[i])
                 text +=
                     QLatin1Char('[') + VirtualKeyName(static_cast<int>(code)) + QLatin1Char(']');
+        text += PadNames({kKeyLanes[i], PadCommand::None});
         keyList->item(static_cast<int>(i))->setText(text);
+        // Long with pads: the whole entry also as its tip.
+        keyList->item(static_cast<int>(i))->setToolTip(text);
     }
+    for (size_t i = 0; i < kPadCommands.size(); ++i) {
+        const QString text = commandNames_[i] + QLatin1Char('\t') + PadNames({0, kPadCommands[i]});
+        commandList->item(static_cast<int>(i))->setText(text);
+        commandList->item(static_cast<int>(i))->setToolTip(text);
+    }
+}
+
+QString KeyConfigDialog::PadNames(const PadTarget& target) const {
+    // Bindings of pads that are plugged in, by their numbers now; the others are kept unshown.
+    std::vector<std::tuple<int, int, int, int>> found;
+    for (const PadBinding& b : padWorking_.All()) {
+        if (b.target != target)
+            continue;
+        for (const PadState& pad : capture_.Pads())
+            if (pad.guid == b.guid) {
+                found.emplace_back(pad.number, static_cast<int>(b.input.kind), b.input.index,
+                                   b.input.direction);
+                break;
+            }
+    }
+    std::sort(found.begin(), found.end());
+    QString text;
+    for (const auto& [number, kind, index, direction] : found)
+        text += QLatin1Char('[') +
+                QString::fromStdString(
+                    PadInputName(number, {static_cast<PadInputKind>(kind), index, direction})) +
+                QLatin1Char(']');
+    return text;
 }
 
 QRect KeyConfigDialog::ShapeRect(int listPosition) {
@@ -246,6 +406,8 @@ QRect KeyConfigDialog::ShapeRect(int listPosition) {
 }
 
 QRect KeyConfigDialog::FrameRect() const {
+    if (currentCommand_ != PadCommand::None)
+        return {};
     return ShapeRect(ListPosition(currentLane_));
 }
 
@@ -291,6 +453,8 @@ void KeyConfigDialog::paintEvent(QPaintEvent* event) {
         else
             painter.drawRect(bounds);
     }
+    if (FrameRect().isNull())
+        return;
     painter.setPen(QPen(QColor(kRed), 3));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(FrameRect()).adjusted(1.5, 1.5, -1.5, -1.5));

@@ -131,6 +131,17 @@ constexpr std::array kStrings = std::to_array<ResString>({
     {1445, "Turntable stop", "皿の停止"},
     {1446, "A controller's turntable comes up after standing still this long",
      "コントローラの皿が止まってから離すまでの時間"},
+    // The key configuration's controller texts.
+    {1460, "Play", "再生"},
+    {1461, "Stop", "停止"},
+    {1462, "Next", "次の曲"},
+    {1463, "Previous", "前の曲"},
+    {1464, "Hi-speed up", "ハイスピード上げ"},
+    {1465, "Hi-speed down", "ハイスピード下げ"},
+    {1466, "A pad's button, hat or axis binds too: press it, or turn the turntable.",
+     "コントローラのボタン・ハット・軸でも設定できます。押すか、皿を回してください。"},
+    {1467, "Pad commands", "パッドのコマンド"},
+    {1468, "No controller", "コントローラなし"},
     // File dialogs: titles, and the filters whose descriptions are translated.
     {1500, "Open", "開く"},
     {1501, "Save As", "名前を付けて保存"},

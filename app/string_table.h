@@ -67,6 +67,10 @@ enum StringId : int {
     kCalibrateButton = 1442,       // the calibration's button
     kControllerButton = 1443,      // the controllers' sheet's arrow's tool tip, then its way back
     kTurntableTimeoutLabel = 1445, // the turntable timeout's caption, then its tool tip
+    kPadCommandRows = 1460,        // the key configuration's pad commands, Play to HiSpeedDown
+    kPadBindText = 1466,           // the key configuration's words on binding pads
+    kPadCommandsLabel = 1467,      // the caption of its pad commands
+    kNoPadText = 1468,             // its axes view without a pad
     kPlayListColumns = 1520,       // the play list's six column captions
 };
 

@@ -4,6 +4,7 @@
 #include "cli/device_play.h"
 #include "cli/frame_command.h"
 #include "cli/random_option.h"
+#include "cli/scores_command.h"
 #include "cli/simulate_command.h"
 
 #include <cstdio>
@@ -35,6 +36,10 @@ void PrintUsage(std::FILE* to) {
         "  frame CHART --at POS [--size WxH] [--rect FILE] [--hispeed H] [--user]\n"
         "        [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,accel,nazo] OUT.png\n"
         "                 one frame of the playfield at position POS, as a PNG picture\n"
+        "  scores CHART|FOLDER [--db FILE]\n"
+        "                 each chart's best scores from the score database, one JSON line each\n"
+        "  scores --import-log LOG --charts FOLDER [--db FILE]\n"
+        "                 the plays of an old score log recorded into the score database\n"
         "\n"
         "  --random K     every #RANDOM draw gives the smaller of K and its range\n"
         "  --random max   every draw gives its range; without --random, draws are fresh\n"
@@ -56,6 +61,8 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "play") == 0)
         return zeltra::cli::RunPlay(std::vector<std::string>(argv + 2, argv + argc));
 
+    if (argc >= 2 && std::strcmp(argv[1], "scores") == 0)
+        return zeltra::cli::RunScores(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::strcmp(argv[1], "frame") == 0)
         return zeltra::cli::RunFrame(std::vector<std::string>(argv + 2, argv + argc));
 

@@ -19,7 +19,7 @@ void PadRouter::SetTurntableTimeout(double ms) {
 }
 
 int PadRouter::Attach(int32_t instance, const std::string& guid) {
-    if (bindings_.Empty())
+    if (defaultsForNewPads_ && bindings_.Empty())
         AddDefaultPadBindings(bindings_, guid);
     auto taken = [&](int number) {
         return std::any_of(pads_.begin(), pads_.end(), [&](const auto& entry) {
@@ -45,15 +45,28 @@ std::vector<PadAction> PadRouter::Detach(int32_t instance, double tick) {
     const auto found = pads_.find(instance);
     if (found == pads_.end())
         return out;
-    Pad& pad = found->second;
+    LetGo(found->second, tick, out);
+    pads_.erase(found);
+    return out;
+}
+
+std::vector<PadAction> PadRouter::ReleaseAll(double tick) {
+    std::vector<PadAction> out;
+    for (auto& [instance, pad] : pads_)
+        LetGo(pad, tick, out);
+    return out;
+}
+
+void PadRouter::LetGo(Pad& pad, double tick, std::vector<PadAction>& out) {
     for (auto& [axis, turntable] : pad.turntables)
         if (const auto edge = turntable.Reset(tick))
             TurntableEdges(pad, axis, {*edge}, out);
     const std::vector<PadInput> down = pad.down;
     for (const PadInput& input : down)
         InputUp(pad, input, tick, out);
-    pads_.erase(found);
-    return out;
+    pad.hats.clear();
+    pad.axisSides.clear();
+    pad.turntables.clear();
 }
 
 void PadRouter::InputDown(Pad& pad, const PadInput& input, double tick,

@@ -31,13 +31,18 @@ public:
     const PadBindings& Bindings() const { return bindings_; }
     // For turntables from now on and those already turning.
     void SetTurntableTimeout(double ms);
+    void SetDefaultsForNewPads(bool given) { defaultsForNewPads_ = given; }
 
     // A controller came in under the joystick layer's `instance` id: its number ("Pad N"), the
     // lowest free, or the one it had before when that is free. With no bindings at all, it gets
-    // the default ones.
+    // the default ones, unless the user's bindings rule (SetDefaultsForNewPads(false): a
+    // bindings file was read or written, even an empty one, so that bindings cleared on purpose
+    // do not come back).
     int Attach(int32_t instance, const std::string& guid);
     // It went away: what it held comes up at `tick`.
     std::vector<PadAction> Detach(int32_t instance, double tick);
+    // Every pad lets go at `tick`, as if unplugged, and stays: its next events start afresh.
+    std::vector<PadAction> ReleaseAll(double tick);
 
     std::vector<PadAction> Button(int32_t instance, int button, bool down, double tick);
     // `value`: the hat's direction bits now.
@@ -63,11 +68,13 @@ private:
 
     void InputDown(Pad& pad, const PadInput& input, double tick, std::vector<PadAction>& out);
     void InputUp(Pad& pad, const PadInput& input, double tick, std::vector<PadAction>& out);
+    void LetGo(Pad& pad, double tick, std::vector<PadAction>& out);
     void TurntableEdges(Pad& pad, int axis, const std::vector<TurntableEdge>& edges,
                         std::vector<PadAction>& out);
 
     PadBindings bindings_;
     double timeoutMs_ = kDefaultTurntableTimeoutMs;
+    bool defaultsForNewPads_ = true;
     std::map<int32_t, Pad> pads_;
     std::map<std::string, int> lastNumber_;
     std::map<int16_t, int> laneHolds_;

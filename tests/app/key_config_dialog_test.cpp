@@ -1,9 +1,12 @@
 #include "app/key_config_dialog.h"
+#include "app/pad_axes_view.h"
 #include "config/key_config_file.h"
+#include "input/pad_bindings_file.h"
 #include "render/rect_layout.h"
 
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_for.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,12 +15,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -301,6 +306,201 @@ TEST_F(KeyConfigDialogTest, ClicksOnTheListAndOnTheShapesSelectLanes) {
     dialog.SetDefault(11);
     Click(QRectF(KeyConfigDialog::ShapeRect(PositionOf(22))).center());
     ExpectCurrent(22);
+}
+
+// A virtual joystick plugged in while a pad reader runs, its news handed to the dialog on the UI
+// thread as the application does.
+class KeyConfigDialogPadTest : public ::testing::Test {
+protected:
+    KeyConfigDialogPadTest() {
+        sdlUp_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+        reader.Start();
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = 3;
+        desc.nbuttons = 10;
+        desc.nhats = 1;
+        desc.name = "Test Pad";
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        pad = SDL_JoystickOpen(index_);
+        if (pad) {
+            char text[33] = {};
+            SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(pad), text, sizeof text);
+            guid = text;
+        }
+        dialog.UsePads(reader, padFile);
+    }
+    ~KeyConfigDialogPadTest() override {
+        dialog.close();
+        if (pad)
+            SDL_JoystickClose(pad);
+        SDL_JoystickDetachVirtual(index_);
+        reader.Stop();
+        if (sdlUp_)
+            SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(sdlUp_) << SDL_GetError();
+        ASSERT_NE(pad, nullptr) << SDL_GetError();
+        ASSERT_TRUE(test::WaitFor([&] { return Presses().empty() && routerKnowsPad(); }));
+    }
+
+    bool routerKnowsPad() {
+        bool known = false;
+        reader.WithRouter([&](PadRouter& router) { known = router.Bindings().Knows(guid); });
+        return known;
+    }
+    // Opened, and the reader's first news taken.
+    void OpenWithThePad() {
+        dialog.Open();
+        ASSERT_TRUE(test::WaitFor([&] { return !dialog.PluggedPads().empty(); }));
+    }
+    QString Entry(int lane) const { return dialog.keyList->item(PositionOf(lane))->text(); }
+    QString CommandEntry(int row) const { return dialog.commandList->item(row)->text(); }
+    bool WaitForEntry(int lane, const QString& text) {
+        return test::WaitFor([&] { return Entry(lane) == text; });
+    }
+    std::vector<PadAction> Presses() {
+        std::lock_guard lock(mutex_);
+        std::vector<PadAction> presses;
+        for (const PadAction& a : actions_)
+            if (a.kind != PadAction::Kind::Release)
+                presses.push_back(a);
+        return presses;
+    }
+    PadBindings RouterBindings() {
+        PadBindings bindings;
+        reader.WithRouter([&](PadRouter& router) { bindings = router.Bindings(); });
+        return bindings;
+    }
+    void Turn(int axis, int16_t value) { SDL_JoystickSetVirtualAxis(pad, axis, value); }
+    // The reader sees a change of state only: a press and release between two of its reads
+    // would be nothing, so each waits for what it does.
+    void Hold(int button) { SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED); }
+
+    test::TempDir dir;
+    std::filesystem::path keyFile = dir.path() / kKeyConfigFileName;
+    std::filesystem::path padFile = dir.path() / kPadConfigFileName;
+    KeyTable live = DefaultKeyTable();
+    QObject inbox;
+    std::mutex mutex_;
+    std::vector<PadAction> actions_;
+    KeyConfigDialog dialog{live, keyFile, UiLanguage::English};
+    PadReader reader{{},
+                     [] { return static_cast<double>(SDL_GetTicks64()); },
+                     [this](PadNews news) {
+                         {
+                             std::lock_guard lock(mutex_);
+                             actions_.insert(actions_.end(), news.actions.begin(),
+                                             news.actions.end());
+                         }
+                         QMetaObject::invokeMethod(
+                             &inbox, [this, news = std::move(news)] { dialog.TakePadNews(news); },
+                             Qt::QueuedConnection);
+                     }};
+    bool sdlUp_ = false;
+    int index_ = -1;
+    SDL_Joystick* pad = nullptr;
+    std::string guid;
+};
+
+TEST_F(KeyConfigDialogPadTest, ButtonsHatsAndTurnedAxesBindAndConfirmHandsThemOn) {
+    OpenWithThePad();
+    // The first pad came with the defaults; they show beside the keys.
+    EXPECT_EQ(Entry(11), QStringLiteral("11\t[Z][Pad 1 Button 0]"));
+    EXPECT_EQ(Entry(16), QStringLiteral("16\t[Shift][Space][Pad 1 Axis 0]"));
+    dialog.clearButton->click();
+    EXPECT_EQ(Entry(16), QStringLiteral("16\t"));
+
+    dialog.SetDefault(12);
+    Hold(3);
+    ASSERT_TRUE(WaitForEntry(12, QStringLiteral("12\t[Pad 1 Button 3]")));
+    SDL_JoystickSetVirtualButton(pad, 3, SDL_RELEASED);
+
+    // Turned a little, the turntable is noise; turned on, it binds as the lane's turntable.
+    dialog.SetDefault(16);
+    Turn(0, 2000);
+    ASSERT_TRUE(test::WaitFor([&] { return dialog.padView->Pads()[0].axes[0] == 2000; }));
+    EXPECT_EQ(Entry(16), QStringLiteral("16\t"));
+    Turn(0, 16000);
+    ASSERT_TRUE(WaitForEntry(16, QStringLiteral("16\t[Pad 1 Axis 0]")));
+
+    // A stick on a key's lane binds the way it went; springing back binds nothing.
+    dialog.SetDefault(13);
+    Turn(1, -20000);
+    ASSERT_TRUE(WaitForEntry(13, QStringLiteral("13\t[Pad 1 Axis 1 -]")));
+    Turn(1, 0);
+    ASSERT_TRUE(test::WaitFor([&] { return dialog.padView->Pads()[0].axes[1] == 0; }));
+
+    // With a pad plugged in, 2 goes on from lane 26 to the pad commands.
+    dialog.SetDefault(26);
+    dialog.KeyDown(50);
+    EXPECT_EQ(dialog.CurrentCommand(), PadCommand::Play);
+    dialog.KeyDown(90); // keys do not bind to a command
+    SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_UP);
+    ASSERT_TRUE(test::WaitFor([&] { return CommandEntry(0) == "Play\t[Pad 1 Hat 0 Up]"; }));
+    EXPECT_EQ(dialog.WorkingCopy()[90], 0);
+    EXPECT_EQ(Entry(13), QStringLiteral("13\t[Pad 1 Axis 1 -]"));
+
+    const std::vector<PadBinding> bound = {
+        {guid, {PadInputKind::Button, 3, 0}, {12}},
+        {guid, {PadInputKind::Axis, 0, 0}, {16}},
+        {guid, {PadInputKind::Axis, 1, -1}, {13}},
+        {guid, {PadInputKind::Hat, 0, kHatUp}, {0, PadCommand::Play}},
+    };
+    EXPECT_EQ(dialog.PadWorkingCopy().All(), bound);
+    EXPECT_NE(RouterBindings().All(), bound);
+    dialog.okButton->click();
+    EXPECT_EQ(RouterBindings().All(), bound);
+    const PadBindingsLoad saved = LoadPadBindings(padFile);
+    EXPECT_TRUE(saved.problems.empty());
+    EXPECT_EQ(saved.bindings.All(), bound);
+    EXPECT_TRUE(Presses().empty()) << "nothing played while the dialog was open";
+
+    // Closed, the pad plays by its new bindings.
+    Hold(3);
+    ASSERT_TRUE(test::WaitFor([&] { return !Presses().empty(); }));
+    EXPECT_EQ(Presses().front().lane, 12);
+}
+
+TEST_F(KeyConfigDialogPadTest, CancelLeavesTheBindingsAndWritesNothing) {
+    const PadBindings before = RouterBindings();
+    OpenWithThePad();
+    dialog.SetDefault(21);
+    Hold(9);
+    ASSERT_TRUE(WaitForEntry(21, QStringLiteral("21\t[N][Pad 1 Button 9]")));
+    dialog.cancelButton->click();
+    EXPECT_EQ(RouterBindings(), before);
+    EXPECT_FALSE(std::filesystem::exists(padFile));
+    EXPECT_FALSE(std::filesystem::exists(keyFile));
+    EXPECT_TRUE(Presses().empty());
+
+    // Opened again: from the live bindings, and the defaults come back for the plugged pad.
+    OpenWithThePad();
+    EXPECT_EQ(Entry(21), QStringLiteral("21\t[N]"));
+    dialog.clearButton->click();
+    dialog.defaultButton->click();
+    PadBindings defaults;
+    AddDefaultPadBindings(defaults, guid);
+    EXPECT_EQ(dialog.PadWorkingCopy(), defaults);
+    EXPECT_EQ(dialog.WorkingCopy(), DefaultKeyTable());
+}
+
+TEST_F(KeyConfigDialogPadTest, APadPressWhileTheDialogIsOpenPlaysNothing) {
+    OpenWithThePad();
+    Hold(0);
+    ASSERT_TRUE(WaitForEntry(11, QStringLiteral("11\t[Z][Pad 1 Button 0]")));
+    Turn(0, 20000);
+    ASSERT_TRUE(test::WaitFor([&] { return dialog.padView->Pads()[0].axes[0] == 20000; }));
+    EXPECT_TRUE(Presses().empty());
+    // The axes view draws what it has.
+    EXPECT_FALSE(dialog.padView->grab().isNull());
+
+    dialog.close();
+    Hold(1);
+    ASSERT_TRUE(test::WaitFor([&] { return !Presses().empty(); }));
+    EXPECT_EQ(Presses().front().lane, 12);
 }
 
 TEST(KeyConfigDialogLanguageTest, LabelsFollowTheUserLanguage) {

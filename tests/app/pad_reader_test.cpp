@@ -8,8 +8,16 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
+#include <ostream>
 
 namespace zeltra {
+
+void PrintTo(const RawPadEvent& e, std::ostream* out) {
+    *out << "pad " << e.pad << " kind " << static_cast<int>(e.kind) << " " << e.index << " = "
+         << e.value;
+}
+
 namespace {
 
 // SDL's virtual joystick stands in for a controller: attached, pressed, turned and removed
@@ -25,6 +33,9 @@ protected:
                       actions_.push_back(a);
                   for (const std::string& line : news.logLines)
                       lines_.push_back(line);
+                  raw_.insert(raw_.end(), news.raw.begin(), news.raw.end());
+                  if (news.pads)
+                      pads_ = news.pads;
               }) {}
 
     double Now() const {
@@ -44,6 +55,8 @@ protected:
     std::mutex mutex_;
     std::vector<PadAction> actions_;
     std::vector<std::string> lines_;
+    std::vector<RawPadEvent> raw_;
+    std::optional<std::vector<PadState>> pads_;
     PadReader reader_;
 };
 
@@ -95,6 +108,73 @@ TEST_F(PadReaderTest, APluggedPadPlaysItsDefaultLanesStampedAsItIsRead) {
                 held += a.kind == PadAction::Kind::Press ? 1 : -1;
         EXPECT_EQ(held, 0) << "lane " << lane;
     }
+    reader_.Stop();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+TEST_F(PadReaderTest, WhileCapturingInputsGoOnRawAndPlayNothing) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    reader_.Start();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 2;
+    desc.nbuttons = 8;
+    desc.name = "Test Pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(pad), guid, sizeof guid);
+    ASSERT_TRUE(test::WaitFor([&] { return HasLine("  pad added: Test Pad (Pad 1)"); }));
+    SDL_JoystickSetVirtualAxis(pad, 1, -32768);
+    SDL_JoystickSetVirtualButton(pad, 5, SDL_PRESSED);
+    ASSERT_TRUE(test::WaitFor([&] { return Actions().size() == 1; }));
+
+    // Held when capturing begins: it comes up, and the pads are told with their axes.
+    reader_.SetCapture(true);
+    auto plugged = [&] {
+        std::lock_guard lock(mutex_);
+        return pads_;
+    };
+    ASSERT_TRUE(test::WaitFor([&] { return plugged().has_value(); }));
+    EXPECT_EQ(*plugged(), std::vector<PadState>({{1, guid, "Test Pad", {0, -32768}}}));
+    ASSERT_EQ(Actions().size(), 2u);
+    EXPECT_EQ(Actions()[1].kind, PadAction::Kind::Release);
+    EXPECT_EQ(Actions()[1].lane, 18);
+
+    SDL_JoystickSetVirtualButton(pad, 5, SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(pad, 0, 20000);
+    auto raw = [&] {
+        std::lock_guard lock(mutex_);
+        return raw_;
+    };
+    // In the joystick layer's order, which is not the order they were set in.
+    const std::vector<RawPadEvent> expected = {{1, guid, PadInputKind::Button, 5, 0},
+                                               {1, guid, PadInputKind::Button, 0, 1},
+                                               {1, guid, PadInputKind::Axis, 0, 20000}};
+    ASSERT_TRUE(test::WaitFor([&] {
+        const auto got = raw();
+        return std::all_of(expected.begin(), expected.end(), [&](const RawPadEvent& e) {
+            return std::find(got.begin(), got.end(), e) != got.end();
+        });
+    }));
+    const size_t captured = raw().size();
+
+    // Off again: inputs play from the next one on.
+    reader_.SetCapture(false);
+    SDL_JoystickSetVirtualButton(pad, 0, SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(pad, 1, SDL_PRESSED);
+    ASSERT_TRUE(test::WaitFor([&] { return Actions().size() >= 3; }));
+    EXPECT_EQ(Actions().size(), 3u);
+    EXPECT_EQ(Actions()[2].kind, PadAction::Kind::Press);
+    EXPECT_EQ(Actions()[2].lane, 12);
+    EXPECT_EQ(raw().size(), captured);
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
     reader_.Stop();
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }

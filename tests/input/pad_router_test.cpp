@@ -37,6 +37,14 @@ TEST(PadRouterTest, AFirstPadWithoutBindingsGetsTheDefaults) {
     EXPECT_TRUE(router.Button(4, 12, true, 40).empty());
 }
 
+TEST(PadRouterTest, BindingsClearedOnPurposeGiveNoDefaults) {
+    PadRouter router;
+    router.SetDefaultsForNewPads(false);
+    router.Attach(4, kGuidA);
+    EXPECT_TRUE(router.Bindings().Empty());
+    EXPECT_TRUE(router.Button(4, 5, true, 10).empty());
+}
+
 TEST(PadRouterTest, EachPadKeepsItsBindingsByGuidAcrossAReplug) {
     PadBindings bindings;
     bindings.Bind(kGuidA, {PadInputKind::Button, 0, 0}, {11, PadCommand::None});
@@ -102,6 +110,22 @@ TEST(PadRouterTest, TheTimeoutIsSetForTurntablesAlreadyTurning) {
     EXPECT_EQ(router.NextRelease(), 40);
     EXPECT_EQ(router.Idle(41), std::vector{Release(16, 40)});
     EXPECT_FALSE(router.NextRelease());
+}
+
+TEST(PadRouterTest, ReleaseAllLetsEveryHeldLaneUpAndKeepsThePads) {
+    PadRouter router;
+    router.Attach(1, kGuidA);
+    EXPECT_EQ(router.Button(1, 0, true, 1), std::vector{Press(11, 1)});
+    router.Axis(1, 0, 0, 2);
+    EXPECT_EQ(router.Axis(1, 0, 500, 3), std::vector{Press(16, 3)});
+    EXPECT_EQ(router.ReleaseAll(4), (std::vector{Release(16, 4), Release(11, 4)}));
+    EXPECT_FALSE(router.NextRelease());
+    EXPECT_EQ(router.Guid(1), kGuidA);
+    // Its next events start afresh: an up that was let go already is nothing, the turntable's
+    // first value only says where it stands.
+    EXPECT_TRUE(router.Button(1, 0, false, 5).empty());
+    EXPECT_TRUE(router.Axis(1, 0, 900, 6).empty());
+    EXPECT_EQ(router.Button(1, 0, true, 7), std::vector{Press(11, 7)});
 }
 
 } // namespace
