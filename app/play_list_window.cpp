@@ -1,5 +1,7 @@
 #include "app/play_list_window.h"
 
+#include "app/play_list_columns.h"
+
 #include "chart/header_fields.h"
 #include "playlist/file_search.h"
 
@@ -27,42 +29,6 @@ namespace {
 
 constexpr const char* kChartFilter =
     "BMS/BME/BML Files(*.bms;*.bme;*.bml)|*.bms;*.bme;*.bml|All Files|*.*";
-
-// Each line is "artist - title", a TAB and the time: the time stands in a column that leaves
-// the width of "00:00" plus 20 pixels at the right edge.
-class TabColumnDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem plain = option;
-        initStyleOption(&plain, index);
-        const QString text = plain.text;
-        plain.text.clear();
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
-
-        const qsizetype tab = text.indexOf('\t');
-        const QString left = tab < 0 ? text : text.left(tab);
-        const QString right = tab < 0 ? QString() : text.mid(tab + 1);
-        const QFontMetrics metrics(option.font);
-        const int tabStop = option.rect.right() - metrics.horizontalAdvance("00:00") - 20;
-        const bool selected = option.state & QStyle::State_Selected;
-        painter->save();
-        painter->setPen(
-            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const QRect leftRect(option.rect.left() + 2, option.rect.top(),
-                             std::max(0, tabStop - option.rect.left() - 6), option.rect.height());
-        painter->drawText(leftRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          metrics.elidedText(left, Qt::ElideRight, leftRect.width()));
-        painter->drawText(
-            QRect(tabStop, option.rect.top(), option.rect.right() - tabStop, option.rect.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, right);
-        painter->restore();
-    }
-};
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -120,11 +86,25 @@ void PlayListWindow::CreateWidgets() {
     deleteEntryAction = editMenu->addAction("削除(&D)");
     editMenu->setDefaultAction(playEntryAction);
 
-    entryList = new QListWidget(this);
+    auto* lines = new EntryList(this);
+    entryList = lines;
     entryList->setObjectName("lstPlayList");
     entryList->setSelectionMode(QAbstractItemView::SingleSelection);
     entryList->setUniformItemSizes(true);
-    entryList->setItemDelegate(new TabColumnDelegate(entryList));
+    // The header sits in the list's frame above its lines, as a table's does.
+    header_ = new PlayListHeader(entryList);
+    header_->setObjectName("hdrPlayList");
+    SetColumnCaptions(UiLanguage::Japanese);
+    lines->setViewportMargins(0, header_->sizeHint().height(), 0, 0);
+    entryList->setItemDelegate(new PlayListDelegate(
+        *header_, scores_,
+        [this](int row) -> const ChartSummary* {
+            const auto& entries = model_.Entries();
+            return row >= 0 && static_cast<size_t>(row) < entries.size()
+                       ? &entries[static_cast<size_t>(row)]
+                       : nullptr;
+        },
+        entryList));
     entryList->setContextMenuPolicy(Qt::NoContextMenu);
     // Drops go to the window; dragging a line is this window's own reorder, not Qt's.
     entryList->setAcceptDrops(false);
@@ -164,6 +144,7 @@ void PlayListWindow::ConnectWidgets() {
     connect(playEntryAction, &QAction::triggered, this, [this] { PlaySelected(); });
     connect(deleteEntryAction, &QAction::triggered, this, [this] { DeleteSelected(); });
     connect(entryList, &QListWidget::itemDoubleClicked, this, [this] { PlaySelected(); });
+    connect(header_, &QHeaderView::sectionClicked, this, [this](int section) { SortBy(section); });
     for (int i = 0; i < 2; ++i) {
         connect(repeatBoxes[i], &QCheckBox::toggled, this,
                 [this, i](bool on) { model_.repeat[i] = on; });
@@ -188,6 +169,7 @@ void PlayListWindow::ApplyStrings(UiLanguage language) {
     editMenu->setTitle(text(kEditMenu));
     playEntryAction->setText(text(kEditMenu + 1));
     deleteEntryAction->setText(text(kEditMenu + 2));
+    SetColumnCaptions(language);
 }
 
 void PlayListWindow::Show() {
@@ -252,7 +234,48 @@ void PlayListWindow::DeleteSelected() {
         model_.ListRemove(index);
 }
 
+void PlayListWindow::SetColumnCaptions(UiLanguage language) {
+    QStringList captions;
+    for (int c = 0; c < static_cast<int>(PlayListColumn::Count); ++c)
+        captions << Q(LoadResString(kPlayListColumns + c, language).value_or(std::string()));
+    header_->SetCaptions(captions);
+}
+
+void PlayListWindow::PlaceHeader() {
+    const QRect viewport = entryList->viewport()->geometry();
+    header_->setGeometry(viewport.left(), entryList->frameWidth(), viewport.width(),
+                         header_->sizeHint().height());
+}
+
+void PlayListWindow::SetScoreLookup(PlayListScores::Lookup lookup) {
+    scores_.SetLookup(std::move(lookup));
+    entryList->viewport()->update();
+}
+
+void PlayListWindow::ScoresChanged() {
+    scores_.Forget();
+    entryList->viewport()->update();
+}
+
+void PlayListWindow::SortBy(int section) {
+    if (section < 0 || section >= static_cast<int>(PlayListColumn::Count))
+        return;
+    // A second click on the same section turns the order round.
+    sortDescending_ = section == sortedBy_ ? !sortDescending_ : false;
+    sortedBy_ = section;
+    const auto column = static_cast<PlayListColumn>(section);
+    const bool descending = sortDescending_;
+    model_.ListSort([this, column, descending](const ChartSummary& a, const ChartSummary& b) {
+        return descending ? EntryBefore(column, b, a, scores_) : EntryBefore(column, a, b, scores_);
+    });
+    header_->setSortIndicatorShown(true);
+    header_->setSortIndicator(section, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 bool PlayListWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The viewport is resized after the list itself: its size is the header's.
+    if (watched == entryList->viewport() && event->type() == QEvent::Resize)
+        PlaceHeader();
     if (watched == entryList && event->type() == QEvent::KeyPress)
         return ListKey(static_cast<QKeyEvent*>(event));
     if (watched == entryList->viewport())

@@ -1,12 +1,14 @@
 #pragma once
-// frmPlayList: the play list window. Shows the model's entries in entryList with the play time
-// in a column at the right, and edits the list through its menus, keys, dragging and drops.
+// frmPlayList: the play list window. Shows the model's entries in entryList under a header of
+// columns (the entry, its level, clear lamp, best EX score and rate, and the play time), sorts
+// them by a click on the header, and edits the list through its menus, keys, dragging and drops.
 // Its close box only hides it; at shutdown the default list is saved and Unload closes it.
 //
 // UI thread only. A folder add reads its headers on worker threads; a timer here brings the
 // results into the list, so the window keeps drawing and the progress bar moves meanwhile.
 
 #include "app/file_dialogs.h"
+#include "app/play_list_columns.h"
 #include "app/string_table.h"
 #include "base/log_service.h"
 #include "playlist/play_list_model.h"
@@ -80,6 +82,14 @@ public:
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     void AddProgress(size_t done, size_t total) override;
 
+    // Where the level, lamp and best-score columns come from; the scores are looked up again
+    // after ScoresChanged.
+    void SetScoreLookup(PlayListScores::Lookup lookup);
+    void ScoresChanged();
+    // A click on the header's section: sorts the list by that column (again: the other way).
+    void SortBy(int section);
+    PlayListHeader* header() const { return header_; }
+
     // The menu actions, callable without the dialogs' menus in between.
     void PlaySelected();
     void DeleteSelected();
@@ -102,6 +112,8 @@ private:
     void SaveList(bool askName);
     void AddFiles();
     void AddFolderChosen();
+    void PlaceHeader();
+    void SetColumnCaptions(UiLanguage language);
 
     PlayListModel& model_;
     Log& log_;
@@ -112,6 +124,10 @@ private:
     bool Dragging = false;
     int DragFrom = 0;
     bool unloading_ = false;
+    PlayListHeader* header_ = nullptr;
+    PlayListScores scores_;
+    int sortedBy_ = -1;
+    bool sortDescending_ = false;
 };
 
 // The extension rule of the save menus: ".zxl" appended when the last path component has no dot.

@@ -1,5 +1,6 @@
 #include "app/song_info_view.h"
 
+#include "app/score_texts.h"
 #include "app/song_info_text.h"
 #include "chart/chart.h"
 #include "render/rgb_colour.h"
@@ -59,6 +60,8 @@ public:
         y_ += lineHeight_;
     }
     bool PastRightEdge() const { return x_ >= painter_.device()->width(); }
+    int X() const { return x_; }
+    int Y() const { return y_; }
 
 private:
     QPainter& painter_;
@@ -136,9 +139,44 @@ void SongInfoView::UpdateSongInfo(const ChartSummary& header) {
         printer.Print(QString::fromStdString("[" + RankName(Narrow(header.Rank)) + "] "));
         PrintGradient(printer, LevelStars(Narrow(header.PlayLevel)), kStarsFrom, kStarsTo);
         printer.SetColour(kStyleText);
+        styleLineTop_ = printer.Y();
         printer.Print(QString::fromStdString(PlayerName(Narrow(header.Player))));
+        styleLineEnd_ = printer.X();
         printer.EndLine();
     }
+    bestText_.clear();
+    update();
+}
+
+void SongInfoView::ShowBest(const std::optional<BestScore>& best, const QString& grade) {
+    FitPicture();
+    bestText_.clear();
+    if (picture_.isNull() || songLine_.empty())
+        return;
+    const int left = styleLineEnd_ + 8;
+    QPainter painter(&picture_);
+    PreparePainter(painter, font());
+    painter.fillRect(QRect(left, styleLineTop_, std::max(0, picture_.width() - left), lineHeight_),
+                     QColor::fromRgba(kCleared));
+    if (best && best->lamp != ClearLamp::NoPlay) {
+        const QString lamp = LampShortText(best->lamp);
+        QString figures = QStringLiteral("  EX %1").arg(best->exScore);
+        if (const QString rate = RateText(*best); !rate.isEmpty())
+            figures += QStringLiteral("  ") + rate;
+        if (!grade.isEmpty())
+            figures += QStringLiteral("  ") + grade;
+        bestText_ = lamp + figures;
+        const QFontMetrics metrics(font());
+        // Right-aligned; what does not fit beside the play style is cut at the left.
+        const int x = std::max(left, picture_.width() - 2 - metrics.horizontalAdvance(bestText_));
+        const int baseline = styleLineTop_ + metrics.ascent();
+        painter.setClipRect(QRect(left, styleLineTop_, picture_.width() - left, lineHeight_));
+        painter.setPen(LampColour(best->lamp));
+        painter.drawText(QPoint(x, baseline), lamp);
+        painter.setPen(Colour(kStyleText));
+        painter.drawText(QPoint(x + metrics.horizontalAdvance(lamp), baseline), figures);
+    }
+    painter.end();
     update();
 }
 

@@ -3,11 +3,14 @@
 // play style, and at its bottom edge the status line. Its drawing is kept in an image of its own
 // size, so what was drawn stays while the picture is hidden or covered. UI thread only.
 
+#include "scores/score_types.h"
+
 #include <QFont>
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 namespace zeltra {
@@ -30,6 +33,11 @@ public:
 
     // Clears the picture (the status line too) and draws the chart's three lines.
     void UpdateSongInfo(const ChartSummary& header);
+    // The chart's best at the right of the play style's line: its clear lamp in the lamp's
+    // colour, the EX score, its rate and `grade`; nothing for a chart never played.
+    void ShowBest(const std::optional<BestScore>& best, const QString& grade);
+    // What ShowBest wrote, "FC  EX 181  90.5%  AAA"; empty when nothing.
+    const QString& BestText() const { return bestText_; }
     // Clears the picture (the status line too): no chart is shown.
     void ClearSongInfo();
 
@@ -58,6 +66,10 @@ private:
     int lineHeight_ = 0;
     std::string songLine_;
     std::string statusText_;
+    QString bestText_;
+    // Where the play style's line is and where its text ends.
+    int styleLineTop_ = 0;
+    int styleLineEnd_ = 0;
 };
 
 } // namespace zeltra

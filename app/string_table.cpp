@@ -181,6 +181,13 @@ constexpr std::array kStrings = std::to_array<ResString>({
      "次のファイルを保存できませんでした。それぞれ以前の内容のまま残っています:\n\n%1\n"
      "ディスクの空きを作るかフォルダを書き込み可能にしてから Retry を押してください。"
      "Discard で保存せずに終了します。"},
+    // The play list's column captions.
+    {1520, "Title", "曲名"},
+    {1521, "Lv", "Lv"},
+    {1522, "Lamp", "ランプ"},
+    {1523, "EX", "EX"},
+    {1524, "Rate", "率"},
+    {1525, "Time", "時間"},
 });
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),

@@ -71,6 +71,7 @@ enum StringId : int {
     kPadBindText = 1466,           // the key configuration's words on binding pads
     kPadCommandsLabel = 1467,      // the caption of its pad commands
     kNoPadText = 1468,             // its axes view without a pad
+    kPlayListColumns = 1520,       // the play list's six column captions
 };
 
 inline std::optional<std::string> Caption(int tag, UiLanguage language) {

@@ -153,6 +153,35 @@ void PlayListModel::ListSwap(int32_t item1, int32_t item2) {
     std::swap(entries_[static_cast<size_t>(item1)], entries_[static_cast<size_t>(item2)]);
 }
 
+void PlayListModel::ListSort(
+    const std::function<bool(const ChartSummary&, const ChartSummary&)>& before) {
+    std::vector<size_t> order(entries_.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return before(entries_[a], entries_[b]); });
+    std::vector<ChartSummary> sorted;
+    sorted.reserve(entries_.size());
+    int32_t current = currentIndex_;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (static_cast<int32_t>(order[i]) == currentIndex_)
+            current = static_cast<int32_t>(i);
+        sorted.push_back(std::move(entries_[order[i]]));
+    }
+    entries_ = std::move(sorted);
+    currentIndex_ = current;
+    if (!view_)
+        return;
+    std::vector<std::string> lines;
+    lines.reserve(entries_.size());
+    for (const ChartSummary& entry : entries_)
+        lines.push_back(EntryLine(entry));
+    view_->ClearLines();
+    view_->AppendLines(lines);
+    if (!entries_.empty())
+        view_->SelectLine(currentIndex_);
+}
+
 bool PlayListModel::ListLoad(const std::string& Filename, bool IgnoreError) {
     if (!ports_.log.FileExists(Filename)) {
         if (!IgnoreError && view_)

@@ -83,6 +83,9 @@ public:
 
     void ListRemove(int32_t Index);
     void ListSwap(int32_t item1, int32_t item2);
+    // Orders the entries by `before`, equal ones staying in their order; the lines follow, and
+    // the current entry stays current.
+    void ListSort(const std::function<bool(const ChartSummary&, const ChartSummary&)>& before);
     // True when the file was there and read whole.
     bool ListLoad(const std::string& Filename, bool IgnoreError);
     // True when the file was written; a failure logs the file's name and keeps the old file.

@@ -1,4 +1,5 @@
 #include "app/play_list_window.h"
+#include "app/score_texts.h"
 
 #include "playlist/list_file.h"
 #include "tests/support/dialog_driver.h"
@@ -7,18 +8,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 namespace zeltra {
 namespace {
 
-std::string Chart(const std::string& title) {
-    return "#TITLE " + title + "\r\n#ARTIST A\r\n#BPM 120\r\n#00311:01\r\n";
+std::string Chart(const std::string& title, int level = 0) {
+    return "#TITLE " + title + "\r\n#ARTIST A\r\n#BPM 120\r\n#PLAYLEVEL " + std::to_string(level) +
+           "\r\n#00311:01\r\n";
 }
 
 struct WindowFixture {
@@ -76,6 +81,74 @@ TEST(PlayListWindow, MoveListItemMovesLineAndEntryTogether) {
             lines.push_back("A - " + t + "\t0:06");
         EXPECT_EQ(f.Lines(), lines);
     }
+}
+
+// Four charts with levels 3, 12, 7 and 1; "b" cleared, "c" a full combo, "d" failed, "a"
+// never played.
+struct ScoredFixture : WindowFixture {
+    ScoredFixture() {
+        const std::pair<const char*, int> charts[] = {{"a", 3}, {"b", 12}, {"c", 7}, {"d", 1}};
+        for (const auto& [title, level] : charts)
+            model.ListAdd(dir.Write(std::string(title) + ".bms", Chart(title, level)));
+        window.SetScoreLookup([this](const std::string& path) -> std::optional<BestScore> {
+            ++lookups;
+            const std::string name = std::filesystem::path(path).stem().string();
+            const auto made = [](ClearLamp lamp, int ex) {
+                BestScore best;
+                best.lamp = lamp;
+                best.exScore = ex;
+                best.totalNotes = 100;
+                return best;
+            };
+            if (name == "b")
+                return made(ClearLamp::Clear, 150);
+            if (name == "c")
+                return made(ClearLamp::FullCombo, 181);
+            if (name == "d")
+                return made(ClearLamp::Failed, 40);
+            return std::nullopt;
+        });
+    }
+    int lookups = 0;
+};
+
+TEST(PlayListWindow, TheColumnsShowLevelLampAndBestAndAHeaderClickSortsByThem) {
+    ScoredFixture f;
+    f.window.ApplyStrings(UiLanguage::English);
+    f.window.resize(420, 200);
+    f.window.show();
+    f.window.grab(); // draws every line once
+    EXPECT_EQ(f.lookups, 4) << "each drawn entry looked up once";
+    EXPECT_EQ(f.window.header()->model()->headerData(2, Qt::Horizontal).toString(), "Lamp");
+    BestScore rated;
+    rated.exScore = 181;
+    rated.totalNotes = 100;
+    EXPECT_EQ(RateText(rated), "90.5%");
+    EXPECT_EQ(LampShortText(ClearLamp::FullCombo), "FC");
+
+    const struct {
+        PlayListColumn column;
+        std::vector<std::string> order;
+    } cases[] = {
+        {PlayListColumn::Level, {"d", "a", "c", "b"}},
+        {PlayListColumn::Level, {"b", "c", "a", "d"}}, // again: the other way round
+        {PlayListColumn::Lamp, {"a", "d", "b", "c"}},  // never played first
+        {PlayListColumn::Ex, {"a", "d", "b", "c"}},
+        {PlayListColumn::Rate, {"a", "d", "b", "c"}},
+    };
+    f.window.entryList->setCurrentRow(0);
+    f.model.ListPlay(0); // "a" is the current entry
+    for (const auto& c : cases) {
+        f.window.SortBy(static_cast<int>(c.column));
+        EXPECT_EQ(f.Titles(), c.order);
+        EXPECT_EQ(f.Lines().front(), "A - " + c.order.front() + "\t0:06") << "lines follow";
+        const auto& entries = f.model.Entries();
+        EXPECT_EQ(entries[static_cast<size_t>(f.model.CurrentIndex())].Title, "a");
+    }
+    f.window.ScoresChanged();
+    const int before = f.lookups;
+    f.window.SortBy(static_cast<int>(PlayListColumn::Lamp));
+    EXPECT_EQ(f.lookups, before + 4) << "looked up again after a change";
 }
 
 TEST(PlayListWindow, ItemFromYClampsToTheLines) {

@@ -1,5 +1,6 @@
 // The title picture: its name tables, the star gradient, the font choice, and what it draws.
 
+#include "app/score_texts.h"
 #include "app/song_info_text.h"
 #include "app/song_info_view.h"
 #include "chart/chart.h"
@@ -189,6 +190,33 @@ TEST(SongInfoView, EachLineHasItsColours) {
               (std::set<int32_t>{kBlack, kStyleText}));
     EXPECT_EQ(Keys(ColoursIn(picture, bandTop, kHeight)),
               (std::set<int32_t>{kStatusBand, kStatusText}));
+}
+
+TEST(SongInfoView, TheBestStandsRightOfThePlayStyleInItsLampsColour) {
+    SongInfoView view;
+    view.resize(kWidth, kHeight);
+    view.UpdateSongInfo(SmallHeader());
+    BestScore best;
+    best.lamp = ClearLamp::FullCombo;
+    best.exScore = 181;
+    best.totalNotes = 100;
+    view.ShowBest(best, "AAA");
+    EXPECT_EQ(view.BestText(), "FC  EX 181  90.5%  AAA");
+    const QImage& picture = view.Picture();
+    const int h = QFontMetrics(view.font(), &view).height();
+    const std::map<int32_t, int> line3 = ColoursIn(picture, 2 * h + 2, 3 * h + 2);
+    const int32_t lamp = PixelToColour(LampColour(ClearLamp::FullCombo).rgb());
+    ASSERT_TRUE(line3.count(lamp));
+    EXPECT_GT(line3.at(lamp), line3.at(kStyleText)) << "after \"1 Player\"";
+
+    // Never played, or another chart: the place is clear again.
+    view.ShowBest(std::nullopt, {});
+    EXPECT_TRUE(view.BestText().isEmpty());
+    EXPECT_EQ(Keys(ColoursIn(picture, 2 * h + 2, 3 * h + 2)),
+              (std::set<int32_t>{kBlack, kStyleText}));
+    view.ShowBest(best, "AAA");
+    view.UpdateSongInfo(SmallHeader());
+    EXPECT_TRUE(view.BestText().isEmpty());
 }
 
 TEST(SongInfoView, SongLineIsArtistDashTitleEvenWhenEmpty) {
