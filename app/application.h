@@ -18,6 +18,7 @@
 #include "app/play_list_commands.h"
 #include "app/play_list_window.h"
 #include "app/play_results.h"
+#include "app/play_list_lookup.h"
 #include "scores/score_database.h"
 #include "app/playfield_mouse.h"
 #include "app/qt_ports.h"
@@ -99,6 +100,9 @@ private:
     // The score database in the data folder (what its opening has to say is told once), and
     // what shows its scores.
     void OpenScores();
+    // The loaded chart: its file learnt by the database, its best in the song information.
+    void ChartShown();
+    void ShowChartBest();
     // The exit's writes; false (logged with the file's name) when the file was not written.
     bool SaveKeyFile();
     bool SaveSettingsFile();
@@ -130,6 +134,8 @@ private:
     // Plays the user played: kept in the store (none when it cannot be used), shown in the
     // result view over whichever surface shows the frame.
     std::unique_ptr<ScoreDatabase> scores_;
+    // The play list's scores; it reads scores_ and tells playListWindow_.
+    std::unique_ptr<PlayListLookup> listLookup_;
     std::unique_ptr<ResultView> resultView_;
     std::unique_ptr<PlayResultsPresenter> playResults_;
     std::unique_ptr<TrayMenu> tray_;

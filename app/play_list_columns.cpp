@@ -119,7 +119,7 @@ void PlayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                           metrics.elidedText(LampShortText(b.lamp), Qt::ElideRight,
                                              std::max(0, lamp.width() - 7)));
         draw(PlayListColumn::Ex, QString::number(b.exScore), Qt::AlignRight);
-        draw(PlayListColumn::Rate, RateText(b), Qt::AlignRight);
+        draw(PlayListColumn::Rate, ShortRateText(b), Qt::AlignRight);
     }
     draw(PlayListColumn::Time, timeText, Qt::AlignRight);
     painter->restore();

@@ -45,7 +45,8 @@ void PlayResultsPresenter::Finished(const PlayOutcome& outcome) {
     std::optional<RecordOutcome> kept;
     std::string error = pending_;
     pending_.clear();
-    if (store_) {
+    // A chart not read from a file (no identity) has no row to keep.
+    if (store_ && !outcome.chart.sha256.empty()) {
         kept = store_->Record(outcome.chart, outcome.mode, outcome.figures, now_());
         if (!kept->error.empty()) {
             error = ResultText(kResultNotKept, language_, kept->error);
@@ -54,6 +55,8 @@ void PlayResultsPresenter::Finished(const PlayOutcome& outcome) {
         }
     }
     view_.Present(MakeResultSheet(outcome, kept, Once(error), language_));
+    if (kept && onRecorded)
+        onRecorded();
 }
 
 bool PlayResultsPresenter::KeyDown(int key) {

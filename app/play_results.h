@@ -41,6 +41,9 @@ public:
     void Started() override { view_.Dismiss(); }
     void Finished(const PlayOutcome& outcome) override;
 
+    // After a play was kept in the store (or tried to be).
+    std::function<void()> onRecorded;
+
     // Esc closes the view; other keys go on to the key commands. Whether it took the key.
     bool KeyDown(int key);
 

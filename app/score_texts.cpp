@@ -38,7 +38,7 @@ QColor LampColour(ClearLamp lamp) {
     return Qt::transparent;
 }
 
-QString RateText(const BestScore& best) {
+QString ShortRateText(const BestScore& best) {
     if (best.totalNotes <= 0)
         return {};
     const double rate = 100.0 * best.exScore / (2.0 * best.totalNotes);

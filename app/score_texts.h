@@ -12,6 +12,6 @@ namespace zeltra {
 QString LampShortText(ClearLamp lamp);
 QColor LampColour(ClearLamp lamp);
 // EX score / max EX in percent with one decimal ("88.9%"); empty without notes.
-QString RateText(const BestScore& best);
+QString ShortRateText(const BestScore& best);
 
 } // namespace zeltra

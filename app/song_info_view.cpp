@@ -161,7 +161,7 @@ void SongInfoView::ShowBest(const std::optional<BestScore>& best, const QString&
     if (best && best->lamp != ClearLamp::NoPlay) {
         const QString lamp = LampShortText(best->lamp);
         QString figures = QStringLiteral("  EX %1").arg(best->exScore);
-        if (const QString rate = RateText(*best); !rate.isEmpty())
+        if (const QString rate = ShortRateText(*best); !rate.isEmpty())
             figures += QStringLiteral("  ") + rate;
         if (!grade.isEmpty())
             figures += QStringLiteral("  ") + grade;

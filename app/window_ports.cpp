@@ -63,6 +63,8 @@ std::string WindowControllerView::ChooseChartFile() {
 
 void WindowControllerView::UpdateSongInfo() {
     w_.titlePanel->songInfo->UpdateSongInfo(chart_.header);
+    if (onSongInfo)
+        onSongInfo();
 }
 
 void WindowControllerView::ClearSongInfo() {

@@ -63,6 +63,9 @@ public:
     void Curtitle(const std::string& text) override;
     void CloseMainWindow() override;
 
+    // After the song information of a loaded chart is drawn.
+    std::function<void()> onSongInfo;
+
 private:
     MainWindow& w_;
     TrayMenu& tray_;

@@ -123,7 +123,7 @@ TEST(PlayListWindow, TheColumnsShowLevelLampAndBestAndAHeaderClickSortsByThem) {
     BestScore rated;
     rated.exScore = 181;
     rated.totalNotes = 100;
-    EXPECT_EQ(RateText(rated), "90.5%");
+    EXPECT_EQ(ShortRateText(rated), "90.5%");
     EXPECT_EQ(LampShortText(ClearLamp::FullCombo), "FC");
 
     const struct {
