@@ -86,6 +86,8 @@ public:
     // after ScoresChanged.
     void SetScoreLookup(PlayListScores::Lookup lookup);
     void ScoresChanged();
+    // What the columns show for the chart file at `path`.
+    const std::optional<BestScore>& ScoreOf(const std::string& path) { return scores_.Of(path); }
     // A click on the header's section: sorts the list by that column (again: the other way).
     void SortBy(int section);
     PlayListHeader* header() const { return header_; }

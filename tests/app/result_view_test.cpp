@@ -6,6 +6,8 @@
 #include "app/play_results.h"
 #include "app/result_sheet.h"
 #include "app/result_view.h"
+#include "app/song_info_view.h"
+#include "app/title_panel.h"
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_for.h"
@@ -350,6 +352,23 @@ TEST_F(PlayedRig, TheViewWaitsWithTheListAndGoesWhenTheNextEntryPlays) {
     EXPECT_EQ(probe.plays, (std::vector<std::string>{first, second}));
     EXPECT_EQ(probe.shownDuringPlay, (std::vector<bool>{false, false}));
     EXPECT_TRUE(app.Results().Showing()) << "the second play's own result";
+}
+
+TEST_F(PlayedRig, AKeptPlayShowsInTheSongInformationAndThePlayList) {
+    const std::string chart = dir.Write("kept.bms", "#BPM 3000\r\n#00111:01\r\n");
+    app.Start(chart);
+    ASSERT_TRUE(WaitFor([&] { return app.Results().Showing() && Idle(); }));
+    EXPECT_EQ(app.Window().titlePanel->songInfo->BestText(), "FAILED  EX 0  0.0%  F");
+    const auto& listed = app.ListWindow().ScoreOf(chart);
+    ASSERT_TRUE(listed.has_value()) << "known by its path since its load";
+    EXPECT_EQ(listed->lamp, ClearLamp::Failed);
+    EXPECT_EQ(listed->playCount, 1);
+
+    // The chart tool's way in: the database file itself, read-only.
+    ScoreDatabase reader(dir.path() / kScoreDatabaseName, ScoreDatabase::Access::ReadOnly);
+    const auto rows = reader.BestOfChart(app.Session().chart.FileDigest.Sha256);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].best.totalNotes, 1);
 }
 
 TEST_F(PlayedRig, ADemoPlayShowsNoResult) {
