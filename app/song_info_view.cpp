@@ -159,15 +159,21 @@ void SongInfoView::ShowBest(const std::optional<BestScore>& best, const QString&
     painter.fillRect(QRect(left, styleLineTop_, std::max(0, picture_.width() - left), lineHeight_),
                      QColor::fromRgba(kCleared));
     if (best && best->lamp != ClearLamp::NoPlay) {
-        const QString lamp = LampShortText(best->lamp);
-        QString figures = QStringLiteral("  EX %1").arg(best->exScore);
-        if (const QString rate = ShortRateText(*best); !rate.isEmpty())
-            figures += QStringLiteral("  ") + rate;
-        if (!grade.isEmpty())
-            figures += QStringLiteral("  ") + grade;
-        bestText_ = lamp + figures;
         const QFontMetrics metrics(font());
-        // Right-aligned; what does not fit beside the play style is cut at the left.
+        const int room = picture_.width() - 2 - left;
+        // The lamp, then as much as fits of the grade, the EX score and its rate.
+        const QString lamp = LampShortText(best->lamp);
+        QString figures;
+        for (const QString& piece :
+             {grade, QStringLiteral("EX %1").arg(best->exScore), ShortRateText(*best)}) {
+            if (piece.isEmpty())
+                continue;
+            const QString longer = figures + QStringLiteral("  ") + piece;
+            if (metrics.horizontalAdvance(lamp + longer) > room)
+                break;
+            figures = longer;
+        }
+        bestText_ = lamp + figures;
         const int x = std::max(left, picture_.width() - 2 - metrics.horizontalAdvance(bestText_));
         const int baseline = styleLineTop_ + metrics.ascent();
         painter.setClipRect(QRect(left, styleLineTop_, picture_.width() - left, lineHeight_));

@@ -34,9 +34,10 @@ public:
     // Clears the picture (the status line too) and draws the chart's three lines.
     void UpdateSongInfo(const ChartSummary& header);
     // The chart's best at the right of the play style's line: its clear lamp in the lamp's
-    // colour, the EX score, its rate and `grade`; nothing for a chart never played.
+    // colour, then `grade`, the EX score and its rate as far as they fit; nothing for a chart
+    // never played.
     void ShowBest(const std::optional<BestScore>& best, const QString& grade);
-    // What ShowBest wrote, "FC  EX 181  90.5%  AAA"; empty when nothing.
+    // What ShowBest wrote, "FC  AAA  EX 181  90.5%"; empty when nothing.
     const QString& BestText() const { return bestText_; }
     // Clears the picture (the status line too): no chart is shown.
     void ClearSongInfo();

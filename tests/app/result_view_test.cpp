@@ -358,7 +358,7 @@ TEST_F(PlayedRig, AKeptPlayShowsInTheSongInformationAndThePlayList) {
     const std::string chart = dir.Write("kept.bms", "#BPM 3000\r\n#00111:01\r\n");
     app.Start(chart);
     ASSERT_TRUE(WaitFor([&] { return app.Results().Showing() && Idle(); }));
-    EXPECT_EQ(app.Window().titlePanel->songInfo->BestText(), "FAILED  EX 0  0.0%  F");
+    EXPECT_EQ(app.Window().titlePanel->songInfo->BestText(), "FAILED  F  EX 0  0.0%");
     const auto& listed = app.ListWindow().ScoreOf(chart);
     ASSERT_TRUE(listed.has_value()) << "known by its path since its load";
     EXPECT_EQ(listed->lamp, ClearLamp::Failed);

@@ -194,14 +194,14 @@ TEST(SongInfoView, EachLineHasItsColours) {
 
 TEST(SongInfoView, TheBestStandsRightOfThePlayStyleInItsLampsColour) {
     SongInfoView view;
-    view.resize(kWidth, kHeight);
+    view.resize(300, kHeight); // room for it all
     view.UpdateSongInfo(SmallHeader());
     BestScore best;
     best.lamp = ClearLamp::FullCombo;
     best.exScore = 181;
     best.totalNotes = 100;
     view.ShowBest(best, "AAA");
-    EXPECT_EQ(view.BestText(), "FC  EX 181  90.5%  AAA");
+    EXPECT_EQ(view.BestText(), "FC  AAA  EX 181  90.5%");
     const QImage& picture = view.Picture();
     const int h = QFontMetrics(view.font(), &view).height();
     const std::map<int32_t, int> line3 = ColoursIn(picture, 2 * h + 2, 3 * h + 2);
@@ -210,6 +210,14 @@ TEST(SongInfoView, TheBestStandsRightOfThePlayStyleInItsLampsColour) {
     EXPECT_GT(line3.at(lamp), line3.at(kStyleText)) << "after \"1 Player\"";
 
     // Never played, or another chart: the place is clear again.
+    // A narrow picture keeps the lamp and what fits after it, in that order.
+    SongInfoView narrow;
+    narrow.resize(120, kHeight);
+    narrow.UpdateSongInfo(SmallHeader());
+    narrow.ShowBest(best, "AAA");
+    EXPECT_TRUE(narrow.BestText() == "FC  AAA" || narrow.BestText() == "FC")
+        << narrow.BestText().toStdString();
+
     view.ShowBest(std::nullopt, {});
     EXPECT_TRUE(view.BestText().isEmpty());
     EXPECT_EQ(Keys(ColoursIn(picture, 2 * h + 2, 3 * h + 2)),
