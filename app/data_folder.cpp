@@ -1,5 +1,7 @@
 #include "app/data_folder.h"
 
+#include "base/user_config_folder.h"
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -17,14 +19,7 @@ fs::path DataFolder() {
     const fs::path beside = ExecutableFolder();
     if (::access(beside.c_str(), W_OK) == 0)
         return beside;
-    fs::path config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        config = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        config = fs::path(home) / ".config";
-    else
-        config = fs::temp_directory_path();
-    const fs::path folder = config / "zeltrix";
+    const fs::path folder = UserConfigFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);
     return folder;

@@ -1,5 +1,7 @@
 #include "cli/player_data_folder.h"
 
+#include "base/user_config_folder.h"
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -33,14 +35,7 @@ fs::path PlayerDataFolder() {
     const fs::path beside = PlayerFolder();
     if (::access(beside.c_str(), W_OK) == 0)
         return beside;
-    fs::path config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        config = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        config = fs::path(home) / ".config";
-    else
-        config = fs::temp_directory_path();
-    return config / "zeltrix";
+    return UserConfigFolder();
 }
 
 } // namespace zeltra::cli
