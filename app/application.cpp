@@ -165,6 +165,13 @@ Application::Application(StartOptions start)
     w.pages.focusDrawingArea = [this] { mainWindow_->drawingArea->setFocus(); };
     w.pages.rectChanged = [this] { ReadRectFile(); };
     w.pages.speedChanged = [this](float speed) { SetPlaySpeed(*session_, speed); };
+    w.pages.fitFrameChanged = [this](bool on) {
+        if (devices_.display.state.FitFrame == on)
+            return;
+        devices_.display.SetFitFrame(on);
+        // The frame changes size as at a resize.
+        DrawingAreaResized(mainWindow_->drawingArea->width(), mainWindow_->drawingArea->height());
+    };
     w.canHideToTray = [this] { return tray_->HasIcon(); };
     w.onMinimizedChanged = [this] { session_->flags.Minimized = windowState_.Minimized; };
     w.onDrop = [this](const QStringList& files) { Dropped(files); };
@@ -272,6 +279,7 @@ void Application::Start(const std::string& commandLine) {
     if (!start_.linkSocket.isEmpty())
         link_->Listen(*editorCommands_, start_.linkSocket);
     devices_.display.SetPresenter(w.drawingArea);
+    devices_.display.state.FitFrame = options_.FitFrame;
     devices_.display.SetDrawingAreaSize(w.drawingArea->width(), w.drawingArea->height());
     devices_.display.font = w.font();
     devices_.OpenDevices();

@@ -1,7 +1,10 @@
 #include "app/drawing_area.h"
 
+#include "render/frame_fit.h"
+
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 
 namespace zeltra {
@@ -44,12 +47,30 @@ void DrawingArea::paintEvent(QPaintEvent*) {
         return;
     }
     const QRect source = ShownPart(*back, view);
-    // Windowed, the back surface has the drawing area's size: a plain copy, scaled only while
-    // a resize is on its way.
+    // Windowed, the back surface has the drawing area's size unless frames are fitted: a plain
+    // copy, scaled only while a resize is on its way.
     if (source.size() == size())
         painter.drawImage(QPoint(0, 0), back->image(), source);
+    else if (display_.state.FitFrame)
+        PaintFitted(painter, back->image(), source);
     else
         painter.drawImage(rect(), back->image(), source);
+}
+
+void DrawingArea::PaintFitted(QPainter& painter, const QImage& image, const QRect& source) {
+    const QRect target = FittedTarget(source.size(), size());
+    // Only the bars around the frame: the frame covers the rest.
+    const QRegion bars = QRegion(rect()).subtracted(target);
+    for (const QRect& bar : bars)
+        painter.fillRect(bar, Qt::black);
+    DrawFittedFrame(painter, image, source, target);
+}
+
+QPointF DrawingArea::InFrame(const QPointF& point) const {
+    const DisplayState& state = display_.state;
+    if (!state.FitFrame || state.FullScreen)
+        return point;
+    return InFittedFrame(point, QSize(state.DispWidth, state.DispHeight), size());
 }
 
 void DrawingArea::resizeEvent(QResizeEvent* event) {
@@ -65,7 +86,8 @@ void DrawingArea::mouseDoubleClickEvent(QMouseEvent*) {
 
 void DrawingArea::mousePressEvent(QMouseEvent* event) {
     if (onMouseDown)
-        onMouseDown(event->button() == Qt::LeftButton, event->position().x(), event->position().y());
+        onMouseDown(event->button() == Qt::LeftButton, event->position().x(),
+                    event->position().y());
 }
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* event) {
@@ -86,18 +108,8 @@ FullScreenView::FullScreenView(const DisplayDevice& display) : display_(display)
     setMouseTracking(true);
 }
 
-QRect FullScreenView::FrameTarget() const {
-    const QSize frame(display_.state.DispWidth, display_.state.DispHeight);
-    const QSize fitted = frame.scaled(size(), Qt::KeepAspectRatio);
-    return {QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted};
-}
-
 QPointF FullScreenView::InFrame(const QPointF& point) const {
-    const QRect target = FrameTarget();
-    if (target.isEmpty())
-        return point;
-    return {(point.x() - target.left()) * display_.state.DispWidth / target.width(),
-            (point.y() - target.top()) * display_.state.DispHeight / target.height()};
+    return InFittedFrame(point, QSize(display_.state.DispWidth, display_.state.DispHeight), size());
 }
 
 void FullScreenView::mousePressEvent(QMouseEvent* event) {
@@ -131,9 +143,7 @@ void FullScreenView::paintEvent(QPaintEvent*) {
     if (source.isEmpty())
         return;
     // Scaled to fit, keeping the frame's shape; the rest stays black.
-    QSize fitted = source.size().scaled(size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-                       fitted);
+    const QRect target = FittedTarget(source.size(), size());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, back->image(), source);
 }

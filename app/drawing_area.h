@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QPainter;
+
 namespace zeltra {
 
 class DrawingArea final : public QWidget, public FramePresenter {
@@ -16,11 +18,15 @@ public:
     // Paints at once: a frame is never queued behind the event loop.
     void Present(const Surface& back, const SurfaceRect& view) override;
 
+    // A point of the drawing area as a point of the frame shown in it: the same point unless
+    // frames are fitted to it.
+    QPointF InFrame(const QPointF& point) const;
+
     // picDraw_Resize, run with the new inner size.
     std::function<void(int width, int height)> onResize;
     std::function<void()> onDoubleClick;
-    // The mouse in frame pixels, with whether the left button is involved (press, release) or
-    // held (move).
+    // The mouse in drawing-area pixels (InFrame gives frame pixels), with whether the left
+    // button is involved (press, release) or held (move).
     std::function<void(bool left, double x, double y)> onMouseDown, onMouseMove;
     std::function<void(bool left)> onMouseUp;
 
@@ -33,6 +39,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The frame scaled into its place, letterboxed in black.
+    void PaintFitted(QPainter& painter, const QImage& image, const QRect& source);
+
     const DisplayDevice& display_;
     // Set only while Present paints: the frame to show.
     const Surface* presenting_ = nullptr;
@@ -45,6 +54,7 @@ public:
     explicit FullScreenView(const DisplayDevice& display);
     void Present(const Surface& back, const SurfaceRect& view) override;
     std::function<void()> onDoubleClick;
+    // The mouse in frame pixels.
     std::function<void(bool left, double x, double y)> onMouseDown, onMouseMove;
     std::function<void(bool left)> onMouseUp;
 
@@ -56,8 +66,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Where the frame is shown, scaled and letterboxed, and a point of the window in the frame.
-    QRect FrameTarget() const;
+    // A point of the window in the frame.
     QPointF InFrame(const QPointF& point) const;
 
     const DisplayDevice& display_;

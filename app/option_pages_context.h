@@ -45,6 +45,7 @@ struct OptionPagesContext {
     std::function<void()> showKeyConfig;
     std::function<void()> calibrate;
     std::function<void(int)> turntableTimeoutChanged;
+    std::function<void(bool)> fitFrameChanged;
 
     // displayBoxes (0) to (10), filled in by the pages that create them; null until then.
     std::array<QCheckBox*, 11> displayBoxes{};

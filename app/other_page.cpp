@@ -179,11 +179,15 @@ void OtherPage::CreateControllerSheet(QWidget* sheet) {
     turntableTimeoutBox_->setSingleStep(10);
     turntableTimeoutBox_->setValue(PlayOptions{}.TurntableTimeoutMs);
     grid->addWidget(turntableTimeoutBox_, 0, 1);
+    fitFrameBox_ = new QCheckBox(sheet);
+    fitFrameBox_->setObjectName(QStringLiteral("chkFitFrame"));
+    fitFrameBox_->setChecked(PlayOptions{}.FitFrame);
+    grid->addWidget(fitFrameBox_, 1, 0, 1, 2);
     controllerBackButton_ = new QToolButton(sheet);
     controllerBackButton_->setObjectName(QStringLiteral("cmdControllerBack"));
     controllerBackButton_->setArrowType(Qt::LeftArrow);
     grid->addWidget(controllerBackButton_, 4, 1, Qt::AlignLeft);
-    grid->setRowStretch(1, 1);
+    grid->setRowStretch(2, 1);
     grid->setColumnStretch(1, 1);
 }
 
@@ -231,6 +235,13 @@ void OtherPage::ConnectWidgets() {
         if (context_.turntableTimeoutChanged)
             context_.turntableTimeoutChanged(ms);
     });
+    // Not guarded either: the settings switch the display as a click would.
+    connect(fitFrameBox_, &QCheckBox::stateChanged, this, [this] {
+        context_.options.FitFrame = NotClear(fitFrameBox_);
+        if (context_.fitFrameChanged)
+            context_.fitFrameChanged(context_.options.FitFrame);
+        RefocusIfPlaying(context_);
+    });
     connect(calibrateButton_, &QPushButton::clicked, this, [this] {
         if (context_.calibrate)
             context_.calibrate();
@@ -269,6 +280,8 @@ void OtherPage::Load() {
     keySoundsCombo_->setCurrentIndex(o.KeySoundsAtOnce ? 1 : 0);
     const QSignalBlocker blockTurntable(turntableTimeoutBox_);
     turntableTimeoutBox_->setValue(o.TurntableTimeoutMs);
+    const QSignalBlocker blockFit(fitFrameBox_);
+    SetCheckValue(fitFrameBox_, o.FitFrame ? 1 : 0);
 }
 
 void OtherPage::ApplyStrings(UiLanguage language) {
@@ -300,6 +313,8 @@ void OtherPage::TimingTexts(UiLanguage language) {
     turntableTimeoutLabel_->setToolTip(Text(kTurntableTimeoutLabel + 1, language));
     turntableTimeoutBox_->setToolTip(Text(kTurntableTimeoutLabel + 1, language));
     turntableTimeoutBox_->setSuffix(Text(kJudgeOffsetLabel + 1, language));
+    fitFrameBox_->setText(Text(kFitFrameBox, language));
+    fitFrameBox_->setToolTip(Text(kFitFrameBox + 1, language));
 }
 
 void OtherPage::LongNoteModeTexts(UiLanguage language) {

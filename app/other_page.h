@@ -3,8 +3,8 @@
 // options, the pause before a play list's next entry, how long notes are judged and the key
 // configuration button; behind its "Timing" button, a second sheet with the judge and visual
 // offsets, the judgement windows, when key sounds start and the calibration's button; behind
-// that one's arrow, the controllers' sheet with the turntable's timeout. The page is too small
-// for more than one at once.
+// that one's arrow, the controller and display sheet with the turntable's timeout and the frame
+// fitted to the window. The page is too small for more than one at once.
 
 #include "app/string_table.h"
 
@@ -60,6 +60,8 @@ public:
     QToolButton* controllerBackButton() const { return controllerBackButton_; }
     // TurntableTimeoutMs, on the controllers' sheet.
     QSpinBox* turntableTimeoutBox() const { return turntableTimeoutBox_; }
+    // FitFrame, on the same sheet.
+    QCheckBox* fitFrameBox() const { return fitFrameBox_; }
     // Shows the timing sheet (true) or the first one.
     void ShowTiming(bool shown);
     void ShowControllerSheet();
@@ -99,6 +101,7 @@ private:
     QToolButton* controllerBackButton_ = nullptr;
     QLabel* turntableTimeoutLabel_ = nullptr;
     QSpinBox* turntableTimeoutBox_ = nullptr;
+    QCheckBox* fitFrameBox_ = nullptr;
 };
 
 } // namespace zeltra

@@ -40,16 +40,24 @@ void PlayfieldMouse::PlayPad(double x, double y, bool restart) {
     sound.StartSound(slot, 0);
 }
 
+QPointF PlayfieldMouse::InFrame(double x, double y) const {
+    // The full-screen view hands its points over in frame pixels already.
+    if (ports_.display.FullScreen())
+        return {x, y};
+    return ports_.window.drawingArea->InFrame({x, y});
+}
+
 void PlayfieldMouse::Down(bool left, double x, double y) {
     if (!left)
         return;
+    const QPointF at = InFrame(x, y);
     if (ports_.session.options.PolMode) {
-        PlayPad(x, y, true);
+        PlayPad(at.x(), at.y(), true);
         return;
     }
     PlaySession& s = ports_.session;
     s.flags.PlayHeld = true;
-    dragOrigin_ = ToWhole32Clamped(y);
+    dragOrigin_ = ToWhole32Clamped(at.y());
     ports_.window.commandBar->seekBar->setValue(s.seekBar.ToValue(s.clock.CurrentPosition));
 }
 
@@ -61,17 +69,19 @@ void PlayfieldMouse::Move(bool left, double x, double y) {
     }
     if (!left)
         return;
+    // The panels answer to the drawing area's own pixels, the chart to the frame's.
+    const QPointF at = InFrame(x, y);
     if (ports_.session.options.PolMode) {
-        PlayPad(x, y, false);
+        PlayPad(at.x(), at.y(), false);
         return;
     }
     PlaySession& s = ports_.session;
     if (!s.flags.PlayHeld)
         return;
     const double last = s.chart.Objects.empty() ? 0 : s.chart.Objects.back().Position;
-    s.clock.CurrentPosition = ScrubbedPosition(s.clock.CurrentPosition, y - dragOrigin_,
+    s.clock.CurrentPosition = ScrubbedPosition(s.clock.CurrentPosition, at.y() - dragOrigin_,
                                                ports_.session.options.HiSpeed, last);
-    dragOrigin_ = ToWhole32Clamped(y);
+    dragOrigin_ = ToWhole32Clamped(at.y());
     ports_.window.commandBar->seekBar->setValue(s.seekBar.ToValue(s.clock.CurrentPosition));
 }
 

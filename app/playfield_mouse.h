@@ -3,6 +3,8 @@
 // the chart and scrubs it up and down; in Poly mode it plays the sound grid's cells like a pad;
 // with auto-hide on, moving over the drawing area shows and hides the control panels.
 
+#include <QPointF>
+
 #include <cstdint>
 
 namespace zeltra {
@@ -36,12 +38,15 @@ class PlayfieldMouse {
 public:
     explicit PlayfieldMouse(PlayfieldMousePorts ports) : ports_(ports) {}
 
+    // Points in pixels of the surface the mouse is on (the drawing area or the full-screen
+    // view); the grid and the chart are reached in frame pixels.
     void Down(bool left, double x, double y);
     void Move(bool left, double x, double y);
     void Up(bool left);
     void DoubleClick();
 
 private:
+    QPointF InFrame(double x, double y) const;
     void AutoHide(double x, double y);
     // Plays the pad cell under the mouse: always on a click, only when silent on a drag.
     void PlayPad(double x, double y, bool restart);

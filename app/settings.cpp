@@ -164,6 +164,7 @@ void ApplySettings(const SettingsTarget& target, const SettingsValues& values) {
     w.otherPage->judgeModeCombo()->setCurrentIndex(o.JudgeInMs ? 1 : 0);
     w.otherPage->keySoundsCombo()->setCurrentIndex(o.KeySoundsAtOnce ? 1 : 0);
     w.otherPage->turntableTimeoutBox()->setValue(o.TurntableTimeoutMs);
+    SetCheckValue(w.otherPage->fitFrameBox(), o.FitFrame ? 1 : 0);
 
     // Combo snapping: the value moves up to the entry selected.
     const bool hiSpeedListed = SelectEntry(*w.noteDisplayPage->hiSpeedCombo(), o.HiSpeed);

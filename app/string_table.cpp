@@ -126,7 +126,7 @@ constexpr std::array kStrings = std::to_array<ResString>({
     {1440, "on their sample", "押した時刻に"},
     {1441, "at once", "すぐに"},
     {1442, "Calibrate", "タイミング調整"},
-    {1443, "Controller", "コントローラ"},
+    {1443, "Controller and display", "コントローラと表示"},
     {1444, "Back", "戻る"},
     {1445, "Turntable stop", "皿の停止"},
     {1446, "A controller's turntable comes up after standing still this long",
@@ -188,6 +188,14 @@ constexpr std::array kStrings = std::to_array<ResString>({
     {1523, "EX", "EX"},
     {1524, "Rate", "率"},
     {1525, "Time", "時間"},
+    // The frame fitted to the drawing area.
+    {1550, "Fit frame to window", "画面を枠に合わせる"},
+    {1551,
+     "Draws the whole layout and scales it to the drawing area, so that both sides of a "
+     "double-play chart show at any size",
+     "レイアウト全体を描いて描画領域に合わせて拡大縮小します("
+     "ダブルプレイの両サイドがどの大きさでも見"
+     "えます)"},
 });
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),

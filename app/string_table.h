@@ -72,6 +72,7 @@ enum StringId : int {
     kPadCommandsLabel = 1467,      // the caption of its pad commands
     kNoPadText = 1468,             // its axes view without a pad
     kPlayListColumns = 1520,       // the play list's six column captions
+    kFitFrameBox = 1550,           // fitFrameBox, then its tool tip
 };
 
 inline std::optional<std::string> Caption(int tag, UiLanguage language) {

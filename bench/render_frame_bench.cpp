@@ -1,17 +1,20 @@
 // DrawFrame at a dense moment: about 200 notes on screen, the BGA, the gauge, a judgement and
-// its combo, with the default skin, at 640 x 480 and 1024 x 1024. And a chart of 2000 long notes
-// against one of the same notes as taps, half-way through. And the dense frame with a visual
-// offset against without.
+// its combo, with the default skin, at 640 x 480 and 1024 x 1024 (and 256 x 256, the 1x drawing
+// area drawn pixel for pixel). And a chart of 2000 long notes against one of the same notes as
+// taps, half-way through. And the dense frame with a visual offset against without. And the
+// dense 640 x 480 frame drawn and scaled to fit the 1x and 2x drawing areas.
 
 #include "chart/chart_loader.h"
 #include "chart/units.h"
 #include "engine/headless_ports.h"
 #include "engine/judgement.h"
 #include "engine/play_clock.h"
+#include "render/frame_fit.h"
 #include "render/frame_renderer.h"
 #include "render/rect_loader.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -136,6 +139,7 @@ void BM_DrawFrameDense(benchmark::State& state) {
     state.counters["notes_on_screen"] = notes;
 }
 BENCHMARK(BM_DrawFrameDense)
+    ->Args({256, 256})
     ->Args({640, 480})
     ->Args({1024, 1024})
     ->Unit(benchmark::kMicrosecond)
@@ -173,6 +177,30 @@ void BM_DrawFrameVisualOffset(benchmark::State& state) {
 BENCHMARK(BM_DrawFrameVisualOffset)
     ->Arg(0)
     ->Arg(50)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// What a window fitting frames adds to each: the 640 x 480 view scaled into its place in a
+// square drawing area of range(0), as the drawing area's paint does.
+void BM_DrawFrameFitted(benchmark::State& state) {
+    FrameRig rig(640, 480);
+    const int area = static_cast<int>(state.range(0));
+    const QRect view(0, 0, 640, 480);
+    const QRect target = FittedTarget(view.size(), QSize(area, area));
+    QImage shown(area, area, QImage::Format_RGB32);
+    for (auto _ : state) {
+        rig.clock.now += 1;
+        rig.session.scores[0].JudgeTick = rig.clock.now;
+        rig.renderer.DrawFrame(rig.session.clock.NextObject);
+        QPainter painter(&shown);
+        DrawFittedFrame(painter, rig.display.BackSurface->image(), view, target);
+    }
+    benchmark::DoNotOptimize(shown.constBits());
+}
+BENCHMARK(BM_DrawFrameFitted)
+    ->Arg(256)
+    ->Arg(512)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -11,6 +11,7 @@
 #include "engine/play_loop.h"
 #include "engine/step_frame.h"
 #include "render/device_chart_resources.h"
+#include "render/frame_fit.h"
 #include "render/frame_renderer.h"
 #include "render/rect_loader.h"
 
@@ -36,6 +37,10 @@ struct FrameArgs {
     std::optional<int32_t> at;
     int width = 640;
     int height = 480;
+    // --fit: the frame at the layout's own size, fitted into a picture of this size, as a
+    // window with "Fit frame to window" shows it.
+    int fitWidth = 0;
+    int fitHeight = 0;
     std::string rect;
     float hiSpeed = 1.0f;
     bool user = false;
@@ -108,6 +113,9 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
         } else if (a == "--size") {
             if (!hasValue || !ParseSize(args[++i], out.width, out.height))
                 return Fail("--size needs WIDTHxHEIGHT, each 16 to 8192");
+        } else if (a == "--fit") {
+            if (!hasValue || !ParseSize(args[++i], out.fitWidth, out.fitHeight))
+                return Fail("--fit needs WIDTHxHEIGHT, each 16 to 8192");
         } else if (a == "--rect") {
             if (!hasValue)
                 return Fail("--rect needs a file");
@@ -168,7 +176,7 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
     }
     if (positional.size() != 2 || !out.at)
         return Fail(
-            "usage: zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] "
+            "usage: zeltra-cli frame CHART --at POS [--size WxH | --fit WxH] [--rect FILE] "
             "[--hispeed H] [--user] [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,"
             "accel,nazo] [--held LANES] [--random K|max] [--ln-mode ln|cn|hcn] "
             "[--visual-offset-ms N] [--timing fast|slow] OUT.png");
@@ -254,7 +262,12 @@ int RunFrame(const std::vector<std::string>& args) {
     PlayOptions options = FirstRunOptions(a);
 
     DisplayDevice display(log, *chart);
-    display.SetDrawingAreaSize(a.width, a.height);
+    const bool fit = a.fitWidth > 0;
+    display.state.FitFrame = fit;
+    if (fit)
+        display.SetDrawingAreaSize(a.fitWidth, a.fitHeight);
+    else
+        display.SetDrawingAreaSize(a.width, a.height);
     display.CreateDisplay();
     display.CreateSurfaces();
     SoundDevice sound(log); // never opened: the frame needs no audio
@@ -264,7 +277,7 @@ int RunFrame(const std::vector<std::string>& args) {
     ScriptedEvents events(clock, timer, 1);
     RecordingSound quietSound(clock);
     HeadlessDisplay quiet;
-    quiet.height = a.height;
+    quiet.height = display.state.DispHeight;
     HeadlessWindow window;
     CollectingScoreLog scoreLog;
     RectLayout layout;
@@ -324,8 +337,10 @@ int RunFrame(const std::vector<std::string>& args) {
     }
 
     const SurfaceRect view = display.state.ViewRect;
+    const QRect shown(view.Left, view.Top, view.Width(), view.Height());
+    const QImage& back = display.BackSurface->image();
     const QImage frame =
-        display.BackSurface->image().copy(view.Left, view.Top, view.Width(), view.Height());
+        fit ? FittedFrame(back, shown, QSize(a.fitWidth, a.fitHeight)) : back.copy(shown);
     const std::string partial = a.output + ".partial.png";
     if (!frame.save(QString::fromStdString(partial), "PNG") ||
         std::rename(partial.c_str(), a.output.c_str()) != 0) {

@@ -179,6 +179,7 @@ SettingsValues ReadSettings(const IniFile& ini) {
     Take(ReadWhole(setting("TurntableTimeout", "100"), kShortestTurntableTimeoutMs,
                    kLongestTurntableTimeoutMs),
          o.TurntableTimeoutMs);
+    Take(ReadFlag(setting("FitFrame", "1")), o.FitFrame);
     return values;
 }
 
@@ -215,6 +216,7 @@ void WriteSettings(const SettingsValues& values, IniFile& ini) {
     ini.SetString(kSetting, "JudgeInMs", FlagText(o.JudgeInMs));
     ini.SetString(kSetting, "KeySoundsAtOnce", FlagText(o.KeySoundsAtOnce));
     ini.SetString(kSetting, "TurntableTimeout", std::to_string(o.TurntableTimeoutMs));
+    ini.SetString(kSetting, "FitFrame", FlagText(o.FitFrame));
 }
 
 } // namespace zeltra

@@ -55,6 +55,9 @@ struct PlayOptions {
     bool KeySoundsAtOnce = false;
     // A controller's turntable that stands still this long comes up (ms).
     int32_t TurntableTimeoutMs = 100;
+    // Windowed frames are drawn at the layout's own size and scaled to fit the drawing area,
+    // so that a layout wider than the area shows whole; off, pixel for pixel.
+    bool FitFrame = true;
 };
 
 // The visual offset in force (ms).

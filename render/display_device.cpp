@@ -1,5 +1,6 @@
 #include "render/display_device.h"
 
+#include "render/frame_fit.h"
 #include "render/qt_regular_file.h"
 #include "render/rgb_colour.h"
 #include "render/sound_grid.h"
@@ -46,10 +47,15 @@ void DisplayDevice::SetDrawingAreaSize(int width, int height) {
     drawingWidth_ = std::max(width, 1);
     drawingHeight_ = std::max(height, 1);
     if (!state.FullScreen) {
-        state.DispWidth = drawingWidth_;
-        state.DispHeight = drawingHeight_;
-        state.ViewRect = {0, 0, drawingWidth_, drawingHeight_};
+        state.DispWidth = state.FitFrame ? kLayoutFrameWidth : drawingWidth_;
+        state.DispHeight = state.FitFrame ? kLayoutFrameHeight : drawingHeight_;
+        state.ViewRect = {0, 0, state.DispWidth, state.DispHeight};
     }
+}
+
+void DisplayDevice::SetFitFrame(bool on) {
+    state.FitFrame = on;
+    SetDrawingAreaSize(drawingWidth_, drawingHeight_);
 }
 
 void DisplayDevice::CreateSurfaces() {
@@ -67,8 +73,9 @@ void DisplayDevice::CreateSurfaces() {
     state.CanvasRect = {0, 0, state.BgaRect.Width, state.BgaRect.Height};
 
     // Windowed, 48 rows more than are ever shown.
-    BackSurface = state.FullScreen ? std::make_unique<Surface>(640, 480)
-                                   : std::make_unique<Surface>(drawingWidth_, drawingHeight_ + 48);
+    BackSurface = state.FullScreen
+                      ? std::make_unique<Surface>(640, 480)
+                      : std::make_unique<Surface>(state.DispWidth, state.DispHeight + 48);
     BackSurface->SetForeColor(Rgb(0, 0, 255));
     BackSurface->SetFillStyle(kFillNone);
     BackSurface->SetFillColor(Rgb(0, 0, 128));

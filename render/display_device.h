@@ -31,6 +31,9 @@ struct DisplayState {
     bool FullScreen = false;
     bool ModeSwitching = false;
     bool DisplayLost = false;
+    // Windowed frames are composed at the layout's own size and shown scaled to fit the drawing
+    // area (render/frame_fit.h); else at the drawing area's size, pixel for pixel.
+    bool FitFrame = false;
     int32_t DispWidth = 640;
     int32_t DispHeight = 480;
     SurfaceRect ViewRect{0, 0, 640, 480};
@@ -53,8 +56,12 @@ public:
     void ReleaseDisplay();
     bool HasDevice() const { return device_; }
 
-    // The windowed drawing area's inner size (DispWidth x DispHeight when windowed).
+    // The windowed drawing area's inner size (DispWidth x DispHeight when windowed and not
+    // fitting frames).
     void SetDrawingAreaSize(int width, int height);
+    // Switches state.FitFrame and the frame size with it; the surfaces are made again by the
+    // caller.
+    void SetFitFrame(bool on);
 
     // A chart picture: ".bmp" names are decoded as BMP, others by what their bytes are.
     // A picture larger than BgaSrcRect comes scaled down to fit it, centred in a square of its

@@ -150,7 +150,9 @@ void DrawTiming(FrameContext& f, int32_t timing, int32_t right, int32_t row, int
 }
 
 void DrawSideJudgement(FrameContext& f, int side, int32_t now, int32_t roundedPos) {
-    PlayerScore& score = f.session.scores[static_cast<size_t>(side)];
+    // Both sides of a double-play chart show the one player's judgement and combo.
+    const int32_t player = f.session.chart.SideOwner[static_cast<size_t>(side)] == 0 ? 0 : 1;
+    PlayerScore& score = f.session.scores[static_cast<size_t>(player)];
     const PlayOptions& options = f.session.options;
     const RectLayout& layout = f.layout;
     const bool stretchOn = !options.DontStretch;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -54,6 +55,43 @@ TEST_F(ViewRig, DrawingAreaShowsTheViewScaledToItsSize) {
     // In full-screen mode the frame goes to the other window.
     display.state.FullScreen = true;
     EXPECT_EQ(area.grab().toImage().pixelColor(10, 10), kBlack);
+}
+
+TEST_F(ViewRig, AFittedFrameIsLetterboxedInTheDrawingAreaAndTheMouseMapsIntoIt) {
+    display.state.FitFrame = true;
+    // A one-pixel line across the view: averaged, not skipped, when the frame shrinks.
+    display.BackSurface->ColorFill({0, 300, 640, 301}, Rgb(255, 255, 255));
+    DrawingArea area(display, nullptr);
+    const struct {
+        int size; // the 1x and 2x drawing areas
+        QRect frame;
+        int lineRow;
+    } cases[] = {
+        {256, {0, 32, 256, 192}, 32 + 120},
+        {512, {0, 64, 512, 384}, 64 + 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        area.resize(c.size, c.size);
+        area.Present(*display.BackSurface, display.state.ViewRect);
+        const QImage shown = area.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(c.frame.topLeft() + QPoint(2, 2)), kRed);
+        EXPECT_EQ(shown.pixelColor(c.frame.bottomRight() - QPoint(2, 2)), kBlue);
+        EXPECT_EQ(shown.pixelColor(c.size / 2, c.frame.top() / 2), kBlack) << "the bar above";
+        EXPECT_EQ(shown.pixelColor(c.size / 2, c.size - 2), kBlack) << "the bar below";
+        int lit = 0;
+        for (int y = c.lineRow - 1; y <= c.lineRow + 1; ++y)
+            lit = std::max(lit, shown.pixelColor(c.size * 3 / 4, y).green());
+        EXPECT_GT(lit, 60) << "the line shows";
+
+        EXPECT_EQ(area.InFrame(QPointF(0, c.frame.top())), QPointF(0, 0));
+        EXPECT_EQ(area.InFrame(QPointF(c.size / 2.0, c.size / 2.0)), QPointF(320, 240));
+        EXPECT_EQ(area.InFrame(QPointF(c.size, c.frame.top() + c.frame.height())),
+                  QPointF(640, 480));
+    }
+    // Pixel for pixel the drawing area's points are the frame's.
+    display.state.FitFrame = false;
+    EXPECT_EQ(area.InFrame(QPointF(50, 60)), QPointF(50, 60));
 }
 
 TEST_F(ViewRig, FullScreenViewLetterboxesTheFrameAndMapsTheMouseIntoIt) {

@@ -91,6 +91,8 @@ private:
 struct WindowRig : ::testing::Test {
     WindowRig() {
         app.Session().options.DontWait = true;
+        // Frames the drawing area's size, pixel for pixel.
+        app.Session().options.FitFrame = false;
         app.Start(std::string());
         EXPECT_TRUE(WaitFor([this] { return w().isVisible() && DisplayFollows(); }));
     }

@@ -49,9 +49,20 @@ void Settle(int ms = 30) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-TEST(PlayfieldMouse, HoldingScrubsAndReleasingPlaysOnFromTheBar) {
+struct Scrub {
+    bool fitFrame;
+    double units; // what 40 pixels down on the 1x drawing area move at hi-speed 1
+};
+
+struct PlayfieldMouseScrub : ::testing::TestWithParam<Scrub> {};
+
+TEST_P(PlayfieldMouseScrub, HoldingScrubsAndReleasingPlaysOnFromTheBar) {
     Application app;
+    app.Session().options.FitFrame = GetParam().fitFrame;
     app.Start(std::string());
+    app.Window().ApplySizePreset(QStringLiteral("1x"));
+    EXPECT_TRUE(test::WaitFor([&] { return app.Window().drawingArea->size() == QSize(256, 256); }));
+    const double units = GetParam().units;
     test::TempDir dir;
     PlaySession& s = app.Session();
     // The play loop runs inside the timer's tick and lets events through: the mouse acts there,
@@ -64,13 +75,12 @@ TEST(PlayfieldMouse, HoldingScrubsAndReleasingPlaysOnFromTheBar) {
         app.Window().drawingArea->onMouseDown(true, 50, 100);
         EXPECT_TRUE(s.flags.PlayHeld);
         const double held = s.clock.CurrentPosition;
-        // 40 pixels down at hi-speed 1: 40 units on.
         app.Window().drawingArea->onMouseMove(true, 50, 140);
-        EXPECT_NEAR(s.clock.CurrentPosition, held + 40, 1.0);
-        EXPECT_EQ(app.Window().commandBar->seekBar->value(), s.seekBar.ToValue(held + 40));
+        EXPECT_NEAR(s.clock.CurrentPosition, held + units, 1.0);
+        EXPECT_EQ(app.Window().commandBar->seekBar->value(), s.seekBar.ToValue(held + units));
         app.Window().drawingArea->onMouseUp(true);
         EXPECT_FALSE(s.flags.PlayHeld);
-        EXPECT_NEAR(s.clock.CurrentPosition, held + 40, 1.0) << "play goes on from the bar";
+        EXPECT_NEAR(s.clock.CurrentPosition, held + units, 1.0) << "play goes on from the bar";
         checked = true;
         app.Controller().StopClicked();
     });
@@ -79,6 +89,14 @@ TEST(PlayfieldMouse, HoldingScrubsAndReleasingPlaysOnFromTheBar) {
     app.Controller().RequestPlay(dir.Write("long.bms", "#BPM 60\r\n#00111:01\r\n#00811:01\r\n"));
     EXPECT_TRUE(test::WaitFor([&] { return checked && !s.flags.Playing; }));
 }
+
+// Pixel for pixel, 40 pixels are 40 units; fitted, the 640 x 480 frame shows 256 x 192, so the
+// notes still follow the mouse at 2.5 units a pixel.
+INSTANTIATE_TEST_SUITE_P(Frames, PlayfieldMouseScrub,
+                         ::testing::Values(Scrub{false, 40}, Scrub{true, 100}),
+                         [](const auto& info) {
+                             return info.param.fitFrame ? "Fitted" : "PixelForPixel";
+                         });
 
 TEST(PlayfieldMouse, AutoHideShowsThePanelsAtTheLeftEdgeAndHidesThemOverThePlayfield) {
     Application app;

@@ -93,6 +93,10 @@ TEST_F(SettingsRig, AFirstRunShowsTheDesignDefaultsAndWritesAllFourSections) {
         const bool ticked = element <= 5 || element == 10;
         EXPECT_EQ(CheckValue(w().pages.displayBoxes[element]), ticked ? 1 : 0) << element;
     }
+    // Frames fit the window: the whole 640 x 480 layout, both sides of a double-play chart.
+    EXPECT_TRUE(w().otherPage->fitFrameBox()->isChecked());
+    EXPECT_TRUE(app.Devices().display.state.FitFrame);
+    EXPECT_EQ(app.Devices().display.state.DispWidth, 640);
 
     const auto path = dir.path() / "zeltrix.ini";
     ASSERT_TRUE(SaveSettings(target, path));
@@ -125,6 +129,7 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
                              "DontWait=True\r\nWndMode=1\r\nWndAutoHide=1\r\nNextAfter=7\r\n"
                              "LNMode=2\r\nJudgeOffset=-12\r\nVisualOffset=Auto\r\n"
                              "JudgeInMs=True\r\nKeySoundsAtOnce=True\r\nTurntableTimeout=140\r\n"
+                             "FitFrame=False\r\n"
                              "[NoteSetting]\r\nHidden=True\r\nSudden=False\r\nStealth=True\r\n"
                              "Reverse=True\r\nAccel=False\r\nNazo=True\r\n";
     Load(file);
@@ -170,6 +175,8 @@ TEST_F(SettingsRig, EveryKeyComesBackAsItWasSaved) {
     EXPECT_EQ(w().otherPage->judgeModeCombo()->currentIndex(), 1);
     EXPECT_EQ(w().otherPage->turntableTimeoutBox()->value(), 140);
     EXPECT_EQ(app.Session().options.TurntableTimeoutMs, 140);
+    EXPECT_FALSE(w().otherPage->fitFrameBox()->isChecked());
+    EXPECT_FALSE(app.Devices().display.state.FitFrame) << "frames pixel for pixel again";
     EXPECT_EQ(w().otherPage->keySoundsCombo()->currentIndex(), 1);
     EXPECT_FALSE(w().titlePanel->TitlePictureShown());
     EXPECT_TRUE(w().titlePanel->windowSizeButtons[1]->isChecked());

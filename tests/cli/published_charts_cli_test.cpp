@@ -1,7 +1,10 @@
-// The chart tool on charts as they are published: random branches repeated with --random, and
-// every keysound of the real charts started with the slot its chart names.
+// The chart tool on charts as they are published: random branches repeated with --random, every
+// keysound of the real charts started with the slot its chart names, and double-play charts
+// drawn whole at the first-run window sizes.
 
 #include "tests/support/temp_dir.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -371,6 +374,78 @@ TEST(Cli, ADemoPlayOfEveryChartWithLongNotesIsAllFGreatStartsAndEnds) {
         }
     }
     EXPECT_GT(charts, 0);
+}
+
+// Pixels in columns [left, right) of `image` that a note or bar line lights (white or blue key
+// notes; the lane background's grey and hatching stay below), and those of the red judgement
+// line across the lanes, looked for in the rows [top, bottom).
+struct LitPixels {
+    int notes = 0;
+    int judgementLine = 0;
+};
+
+LitPixels Lit(const QImage& image, int left, int right, int top, int bottom) {
+    LitPixels lit;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, image.width()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            lit.notes += c.blue() > 150;
+            lit.judgementLine += c.red() > 150 && c.green() < 60 && c.blue() < 60;
+        }
+    return lit;
+}
+
+TEST(Cli, ADoublePlayChartFittedToTheFirstRunSizesShowsBothSides) {
+    if (!std::filesystem::is_directory(kChartsDir))
+        GTEST_SKIP() << "no real charts at " << kChartsDir;
+    // The layout's sides lie at x 4 to 186 and 453 to 635 of its 640 x 480 frame; fitted to a
+    // square of s the frame is s x 3s/4, centred, s/640 to a pixel.
+    const struct {
+        const char* chart;
+        const char* at;
+    } charts[] = {{"bk-moonscape_dpa.bme", "1920"}, {"kz-elegante_dp_beginner.bme", "3000"}};
+    test::TempDir dir;
+    for (const auto& c : charts) {
+        const std::string chart = Quote((kChartsDir / c.chart).string());
+        for (const int s : {256, 512}) {
+            SCOPED_TRACE(std::string(c.chart) + " at " + std::to_string(s));
+            const std::string size = std::to_string(s) + "x" + std::to_string(s);
+            const std::string out = (dir.path() / ("fit" + size + ".png")).string();
+            int code = -1;
+            const std::string log = RunCli("frame " + chart + " --at " + c.at +
+                                               " --vline --demo --fit " + size + " " + Quote(out),
+                                           code);
+            ASSERT_EQ(code, 0) << log;
+            const QImage fitted(QString::fromStdString(out));
+            ASSERT_EQ(fitted.size(), QSize(s, s));
+            const int top = s / 8, bottom = top + s * 3 / 4;
+            const auto at = [s](int x) { return x * s / 640; };
+            for (const auto& [left, right] : {std::pair{at(4), at(187)}, {at(453), at(636)}}) {
+                SCOPED_TRACE("side at " + std::to_string(left));
+                const LitPixels side = Lit(fitted, left, right, top, bottom);
+                EXPECT_GT(side.notes, s / 8) << "notes and bar lines";
+                EXPECT_GT(side.judgementLine, (right - left) / 2);
+            }
+            // The letterbox bars and the space between the sides stay dark.
+            EXPECT_EQ(Lit(fitted, 0, s, 0, top - 1).notes, 0);
+            EXPECT_EQ(Lit(fitted, 0, s, bottom + 1, s).notes, 0);
+            EXPECT_EQ(Lit(fitted, at(195), at(445), top, bottom).notes, 0) << "no BGA here";
+
+            // Pixel for pixel, as before: side 1 whole, then nothing up to side 2 at x 453, which
+            // lies beyond the 1x picture and runs out of the 2x one.
+            const std::string plain = (dir.path() / ("plain" + size + ".png")).string();
+            code = -1;
+            RunCli("frame " + chart + " --at " + c.at + " --vline --demo --size " + size + " " +
+                       Quote(plain),
+                   code);
+            ASSERT_EQ(code, 0);
+            const QImage cut(QString::fromStdString(plain));
+            ASSERT_EQ(cut.size(), QSize(s, s));
+            EXPECT_GT(Lit(cut, 4, 187, 0, s).judgementLine, 150);
+            const LitPixels rest = Lit(cut, 190, std::min(s, 445), 0, s);
+            EXPECT_EQ(rest.judgementLine + rest.notes, 0);
+        }
+    }
 }
 
 } // namespace

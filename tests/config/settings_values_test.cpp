@@ -85,6 +85,9 @@ TEST(SettingsValues, EachKeyConvertsOrFallsBackToItsDefault) {
         {"Setting", "TurntableTimeout", "250", "250"},
         {"Setting", "TurntableTimeout", "5", "100"}, // shorter than a turntable's own steps
         {"Setting", "TurntableTimeout", "1001", "100"},
+        {"Setting", "FitFrame", "False", "False"},
+        {"Setting", "FitFrame", "0", "False"},
+        {"Setting", "FitFrame", "", "True"}, // files from before it fit too
         {"NoteSetting", "Reverse", "True", "True"},
         {"NoteSetting", "Accel", "True", "True"},
         {"MainForm", "WindowState", "2", "2"},

@@ -359,6 +359,25 @@ TEST_F(OverlayRig, JudgementPlacement) {
     }
 }
 
+// One player on both sides: each side shows that player's judgement under its own lanes.
+TEST_F(OverlayRig, BothSidesOfOnePlayerShowItsJudgement) {
+    chart->HasNotes = {kTrue, kTrue};
+    options.DontStretch = true;
+    for (const int32_t owner : {1, 0}) {
+        chart->SideOwner = {0, owner};
+        Judge(0, kGreat, 1000);
+        score(1).JudgeShown = -1;
+        At(0, 1000);
+        ClearFrame();
+        DrawJudgement(f);
+        // Side 1's sprite at 90 to 110; with side 2's, the extent reaches 380.
+        const SurfaceRect shown =
+            owner == 0 ? SurfaceRect{90, 416, 380, 426} : SurfaceRect{90, 416, 110, 426};
+        EXPECT_EQ(Extent(back(), kJudgeColour[kGreat]), shown)
+            << "side 2 played by player " << owner + 1;
+    }
+}
+
 // Side 1's group stands at 40 + (120 - g) \ 2 on row 416; FAST or SLOW ends 2 columns left of
 // it, centred on the judgement's 10 rows. Without pictures the word is in the skin font.
 TEST_F(OverlayRig, FastOrSlowStandsBesideTheJudgement) {

@@ -15,13 +15,13 @@ inline const std::vector<std::pair<std::string, std::string>>& LayoutKeys() {
             for (const char* key : {"Left", "Top", "Width", "Height", "WindowState"})
                 list.emplace_back(section, key);
         for (const char* key :
-             {"TitleDisplay",    "Sleep",       "NoBGA",        "NoWAV",       "ShowObj",
-              "ShowBGA",         "PlaySound",   "PlayKeySound", "UserPlay",    "UserRec",
-              "ShowRec",         "PlayRec",     "DEMOMode",     "ShowVLine",   "ShowGlid",
-              "HiSpeed",         "RealHiSpeed", "PolMode",      "Rect",        "ShowGauge",
-              "DontStretch",     "DontWait",    "WndMode",      "WndAutoHide", "NextAfter",
-              "LNMode",          "JudgeOffset", "VisualOffset", "JudgeInMs",   "KeySoundsAtOnce",
-              "TurntableTimeout"})
+             {"TitleDisplay",     "Sleep",       "NoBGA",        "NoWAV",       "ShowObj",
+              "ShowBGA",          "PlaySound",   "PlayKeySound", "UserPlay",    "UserRec",
+              "ShowRec",          "PlayRec",     "DEMOMode",     "ShowVLine",   "ShowGlid",
+              "HiSpeed",          "RealHiSpeed", "PolMode",      "Rect",        "ShowGauge",
+              "DontStretch",      "DontWait",    "WndMode",      "WndAutoHide", "NextAfter",
+              "LNMode",           "JudgeOffset", "VisualOffset", "JudgeInMs",   "KeySoundsAtOnce",
+              "TurntableTimeout", "FitFrame"})
             list.emplace_back("Setting", key);
         for (const char* key : {"Hidden", "Sudden", "Stealth", "Reverse", "Accel", "Nazo"})
             list.emplace_back("NoteSetting", key);
