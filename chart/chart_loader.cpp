@@ -371,7 +371,10 @@ int LoadChartBytes(ChartLoadContext& context, const std::string& path, std::stri
         return kLoadCalledOff;
     }
     compiler.FillSlots(*files);
-    context.missingFiles = compiler.missingFiles();
+    for (const std::string& file : files->unopenedPictures)
+        log.WriteLog("  Err: " + file + " is neither a picture nor a movie.");
+    context.missingFiles =
+        compiler.missingFiles() + static_cast<int>(files->unopenedPictures.size());
     compiler.PlaceObjects();
 
     if (chart.ObjectCount() == 0) {

@@ -5,8 +5,8 @@
 
 namespace zeltra::cli {
 
-// zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] [--hispeed H] [--user] [--demo]
-// [--vline]
+// zeltra-cli frame CHART --at POS [--size WxH] [--rect FILE] [--hispeed H] [--speed S]
+//                  [--user] [--demo] [--vline]
 //                  [--modes hidden,sudden,stealth,reverse,accel,nazo] OUT.png
 int RunFrame(const std::vector<std::string>& args);
 

@@ -437,3 +437,22 @@ TEST(LoadChart, SoundsNamedWavAreFoundUnderOtherExtensionsAndNotCountedMissing) 
 
 } // namespace
 } // namespace zeltra
+
+namespace zeltra {
+namespace {
+
+// A file that opens neither as a picture nor as a movie counts as missing, with its name.
+TEST(LoadChart, PictureFilesThatDoNotOpenCountAsMissingAndAreNamed) {
+    test::LoadedChart t;
+    t.resources.unopened = {t.dir.Write("broken.mpg", "x")};
+    ASSERT_EQ(t.LoadText("#BMP01 broken.mpg\r\n#BMP02 none.mpg\r\n#00104:01\r\n"), 1);
+    EXPECT_EQ(t.missingFiles, 2);
+    const auto has = [&](const std::string& line) {
+        return std::count(t.sink.lines.begin(), t.sink.lines.end(), line) == 1;
+    };
+    EXPECT_TRUE(has("  Err: " + t.resources.unopened[0] + " is neither a picture nor a movie."));
+    EXPECT_TRUE(has("  missing files: 2"));
+}
+
+} // namespace
+} // namespace zeltra
