@@ -575,6 +575,16 @@ TEST(Cli, FramesShowTheMovieFrameOfTheirPosition) {
     }
 }
 
+TEST(Cli, AMissingMovieCountsAsMissing) {
+    test::TempDir dir;
+    const std::string chart =
+        dir.Write("c.bms", "#BPM 120\r\n#BMP01 gone.mpg\r\n#BMP02 clip.wmv\r\n#00104:0102\r\n");
+    ASSERT_TRUE(test::WriteTestMovie((dir.path() / "clip.avi").string(), {}));
+    const CliRun run = RunCli("info " + Quote(chart));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("  missing files: 1\n"), std::string::npos) << run.out;
+}
+
 TEST(Cli, FrameRejectsBadArguments) {
     const std::string demo = Quote(std::string(ZELTRA_BINARY_DIR) + "/resources/demo/demo.bme");
     for (const std::string& args :
