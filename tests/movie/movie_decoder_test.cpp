@@ -45,11 +45,11 @@ TEST(MovieDecoder, EveryUsualKindShowsTheFrameOfEachTime) {
     for (const Kind& kind : kKinds) {
         test::TempDir dir;
         const std::string path = (dir.path() / kind.file).string();
-        test::TestMovie spec;
-        spec.codec = kind.codec;
-        spec.fps = kind.fps;
-        spec.container = kind.container;
-        if (!test::WriteTestMovie(path, spec)) {
+        test::TestMovie recipe;
+        recipe.codec = kind.codec;
+        recipe.fps = kind.fps;
+        recipe.container = kind.container;
+        if (!test::WriteTestMovie(path, recipe)) {
             ADD_FAILURE() << kind.file << ": this FFmpeg cannot write it";
             continue;
         }
@@ -75,11 +75,11 @@ TEST(MovieDecoder, EveryUsualKindShowsTheFrameOfEachTime) {
 TEST(MovieDecoder, AMovieLargerThanTheSquareComesScaledToFitIt) {
     test::TempDir dir;
     const std::string path = (dir.path() / "wide.mpg").string();
-    test::TestMovie spec;
-    spec.width = 640;
-    spec.height = 480;
-    spec.frames = 3;
-    ASSERT_TRUE(test::WriteTestMovie(path, spec));
+    test::TestMovie recipe;
+    recipe.width = 640;
+    recipe.height = 480;
+    recipe.frames = 3;
+    ASSERT_TRUE(test::WriteTestMovie(path, recipe));
     auto movie = MovieDecoder::Open(path, 256, 256);
     ASSERT_TRUE(movie);
     EXPECT_EQ(movie->SourceWidth(), 640);

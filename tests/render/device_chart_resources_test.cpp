@@ -164,15 +164,15 @@ namespace {
 // file that is neither leaves its slot empty and is listed, once however many lines name it.
 TEST_F(DeviceChartResourcesTest, PictureFilesOpenAsPicturesOrMoviesByTheirContent) {
     const std::string movie = (dir.path() / "movie.bmp").string();
-    test::TestMovie movieSpec;
-    movieSpec.container = "mpeg";
-    ASSERT_TRUE(test::WriteTestMovie(movie, movieSpec));
+    test::TestMovie movieRecipe;
+    movieRecipe.container = "mpeg";
+    ASSERT_TRUE(test::WriteTestMovie(movie, movieRecipe));
     const std::string wide = (dir.path() / "wide.wmv").string();
-    test::TestMovie wideSpec;
-    wideSpec.width = 640;
-    wideSpec.height = 480;
-    wideSpec.frames = 2;
-    ASSERT_TRUE(test::WriteTestMovie(wide, wideSpec));
+    test::TestMovie wideRecipe;
+    wideRecipe.width = 640;
+    wideRecipe.height = 480;
+    wideRecipe.frames = 2;
+    ASSERT_TRUE(test::WriteTestMovie(wide, wideRecipe));
     const std::string picture = Png("picture.mpg", 100, 50);
     const std::string broken = dir.Write("broken.mpg", "not a movie");
     resources.LoadPicture(1, movie, true);
