@@ -37,8 +37,17 @@ constexpr double kMovieFrameMs = 1000.0 / kMovieFps;
 // A folder with a 640 x 480 MPEG-1 movie of 20 s, a picture of the same size, and charts
 // that show one or the other from their start: notes on both sides (as the frame benchmarks
 // draw them) for the frame loop.
+// Removed at exit: the movie is some megabytes.
+struct MadeFolder {
+    fs::path path;
+    ~MadeFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 const fs::path& Folder() {
-    static const fs::path folder = [] {
+    static const MadeFolder folder{[] {
         const fs::path dir =
             fs::temp_directory_path() / ("zeltra-bench-movie-" + std::to_string(::getpid()));
         fs::create_directories(dir);
@@ -66,8 +75,8 @@ const fs::path& Folder() {
             std::ofstream(dir / (std::string(bga) + ".bms"), std::ios::binary) << text;
         }
         return dir;
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 std::string ChartOf(bool movie) {
