@@ -21,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <span>
 
 namespace zeltra {
 
@@ -227,11 +228,14 @@ private:
 
     std::optional<std::string> Locate(std::string_view name, bool sound) {
         auto found = finder_.Find(name);
-        // Charts are often shipped with compressed sounds while their lines still say ".wav":
-        // a sound that does not exist as named is looked for as .ogg, .flac and .wav, by every
-        // load, so that the missing count is what the device layer really misses.
+        // Charts are often shipped with compressed sounds while their lines still say ".wav",
+        // and with pictures and movies converted to another format under the old name: a file
+        // that does not exist as named is looked for with the other extensions of its kind, by
+        // every load, so that the missing count is what the device layer really misses.
         if (!found && sound)
-            found = FindWithOtherExtension(name);
+            found = FindWithOtherExtension(name, kSoundExtensions);
+        else if (!found)
+            found = FindWithOtherExtension(name, kPictureExtensions);
         if (!found) {
             ++missing_;
             return std::nullopt;
@@ -239,14 +243,19 @@ private:
         return found->string();
     }
 
-    std::optional<std::filesystem::path> FindWithOtherExtension(std::string_view name) {
+    static constexpr const char* kSoundExtensions[] = {".ogg", ".flac", ".wav"};
+    static constexpr const char* kPictureExtensions[] = {
+        ".bmp", ".png", ".jpg", ".mpg", ".mpeg", ".wmv", ".mp4", ".avi", ".webm", ".m1v", ".m2v"};
+
+    std::optional<std::filesystem::path>
+    FindWithOtherExtension(std::string_view name, std::span<const char* const> extensions) {
         const size_t dot = name.find_last_of('.');
         const size_t slash = name.find_last_of("\\/");
         const bool hasExtension =
             dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
         const std::string_view stem = hasExtension ? name.substr(0, dot) : name;
         const std::string current = hasExtension ? UpperAscii(name.substr(dot)) : std::string();
-        for (const char* extension : {".ogg", ".flac", ".wav"}) {
+        for (const char* extension : extensions) {
             if (UpperAscii(extension) == current)
                 continue;
             if (auto found = finder_.Find(std::string(stem) + extension))
@@ -264,7 +273,9 @@ private:
         const auto file = Locate(name, false);
         if (!file)
             return;
-        const bool direct = name.size() >= 3 && UpperAscii(name.substr(name.size() - 3)) == "BMP";
+        // By the name found: "a.bmp" may have been found as "a.png".
+        const bool direct =
+            file->size() >= 3 && UpperAscii(file->substr(file->size() - 3)) == "BMP";
         ctx_.resources.LoadPicture(slot, *file, direct);
     }
 
@@ -371,7 +382,10 @@ int LoadChartBytes(ChartLoadContext& context, const std::string& path, std::stri
         return kLoadCalledOff;
     }
     compiler.FillSlots(*files);
-    context.missingFiles = compiler.missingFiles();
+    for (const std::string& file : files->unopenedPictures)
+        log.WriteLog("  Err: " + file + " is neither a picture nor a movie.");
+    context.missingFiles =
+        compiler.missingFiles() + static_cast<int>(files->unopenedPictures.size());
     compiler.PlaceObjects();
 
     if (chart.ObjectCount() == 0) {

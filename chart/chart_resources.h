@@ -45,6 +45,9 @@ struct PictureLoad {
 struct LoadedFiles {
     std::vector<SoundLoad> sounds;
     std::vector<PictureLoad> pictures;
+    // Picture files found that open neither as a picture nor as a movie, once each: they count
+    // as missing.
+    std::vector<std::string> unopenedPictures;
 };
 
 class ChartResources {

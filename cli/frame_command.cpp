@@ -43,6 +43,7 @@ struct FrameArgs {
     int fitHeight = 0;
     std::string rect;
     float hiSpeed = 1.0f;
+    float speed = 1.0f; // the play speed
     bool user = false;
     bool demo = false;
     bool vline = false;
@@ -125,6 +126,11 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
             if (!value || !(*value > 0.0f) || *value > 64.0f)
                 return Fail("--hispeed needs a number above 0");
             out.hiSpeed = *value;
+        } else if (a == "--speed") {
+            const auto value = hasValue ? ParseFloat(args[++i]) : std::nullopt;
+            if (!value || !(*value > 0.0f) || *value > 64.0f)
+                return Fail("--speed needs a number above 0");
+            out.speed = *value;
         } else if (a == "--user") {
             out.user = true;
         } else if (a == "--demo") {
@@ -177,8 +183,8 @@ bool ParseArgs(const std::vector<std::string>& args, FrameArgs& out) {
     if (positional.size() != 2 || !out.at)
         return Fail(
             "usage: zeltra-cli frame CHART --at POS [--size WxH | --fit WxH] [--rect FILE] "
-            "[--hispeed H] [--user] [--demo] [--vline] [--modes hidden,sudden,stealth,reverse,"
-            "accel,nazo] [--held LANES] [--random K|max] [--ln-mode ln|cn|hcn] "
+            "[--hispeed H] [--speed S] [--user] [--demo] [--vline] [--modes hidden,sudden,"
+            "stealth,reverse,accel,nazo] [--held LANES] [--random K|max] [--ln-mode ln|cn|hcn] "
             "[--visual-offset-ms N] [--timing fast|slow] OUT.png");
     out.chart = positional[0];
     out.output = positional[1];
@@ -190,6 +196,7 @@ PlayOptions FirstRunOptions(const FrameArgs& a) {
     PlayOptions o;
     o.Sleep = 5;
     o.HiSpeed = a.hiSpeed;
+    o.RealHiSpeed = a.speed;
     o.UserPlay = a.user || a.demo;
     o.DEMOMode = a.demo;
     o.LongNoteMode = a.longNoteMode;
@@ -326,6 +333,8 @@ int RunFrame(const std::vector<std::string>& args) {
     }
     clock.now = arrivalMs;
     drawer.real = &renderer;
+    // Movies decode on their own threads: the one frame drawn waits for theirs.
+    display.WaitForMovieFrames = true;
     StepFrame(session);
     if (!a.held.empty() || a.timing != 0) {
         // Drawn again with the keys held and the judgement's timing as asked, whatever the

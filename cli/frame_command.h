@@ -5,7 +5,7 @@
 
 namespace zeltra::cli {
 
-// zeltra-cli frame CHART --at POS [--size WxH | --fit WxH] [--rect FILE] [--hispeed H]
+// zeltra-cli frame CHART --at POS [--size WxH | --fit WxH] [--rect FILE] [--hispeed H] [--speed S]
 //                  [--user] [--demo] [--vline]
 //                  [--modes hidden,sudden,stealth,reverse,accel,nazo] OUT.png
 int RunFrame(const std::vector<std::string>& args);

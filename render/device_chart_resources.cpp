@@ -22,7 +22,8 @@ struct DeviceChartResources::SoundFile {
 };
 
 struct DeviceChartResources::PictureFile {
-    QImage image; // written by one worker
+    std::string path;
+    DisplayDevice::ChartPictureFile decoded; // written by one worker
     // UI thread: the surface made from it, once, for every slot that names the file.
     bool made = false;
     LoadedPicture picture;
@@ -67,8 +68,9 @@ void DeviceChartResources::LoadPicture(int slot, const std::string& path, bool d
         std::shared_ptr<PictureFile>& known = pictureFiles_[(direct ? "B:" : "-:") + path];
         if (!known) {
             known = std::make_shared<PictureFile>();
+            known->path = path;
             pool_.Submit([file = known, path, direct, square = display_->state.BgaSrcRect] {
-                file->image = DisplayDevice::DecodePicture(path, direct, square);
+                file->decoded = DisplayDevice::DecodeChartPicture(path, direct, square);
             });
         }
         file = known;
@@ -119,8 +121,11 @@ std::optional<LoadedFiles> DeviceChartResources::FinishLoading() {
         if (line.file) {
             PictureFile& file = *line.file;
             if (!file.made) {
-                file.picture = DisplayDevice::PictureSurface(file.image);
-                file.image = QImage();
+                file.picture =
+                    DisplayDevice::ChartPictureSurface(file.decoded, display_->state.BgaSrcRect);
+                if (!file.picture.Surface)
+                    files.unopenedPictures.push_back(file.path);
+                file.decoded = {};
                 file.made = true;
             }
             picture = file.picture;

@@ -1,6 +1,7 @@
 #include "render/display_device.h"
 
 #include "render/frame_fit.h"
+#include "render/movie_surface.h"
 #include "render/qt_regular_file.h"
 #include "render/rgb_colour.h"
 #include "render/sound_grid.h"
@@ -124,14 +125,35 @@ LoadedPicture DisplayDevice::PictureSurface(const QImage& picture) {
     return {surface, surface->width(), surface->height()};
 }
 
+DisplayDevice::ChartPictureFile
+DisplayDevice::DecodeChartPicture(const std::string& path, bool direct, const SurfaceRect& square) {
+    ChartPictureFile file;
+    file.picture = DecodePicture(path, direct, square);
+    if (file.picture.isNull())
+        file.movie = MovieDecoder::Open(path, square.Width(), square.Height(), &file.error);
+    return file;
+}
+
+LoadedPicture DisplayDevice::ChartPictureSurface(ChartPictureFile& file,
+                                                 const SurfaceRect& square) {
+    if (!file.picture.isNull())
+        return PictureSurface(file.picture);
+    if (!file.movie)
+        return {};
+    auto surface = std::make_shared<MovieSurface>(std::move(file.movie), square);
+    surface->SetColorKey(true);
+    return {surface, surface->width(), surface->height()};
+}
+
 LoadedPicture DisplayDevice::LoadPicture(const std::string& path, bool direct) {
     if (!device_)
         return {};
-    return PictureSurface(DecodePicture(path, direct, state.BgaSrcRect));
+    ChartPictureFile file = DecodeChartPicture(path, direct, state.BgaSrcRect);
+    return ChartPictureSurface(file, state.BgaSrcRect);
 }
 
 void DisplayDevice::ReloadChartPictures() {
-    for (const ChartPictureFile& file : chartPictures_) {
+    for (const RememberedPicture& file : chartPictures_) {
         if (file.slot < 0 || file.slot >= kSlotCount)
             continue;
         LoadedPicture picture = LoadPicture(file.path, file.direct);

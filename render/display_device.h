@@ -5,6 +5,7 @@
 
 #include "base/log_service.h"
 #include "chart/chart.h"
+#include "movie/movie_decoder.h"
 #include "render/rect_layout.h"
 #include "render/surface.h"
 
@@ -63,14 +64,26 @@ public:
     // caller.
     void SetFitFrame(bool on);
 
-    // A chart picture: ".bmp" names are decoded as BMP, others by what their bytes are.
-    // A picture larger than BgaSrcRect comes scaled down to fit it, centred in a square of its
-    // size. An empty Surface when the file cannot be decoded (or there is no device).
+    // A chart picture: ".bmp" names are decoded as BMP, others by what their bytes are; a file
+    // that is no picture may be a movie. A picture or movie larger than BgaSrcRect comes scaled
+    // down to fit it, centred in a square of its size. An empty Surface when the file is
+    // neither (or there is no device).
     LoadedPicture LoadPicture(const std::string& path, bool direct);
     // LoadPicture in two halves, for decoding on other threads: the decode, fitted into
     // `square` (any thread; a null image when the file cannot be decoded), and its surface.
     static QImage DecodePicture(const std::string& path, bool direct, const SurfaceRect& square);
     static LoadedPicture PictureSurface(const QImage& picture);
+    // A chart's #BMP file by its content: a picture when it decodes as one, else a movie
+    // (render/movie_surface.h), else neither (`error` says why it is no movie).
+    struct ChartPictureFile {
+        QImage picture;
+        std::unique_ptr<MovieDecoder> movie;
+        std::string error;
+    };
+    static ChartPictureFile DecodeChartPicture(const std::string& path, bool direct,
+                                               const SurfaceRect& square);
+    // Its surface; empty when it is neither.
+    static LoadedPicture ChartPictureSurface(ChartPictureFile& file, const SurfaceRect& square);
     // A chart's picture for `slot`, remembered so that a new display can load it again.
     void RememberChartPicture(int slot, const std::string& path, bool direct) {
         chartPictures_.push_back({slot, path, direct});
@@ -87,6 +100,10 @@ public:
 
     // Free display memory as far as it can be known here: not at all, so 0.
     int64_t FreeMemory() const { return 0; }
+
+    // Renders that must show each movie's exact frame (the chart tool) wait for the decoder;
+    // a play never does.
+    bool WaitForMovieFrames = false;
 
     DisplayState state;
     QFont font; // the main window's font
@@ -106,12 +123,12 @@ private:
     Chart& chart_;
     FramePresenter* presenter_ = nullptr;
     bool device_ = false;
-    struct ChartPictureFile {
+    struct RememberedPicture {
         int slot;
         std::string path;
         bool direct;
     };
-    std::vector<ChartPictureFile> chartPictures_;
+    std::vector<RememberedPicture> chartPictures_;
     int drawingWidth_ = 640;
     int drawingHeight_ = 480;
 };

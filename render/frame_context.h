@@ -4,6 +4,7 @@
 // frame's own scratch state.
 
 #include "engine/play_session.h"
+#include "render/bga_movies.h"
 #include "render/display_device.h"
 #include "render/rect_layout.h"
 
@@ -49,6 +50,8 @@ struct FrameContext {
     // Where this frame draws what scrolls (render/drawn_position.h), found once by DrawFrame;
     // a step called on its own draws at the play position.
     std::optional<double> drawnPosition{};
+    // Where the movies on show started, kept from frame to frame.
+    BgaMovieStarts movieStarts{};
 
     double DrawnPos() const { return drawnPosition.value_or(session.clock.CurrentPosition); }
     int32_t Now() { return session.ports.ticks.Ticks(); }

@@ -3,6 +3,7 @@
 #include "chart/numbers.h"
 #include "chart/units.h"
 #include "engine/play_clock.h"
+#include "render/bga_movies.h"
 #include "render/sound_grid.h"
 
 #include <algorithm>
@@ -254,6 +255,7 @@ void ComposeBga(FrameContext& f) {
 void DrawBga(FrameContext& f) {
     if (!f.session.options.ShowBGA)
         return;
+    AdvanceBgaMovies(f);
     PlayClock& clock = f.session.clock;
     if (clock.PoorShowing) {
         // The poor picture still shows in the frame that ends it.

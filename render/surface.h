@@ -35,8 +35,9 @@ inline constexpr int kFillSolid = 0;
 inline constexpr int kFillNone = 1;
 inline constexpr int kFillDiagCross = 7;
 
-// A chart's picture slots hold these directly, hence the ChartPicture base.
-class Surface final : public ChartPicture {
+// A chart's picture slots hold these directly, hence the ChartPicture base; a movie's slot
+// holds one whose pixels change (render/movie_surface.h).
+class Surface : public ChartPicture {
 public:
     Surface() = default;                     // 0 x 0: every copy to or from it draws nothing
     Surface(int width, int height);          // filled black
@@ -102,6 +103,10 @@ public:
 
     // The colour value at (x, y); -1 outside the surface.
     int32_t Pixel(int x, int y) const;
+
+protected:
+    // For a surface whose pixels come from elsewhere; the size stays.
+    QImage& MutableImage() { return image_; }
 
 private:
     QImage image_;

@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev
     libsdl2-dev libsndfile1-dev
     libsqlite3-dev sqlite3
+    libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     xvfb xauth x11-apps xdotool fonts-noto-cjk
 )
 

@@ -1,6 +1,6 @@
 # Fails when a core folder includes a Qt or SDL header.
 set(found "")
-foreach(folder base chart engine record scores playlist config input)
+foreach(folder base chart engine record scores playlist config input movie)
     file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
     foreach(source ${sources})
         file(STRINGS "${source}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]*|SDL[^>\"]*|sndfile[^>\"]*)[>\"/]")

@@ -437,3 +437,56 @@ TEST(LoadChart, SoundsNamedWavAreFoundUnderOtherExtensionsAndNotCountedMissing) 
 
 } // namespace
 } // namespace zeltra
+
+namespace zeltra {
+namespace {
+
+TEST(LoadChart, PicturesAndMoviesAreFoundUnderOtherExtensionsAndNotCountedMissing) {
+    struct Case {
+        const char* line;
+        const char* onDisk; // empty: nothing should be found
+        bool direct;        // decoded as BMP, by the name found
+    };
+    const Case cases[] = {
+        {"#BMP01 a.bmp", "a.png", false},
+        {"#BMP01 a.png", "A.BMP", true},
+        {"#BMP01 clip.avi", "clip.MP4", false},
+        {"#BMP01 clip.mpg", "Clip.wmv", false},
+        {"#BMP01 bga\\clip.wmv", "BGA/clip.webm", false},
+        {"#BMP01 clip.mpg", "clip.m1v", false},
+        {"#BMP01 clip", "clip.mpeg", false},
+        {"#BMP01 b.bmp", "", false},
+    };
+    for (const Case& c : cases) {
+        test::LoadedChart t;
+        const std::string expected = *c.onDisk ? t.dir.Write(c.onDisk, "x") : "";
+        t.dir.Write("b.gif", "x"); // not one of the extensions tried
+        ASSERT_EQ(t.LoadText(std::string(c.line) + "\r\n#00104:01\r\n"), 1) << c.line;
+        std::string loaded;
+        bool direct = false;
+        for (const auto& call : t.resources.calls)
+            if (call.kind == "picture") {
+                loaded = call.path;
+                direct = call.direct;
+            }
+        EXPECT_EQ(loaded, expected) << c.line;
+        EXPECT_EQ(direct, c.direct) << c.line;
+        EXPECT_EQ(t.missingFiles, *c.onDisk ? 0 : 1) << c.line;
+    }
+}
+
+// A file that opens neither as a picture nor as a movie counts as missing, with its name.
+TEST(LoadChart, PictureFilesThatDoNotOpenCountAsMissingAndAreNamed) {
+    test::LoadedChart t;
+    t.resources.unopened = {t.dir.Write("broken.mpg", "x")};
+    ASSERT_EQ(t.LoadText("#BMP01 broken.mpg\r\n#BMP02 none.mpg\r\n#00104:01\r\n"), 1);
+    EXPECT_EQ(t.missingFiles, 2);
+    const auto has = [&](const std::string& line) {
+        return std::count(t.sink.lines.begin(), t.sink.lines.end(), line) == 1;
+    };
+    EXPECT_TRUE(has("  Err: " + t.resources.unopened[0] + " is neither a picture nor a movie."));
+    EXPECT_TRUE(has("  missing files: 2"));
+}
+
+} // namespace
+} // namespace zeltra

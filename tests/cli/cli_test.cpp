@@ -2,6 +2,7 @@
 
 #include "tests/support/fifo.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_movie.h"
 
 #include <QImage>
 #include <QString>
@@ -536,6 +537,52 @@ TEST(Cli, AVisualOffsetDrawsTheFrameOfThatMuchEarlierOrLater) {
     EXPECT_EQ(frame("--at 400 --visual-offset-ms 50"), earlier);
     EXPECT_EQ(frame("--at 400 --visual-offset-ms -50"), frame("--at 406"));
     EXPECT_EQ(frame("--at 400 --visual-offset-ms 0"), now);
+}
+
+// A movie BGA in the frame: 120 BPM, the movie (frame k from 40 k ms) put on show at 192
+// (2000 ms) into the default skin's BGA square at (192, 112); its 64 x 48 pictures stand
+// centred at the square's top.
+TEST(Cli, FramesShowTheMovieFrameOfTheirPosition) {
+    test::TempDir dir;
+    ASSERT_TRUE(test::WriteTestMovie((dir.path() / "clip.mpg").string(), {}));
+    const std::string plain = "#BPM 120\r\n#BMP01 clip.mpg\r\n#00104:01\r\n#00301:01\r\n";
+    const std::string chart = dir.Write("movie.bms", plain);
+    // A stop of 48 units (500 ms) at 216.
+    const std::string stopped =
+        dir.Write("stop.bms", plain + "#STOP01 48\r\n#00109:0001000000000000\r\n");
+    struct Case {
+        const std::string& chart;
+        const char* args;
+        int frame;
+    };
+    const Case cases[] = {
+        {chart, "--at 216", 6},             // 250 ms in
+        {chart, "--at 264", 18},            // 750 ms
+        {chart, "--at 216 --speed 1.5", 6}, // the chart's time, not the wall's
+        {chart, "--at 264 --speed 1.5", 18},
+        {stopped, "--at 216", 6},  // the stop stands here: held from now
+        {stopped, "--at 234", 23}, // 437.5 ms of moving and the 500 ms held
+        {stopped, "--at 234 --speed 1.5", 23},
+    };
+    for (const Case& c : cases) {
+        const std::string out = (dir.path() / "f.png").string();
+        const CliRun run = RunCli("frame " + Quote(c.chart) + " " + c.args + " " + Quote(out));
+        ASSERT_EQ(run.exitCode, 0) << c.args << "\n" << run.out;
+        const QImage frame(QString::fromStdString(out));
+        ASSERT_FALSE(frame.isNull()) << c.args;
+        EXPECT_EQ(test::FrameNumberOf(frame.pixel(320, 136) & 0xFFFFFFu), c.frame)
+            << c.chart << " " << c.args;
+    }
+}
+
+TEST(Cli, AMissingMovieCountsAsMissing) {
+    test::TempDir dir;
+    const std::string chart =
+        dir.Write("c.bms", "#BPM 120\r\n#BMP01 gone.mpg\r\n#BMP02 clip.wmv\r\n#00104:0102\r\n");
+    ASSERT_TRUE(test::WriteTestMovie((dir.path() / "clip.avi").string(), {}));
+    const CliRun run = RunCli("info " + Quote(chart));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("  missing files: 1\n"), std::string::npos) << run.out;
 }
 
 TEST(Cli, FrameRejectsBadArguments) {

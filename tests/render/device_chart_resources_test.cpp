@@ -1,9 +1,12 @@
 #include "render/device_chart_resources.h"
 
+#include "render/movie_surface.h"
+
 #include "base/log_service.h"
 #include "tests/support/pool_gate.h"
 #include "tests/support/sound_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_movie.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -149,6 +152,61 @@ TEST_F(DeviceChartResourcesTest, CalledOffTheLoadLeavesNothingLoaded) {
     // A new display brings back no picture of it.
     display.ReloadChartPictures();
     EXPECT_FALSE(chart->Bmp[1].Surface);
+}
+
+} // namespace
+} // namespace zeltra
+
+namespace zeltra {
+namespace {
+
+// A file is what its bytes are: a movie named ".bmp" plays, a picture named ".mpg" shows, and a
+// file that is neither leaves its slot empty and is listed, once however many lines name it.
+TEST_F(DeviceChartResourcesTest, PictureFilesOpenAsPicturesOrMoviesByTheirContent) {
+    const std::string movie = (dir.path() / "movie.bmp").string();
+    test::TestMovie movieRecipe;
+    movieRecipe.container = "mpeg";
+    ASSERT_TRUE(test::WriteTestMovie(movie, movieRecipe));
+    const std::string wide = (dir.path() / "wide.wmv").string();
+    test::TestMovie wideRecipe;
+    wideRecipe.width = 640;
+    wideRecipe.height = 480;
+    wideRecipe.frames = 2;
+    ASSERT_TRUE(test::WriteTestMovie(wide, wideRecipe));
+    const std::string picture = Png("picture.mpg", 100, 50);
+    const std::string broken = dir.Write("broken.mpg", "not a movie");
+    resources.LoadPicture(1, movie, true);
+    resources.LoadPicture(2, picture, false);
+    resources.LoadPicture(3, broken, false);
+    resources.LoadPicture(4, broken, false);
+    resources.LoadPicture(5, wide, false);
+
+    const std::optional<LoadedFiles> files = resources.FinishLoading();
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->pictures.size(), 5u);
+    const auto surface = [&](size_t i) { return files->pictures[i].picture.Surface.get(); };
+    EXPECT_NE(dynamic_cast<MovieSurface*>(surface(0)), nullptr);
+    EXPECT_EQ(files->pictures[0].picture.Width, 64);
+    EXPECT_EQ(files->pictures[0].picture.Height, 48);
+    ASSERT_NE(surface(1), nullptr);
+    EXPECT_EQ(dynamic_cast<MovieSurface*>(surface(1)), nullptr);
+    EXPECT_EQ(surface(2), nullptr);
+    EXPECT_EQ(surface(3), nullptr);
+    EXPECT_EQ(files->unopenedPictures, std::vector<std::string>{broken});
+    // Scaled to fit the BGA square as pictures are: the square, the movie centred in it.
+    EXPECT_EQ(files->pictures[4].picture.Width, 256);
+    EXPECT_EQ(files->pictures[4].picture.Height, 256);
+
+    auto* shown = dynamic_cast<MovieSurface*>(surface(0));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->ShowFrameAt(5 * 40 + 20, true));
+    EXPECT_EQ(test::FrameNumberOf(static_cast<uint32_t>(shown->Pixel(32, 24))), 5);
+    EXPECT_FALSE(shown->ShowFrameAt(5 * 40 + 30, true)) << "the same frame: nothing to copy";
+    auto* scaled = dynamic_cast<MovieSurface*>(surface(4));
+    ASSERT_NE(scaled, nullptr);
+    ASSERT_TRUE(scaled->ShowFrameAt(20, true));
+    EXPECT_EQ(scaled->Pixel(128, 10), 0) << "black above the movie";
+    EXPECT_EQ(test::FrameNumberOf(static_cast<uint32_t>(scaled->Pixel(128, 128))), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "chart/chart_resources.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -28,6 +29,11 @@ public:
     }
     void LoadPicture(int slot, const std::string& path, bool direct) override {
         calls.push_back({"picture", slot, path, direct, 0});
+        if (std::find(unopened.begin(), unopened.end(), path) != unopened.end()) {
+            files_.pictures.push_back({slot, {}});
+            files_.unopenedPictures.push_back(path);
+            return;
+        }
         files_.pictures.push_back({slot, {std::make_shared<ChartPicture>(), 256, 128}});
     }
     std::optional<LoadedFiles> FinishLoading() override {
@@ -43,6 +49,8 @@ public:
     // the load off.
     std::function<bool()> whileWaiting;
     int64_t freeMemory = 123456;
+    // Picture files that open as nothing.
+    std::vector<std::string> unopened;
 
 private:
     LoadedFiles files_;
