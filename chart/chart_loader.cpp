@@ -4,6 +4,7 @@
 #include "base/regular_file.h"
 #include "chart/bms_text.h"
 #include "chart/channel_line.h"
+#include "chart/detail_fields.h"
 #include "chart/file_lookup.h"
 #include "chart/header_fields.h"
 #include "chart/key_sound_changes.h"
@@ -196,6 +197,12 @@ private:
         } else if (key == "LNM" && UpperAscii(Slice(line, 0, 7)) == "LNMODE ") {
             if (const auto mode = ReadLongNoteNumber(line, "#LNMODE", kLongNoteModeHcn))
                 chart_.LongNoteModeWritten = *mode;
+        } else if (const DetailLine detail = ApplyDetailField(line, chart_.details);
+                   detail != DetailLine::Other) {
+            if (detail == DetailLine::BadDifficulty)
+                ctx_.log.WriteLog("  Err: #DIFFICULTY " +
+                                  std::string(TrimSpaces(FromColumn(line, 12))) +
+                                  " is not a number from 1 to 5, ignored.");
         } else if (ApplyHeaderField(line, chart_.header)) {
             if (key == "MID")
                 ctx_.log.WriteLog("  sorry, MIDIfile is not support.");
@@ -307,6 +314,7 @@ void ResetChart(Chart& chart) {
     for (BmpSlot& slot : chart.Bmp)
         slot = BmpSlot{};
     chart.header = ChartSummary{};
+    chart.details = ChartDetails{};
     chart.FileDigest = ChartDigest{};
     chart.Timing = TimingDefinitions{};
     chart.SlotCount = kHexSlotCount;

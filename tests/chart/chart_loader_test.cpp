@@ -214,6 +214,23 @@ TEST(LoadChart, HeaderColumnsAndConversions) {
         t.sink.lines.end());
 }
 
+TEST(LoadChart, KeepsTheDetailsAndLogsADifficultyItCannotName) {
+    LoadedChart t;
+    ASSERT_EQ(t.LoadText("#STAGEFILE title.png\r\n#SUBTITLE [HYPER]\r\n#DIFFICULTY 3\r\n"
+                         "#DIFFICULTY 9\r\n#00111:01\r\n"),
+              1);
+    EXPECT_EQ(t.chart->details.StageFile, "title.png");
+    EXPECT_EQ(t.chart->details.SubTitle, "[HYPER]");
+    EXPECT_EQ(t.chart->details.Level, Difficulty::Hyper);
+    EXPECT_NE(std::find(t.sink.lines.begin(), t.sink.lines.end(),
+                        "  Err: #DIFFICULTY 9 is not a number from 1 to 5, ignored."),
+              t.sink.lines.end());
+    // The next chart starts without them.
+    ASSERT_EQ(t.LoadText("#00111:01\r\n", "other.bms"), 1);
+    EXPECT_EQ(t.chart->details.StageFile, "");
+    EXPECT_EQ(t.chart->details.Level, Difficulty::Unknown);
+}
+
 TEST(LoadChart, DecodesShiftJisAndUtf8Titles) {
     const std::pair<std::string, const char*> cases[] = {
         {"#TITLE \x83\x65\x83\x58\x83\x67\r\n", "テスト"},
