@@ -5,6 +5,7 @@
 #include "app/tray_menu.h"
 
 #include "tests/support/dialog_driver.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_for.h"
 
@@ -419,6 +420,35 @@ TEST_F(LoadRig, ARequestDuringALoadIsTheOneThatPlays) {
     EXPECT_EQ(log.plays, 1);
     EXPECT_EQ(app.Session().chart.header.ChartPath, second);
     EXPECT_EQ(Count("  loading stopped."), 1);
+}
+
+// The chart's title picture covers the drawing area while the chart loads, scaled to fit with
+// its aspect kept, and goes when the play begins; the song information keeps it small.
+TEST_F(LoadRig, TheTitlePictureShowsWhileTheChartLoads) {
+    const QRgb magenta = qRgb(255, 0, 255);
+    QImage title(64, 16, QImage::Format_RGB32); // wider than the drawing area: bars above and below
+    title.fill(magenta);
+    ASSERT_TRUE(title.save(QString::fromStdString((dir.path() / "Title.PNG").string())));
+    dir.Write("a.wav", "not decoded, but asked for");
+    const std::string chart = dir.Write("song.bms", "#TITLE Song\r\n#STAGEFILE title.png\r\n"
+                                                    "#BPM 6000\r\n#WAV01 a.wav\r\n#00111:01\r\n");
+    QImage duringLoad;
+    log.during = [&] { duringLoad = w().drawingArea->grab().toImage(); };
+    app.Controller().RequestPlay(chart);
+    ASSERT_TRUE(WaitFor([&] { return log.plays == 1 && !app.Session().flags.Playing; }));
+    ASSERT_FALSE(duringLoad.isNull());
+    test::KeepScreenshot(duringLoad, "stage_during_load");
+    const QSize area = w().drawingArea->size();
+    EXPECT_EQ(duringLoad.pixel(area.width() / 2, area.height() / 2), magenta);
+    EXPECT_EQ(duringLoad.pixel(1, area.height() / 2), magenta) << "as wide as the area";
+    EXPECT_EQ(duringLoad.pixel(area.width() / 2, 1), qRgb(0, 0, 0)) << "a bar above";
+
+    // The play drew its frames instead.
+    const QImage played = w().drawingArea->grab().toImage();
+    EXPECT_NE(played.pixel(area.width() / 2, area.height() / 2), magenta);
+    const QImage& songInfo = w().titlePanel->songInfo->Picture();
+    test::KeepScreenshot(songInfo, "stage_song_info");
+    EXPECT_EQ(songInfo.pixel(songInfo.width() - 1, songInfo.height() / 3), magenta);
 }
 
 TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
