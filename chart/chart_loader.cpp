@@ -123,6 +123,16 @@ public:
 
     int missingFiles() const { return missing_; }
 
+    // The title picture and the banner are shown by the window, not loaded here; a name that
+    // finds no file is told all the same.
+    void CheckHeaderPictures() {
+        const std::pair<const char*, const std::string*> pictures[] = {
+            {"#STAGEFILE", &chart_.details.StageFile}, {"#BANNER", &chart_.details.Banner}};
+        for (const auto& [command, name] : pictures)
+            if (!name->empty() && !finder_.Find(*name))
+                ctx_.log.WriteLog("  Err: " + std::string(command) + " " + *name + " not found.");
+    }
+
 private:
     void Append(const ChartObject& object) { objects_.push_back(object); }
 
@@ -409,6 +419,7 @@ int LoadChartBytes(ChartLoadContext& context, const std::string& path, std::stri
     log.WriteLog("BMSLoad complete.");
     if (context.missingFiles > 0)
         log.WriteLog("  missing files: " + std::to_string(context.missingFiles));
+    compiler.CheckHeaderPictures();
     context.resources.ReloadRect();
 
     if (const auto length = ComputeLengthMs(chart))
