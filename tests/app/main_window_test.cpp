@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -449,6 +450,48 @@ TEST_F(LoadRig, TheTitlePictureShowsWhileTheChartLoads) {
     const QImage& songInfo = w().titlePanel->songInfo->Picture();
     test::KeepScreenshot(songInfo, "stage_song_info");
     EXPECT_EQ(songInfo.pixel(songInfo.width() - 1, songInfo.height() / 3), magenta);
+}
+
+// The mean colour of `area` of `picture`, channel by channel.
+std::array<double, 3> MeanColour(const QImage& picture, const QRect& area) {
+    std::array<double, 3> sum{};
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            sum[0] += qRed(p);
+            sum[1] += qGreen(p);
+            sum[2] += qBlue(p);
+        }
+    const double n = double(area.width()) * area.height();
+    return {sum[0] / n, sum[1] / n, sum[2] / n};
+}
+
+// A real song: its 189 sounds take a while, and all that time its title picture shows.
+TEST_F(LoadRig, ARealSongShowsItsTitlePictureWhileItsSoundsLoad) {
+    const std::filesystem::path song = ZELTRA_SOURCE_DIR "/../shared/songs/passionflower";
+    if (!std::filesystem::exists(song / "passionflower_7a.bme"))
+        GTEST_SKIP() << "no " << song;
+    w().ApplySizePreset(QStringLiteral("2x"));
+    ASSERT_TRUE(WaitFor([&] { return w().drawingArea->width() == 512 && DisplayFollows(); }));
+    QImage area;
+    log.during = [&] {
+        area = w().drawingArea->grab().toImage();
+        test::KeepScreenshot(w().grab().toImage(), "stage_passionflower_loading");
+        w().commandBar->stopButton->click();
+    };
+    app.Controller().RequestPlay((song / "passionflower_7a.bme").string());
+    ASSERT_TRUE(
+        WaitFor([&] { return Count("  loading stopped.") == 1 && !app.PlayRequestPending(); }));
+    ASSERT_FALSE(area.isNull());
+    // 640 x 480 in 512 x 512: 512 x 384 between two bars of 64.
+    EXPECT_EQ(MeanColour(area, QRect(0, 0, 512, 60)), (std::array<double, 3>{0, 0, 0}));
+    const QImage title(QString::fromStdString((song / "title.png").string()));
+    const auto expected = MeanColour(title.convertToFormat(QImage::Format_RGB32), title.rect());
+    const auto shown = MeanColour(area, QRect(0, 64, 512, 384));
+    for (size_t c = 0; c < 3; ++c)
+        EXPECT_NEAR(shown[c], expected[c], 6) << "channel " << c;
+    // Called off: the picture went with the load.
+    EXPECT_NE(MeanColour(w().drawingArea->grab().toImage(), QRect(0, 64, 512, 384)), shown);
 }
 
 TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {
