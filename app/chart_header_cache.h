@@ -26,7 +26,8 @@ namespace zeltra {
 
 struct ChartHeaderInfo {
     ChartDetails details;
-    // At most kBannerSize, its aspect kept; null when the chart names none or it cannot be read.
+    // At most kBannerWidth x kBannerHeight, its proportions kept; null when the chart names none or
+    // it cannot be read.
     QImage banner;
 };
 

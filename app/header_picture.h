@@ -10,12 +10,12 @@
 namespace zeltra {
 
 // The picture `name` beside the chart file `chartPath`, scaled down (never up) to fit `most`
-// with its aspect kept when `most` is valid; a null image when the name is empty, the file is
+// with its proportions kept when `most` is valid; a null image when the name is empty, the file is
 // missing or does not decode.
 QImage ReadHeaderPicture(const std::string& chartPath, const std::string& name,
                          QSize most = QSize());
 
-// `picture` scaled to fit `box` with its aspect kept, centred in it.
+// `picture` scaled to fit `box` with its proportions kept, centred in it.
 QRect FittedRect(QSize picture, const QRect& box);
 
 } // namespace zeltra

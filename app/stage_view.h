@@ -1,6 +1,6 @@
 #pragma once
 // The chart's title picture (#STAGEFILE) over the drawing area (or the full-screen view) while
-// the chart loads: scaled to fit with its aspect kept, on black. It goes when the play begins.
+// the chart loads: scaled to fit with its proportions kept, on black. It goes when the play begins.
 // UI thread only.
 
 #include <QImage>

@@ -424,7 +424,7 @@ TEST_F(LoadRig, ARequestDuringALoadIsTheOneThatPlays) {
 }
 
 // The chart's title picture covers the drawing area while the chart loads, scaled to fit with
-// its aspect kept, and goes when the play begins; the song information keeps it small.
+// its proportions kept, and goes when the play begins; the song information keeps it small.
 TEST_F(LoadRig, TheTitlePictureShowsWhileTheChartLoads) {
     const QRgb magenta = qRgb(255, 0, 255);
     QImage title(64, 16, QImage::Format_RGB32); // wider than the drawing area: bars above and below

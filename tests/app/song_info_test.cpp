@@ -256,7 +256,7 @@ TEST(SongInfoView, TheTitlePictureAndDifficultyStandInAColumnAtTheRight) {
     const int h = QFontMetrics(view.font(), &view).height();
     const int bandTop = kHeight - h;
 
-    // The picture fills the column's height above the status line at its aspect, 4:3.
+    // The picture fills the column's height above the status line in its proportions, 4:3.
     const int columnWidth = (bandTop * 4 + 2) / 3;
     const int columnLeft = kWidth - columnWidth;
     EXPECT_EQ(At(picture, kWidth - 1, 0), kMagenta);
