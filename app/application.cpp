@@ -93,6 +93,7 @@ Application::Application(StartOptions start)
     devices_.sound.SetLatencyListener([this](int32_t ms) { options_.OutputLatencyMs = ms; });
     playWindow_ = std::make_unique<WindowPlayPort>(*mainWindow_);
     resultView_ = std::make_unique<ResultView>(mainWindow_->drawingArea);
+    stageView_ = std::make_unique<StageView>(mainWindow_->drawingArea);
     playResults_ = std::make_unique<PlayResultsPresenter>(log_, *resultView_, UserUiLanguage());
     session_ = std::make_unique<PlaySession>(
         *chart_, options_,
@@ -108,6 +109,7 @@ Application::Application(StartOptions start)
 
     controllerView_ =
         std::make_unique<WindowControllerView>(*mainWindow_, *tray_, *chart_, dialogs_);
+    controllerView_->stage = stageView_.get();
     playStartTimer_ = std::make_unique<QtRequestTimer>([this] { controller_->TimerTick(); });
     playList_ = std::make_unique<PlayListModel>(
         PlayListPorts{log_, [this](const std::string& path) { controller_->RequestPlay(path); },
@@ -420,6 +422,7 @@ void Application::SetFullScreen(bool on) {
         display.CreateSurfaces();
     }
     resultView_->SetHost(on ? static_cast<QWidget*>(fullScreen_.get()) : w.drawingArea);
+    stageView_->SetHost(on ? static_cast<QWidget*>(fullScreen_.get()) : w.drawingArea);
     if (replay) {
         controller_->ReloadClicked();
     } else if (loaded) {

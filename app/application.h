@@ -16,10 +16,9 @@
 #include "app/main_window.h"
 #include "app/pad_reader.h"
 #include "app/play_list_commands.h"
+#include "app/play_list_lookup.h"
 #include "app/play_list_window.h"
 #include "app/play_results.h"
-#include "app/play_list_lookup.h"
-#include "scores/score_database.h"
 #include "app/playfield_mouse.h"
 #include "app/qt_ports.h"
 #include "app/quit_signals.h"
@@ -27,6 +26,7 @@
 #include "app/result_view.h"
 #include "app/score_log_file.h"
 #include "app/settings.h"
+#include "app/stage_view.h"
 #include "app/start_options.h"
 #include "app/tray_menu.h"
 #include "app/window_ports.h"
@@ -38,6 +38,7 @@
 #include "render/devices.h"
 #include "render/frame_renderer.h"
 #include "render/rect_layout.h"
+#include "scores/score_database.h"
 
 #include <QTimer>
 
@@ -137,6 +138,8 @@ private:
     // The play list's scores; it reads scores_ and tells playListWindow_.
     std::unique_ptr<PlayListLookup> listLookup_;
     std::unique_ptr<ResultView> resultView_;
+    // The chart's title picture over the frame while it loads.
+    std::unique_ptr<StageView> stageView_;
     std::unique_ptr<PlayResultsPresenter> playResults_;
     std::unique_ptr<TrayMenu> tray_;
     std::unique_ptr<WindowPlayPort> playWindow_;

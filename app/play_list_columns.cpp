@@ -1,5 +1,6 @@
 #include "app/play_list_columns.h"
 
+#include "app/difficulty_tag.h"
 #include "app/score_texts.h"
 
 #include <QApplication>
@@ -14,7 +15,8 @@ namespace zeltra {
 namespace {
 
 // Fixed widths of the figure columns, in the widths of these texts plus a margin.
-const char* const kWidestText[] = {"", "99", "PERFECT", "99999", "100.0%", "00:00"};
+// The level's cell holds the difficulty's tag, a letter wide, before the level.
+const char* const kWidestText[] = {"", "WW 99", "PERFECT", "99999", "100.0%", "00:00"};
 
 int ColumnWidth(const QFontMetrics& metrics, PlayListColumn column) {
     return metrics.horizontalAdvance(QString::fromLatin1(kWidestText[static_cast<int>(column)])) +
@@ -71,8 +73,9 @@ void PlayListHeader::FitTo(int /*width*/) {
 }
 
 PlayListDelegate::PlayListDelegate(const QHeaderView& header, PlayListScores& scores,
-                                   EntryAt entryAt, QObject* parent)
-    : QStyledItemDelegate(parent), header_(header), scores_(scores), entryAt_(std::move(entryAt)) {}
+                                   EntryAt entryAt, DetailsOf detailsOf, QObject* parent)
+    : QStyledItemDelegate(parent), header_(header), scores_(scores), entryAt_(std::move(entryAt)),
+      detailsOf_(std::move(detailsOf)) {}
 
 void PlayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
@@ -106,7 +109,29 @@ void PlayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawText(r, align | Qt::AlignVCenter,
                           metrics.elidedText(value, Qt::ElideRight, r.width()));
     };
-    draw(PlayListColumn::Entry, entryText, Qt::AlignLeft);
+    const ChartHeaderInfo* info = entry && detailsOf_ ? detailsOf_(entry->ChartPath) : nullptr;
+    const Difficulty difficulty = info ? info->details.Level : Difficulty::Unknown;
+    {
+        const QRect r = cell(PlayListColumn::Entry);
+        const QString shown = metrics.elidedText(entryText, Qt::ElideRight, r.width());
+        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        // The subtitle in a quieter colour after the title, as far as it fits.
+        const QString subtitle = info ? QString::fromStdString(info->details.SubTitle) : QString();
+        const QRect rest = r.adjusted(metrics.horizontalAdvance(shown + QLatin1Char(' ')), 0, 0, 0);
+        if (!subtitle.isEmpty() && shown == entryText && rest.width() > 0) {
+            painter->save();
+            painter->setPen(option.palette.color(selected ? QPalette::HighlightedText
+                                                          : QPalette::PlaceholderText));
+            painter->drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(subtitle, Qt::ElideRight, rest.width()));
+            painter->restore();
+        }
+    }
+    if (difficulty != Difficulty::Unknown) {
+        const QRect r = cell(PlayListColumn::Level);
+        DrawDifficultyTag(*painter, r.adjusted(0, 2, 0, -2), difficulty,
+                          DifficultyTagText(difficulty, true));
+    }
     if (entry && entry->PlayLevel != 0)
         draw(PlayListColumn::Level, QString::number(entry->PlayLevel), Qt::AlignRight);
     if (played) {

@@ -7,6 +7,7 @@
 // The scores are looked up when a line is first drawn and kept until the window is told they
 // changed, so a list of any length opens at the cost of the lines on screen.
 
+#include "app/chart_header_cache.h"
 #include "chart/chart.h"
 #include "scores/score_types.h"
 
@@ -43,6 +44,8 @@ private:
 
 // Entries to sort and draw by: the window's model.
 using EntryAt = std::function<const ChartSummary*(int row)>;
+// What the chart file at a path tells beyond its entry; null while it is not known yet.
+using DetailsOf = std::function<const ChartHeaderInfo*(const std::string& chartPath)>;
 
 // The list's lines leave room at the top of its frame for the header.
 class EntryList final : public QListWidget {
@@ -65,8 +68,10 @@ private:
 
 class PlayListDelegate final : public QStyledItemDelegate {
 public:
+    // The level's cell shows the difficulty's tag before the level, the entry's cell the
+    // subtitle after the title, as `detailsOf` knows them.
     PlayListDelegate(const QHeaderView& header, PlayListScores& scores, EntryAt entryAt,
-                     QObject* parent);
+                     DetailsOf detailsOf, QObject* parent);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -75,6 +80,7 @@ private:
     const QHeaderView& header_;
     PlayListScores& scores_;
     EntryAt entryAt_;
+    DetailsOf detailsOf_;
 };
 
 // Whether entry `a` goes before `b` when sorted by `column` (ascending: the lowest level, the

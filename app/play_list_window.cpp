@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,7 +46,10 @@ std::string WithListExtension(const std::string& path) {
 PlayListWindow::PlayListWindow(PlayListModel& model, Log& log, QWidget* mainWindow,
                                std::string defaultListPath)
     : QWidget(mainWindow, Qt::Window), model_(model), log_(log), mainWindow_(mainWindow),
-      defaultListPath_(std::move(defaultListPath)) {
+      defaultListPath_(std::move(defaultListPath)), headers_([this] {
+          entryList->viewport()->update();
+          ShowBanner();
+      }) {
     setObjectName("frmPlayList");
     CreateWidgets();
     ConnectWidgets();
@@ -104,7 +108,7 @@ void PlayListWindow::CreateWidgets() {
                        ? &entries[static_cast<size_t>(row)]
                        : nullptr;
         },
-        entryList));
+        [this](const std::string& path) { return headers_.Of(path); }, entryList));
     entryList->setContextMenuPolicy(Qt::NoContextMenu);
     // Drops go to the window; dragging a line is this window's own reorder, not Qt's.
     entryList->setAcceptDrops(false);
@@ -112,6 +116,13 @@ void PlayListWindow::CreateWidgets() {
     entryList->installEventFilter(this);
     entryList->viewport()->installEventFilter(this);
     setAcceptDrops(true);
+
+    banner = new QLabel(this);
+    banner->setObjectName("picBanner");
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setStyleSheet("background: black");
+    banner->setFixedHeight(ChartHeaderCache::kBannerHeight);
+    banner->setVisible(false);
 
     repeatBoxes[0] = new QCheckBox("Rep 1", this);
     repeatBoxes[1] = new QCheckBox("Rep All", this);
@@ -128,6 +139,7 @@ void PlayListWindow::CreateWidgets() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar);
+    layout->addWidget(banner);
     layout->addWidget(entryList, 1);
     layout->addLayout(bottom);
 
@@ -145,6 +157,7 @@ void PlayListWindow::ConnectWidgets() {
     connect(deleteEntryAction, &QAction::triggered, this, [this] { DeleteSelected(); });
     connect(entryList, &QListWidget::itemDoubleClicked, this, [this] { PlaySelected(); });
     connect(header_, &QHeaderView::sectionClicked, this, [this](int section) { SortBy(section); });
+    connect(entryList, &QListWidget::currentRowChanged, this, [this] { ShowBanner(); });
     for (int i = 0; i < 2; ++i) {
         connect(repeatBoxes[i], &QCheckBox::toggled, this,
                 [this, i](bool on) { model_.repeat[i] = on; });
@@ -245,6 +258,23 @@ void PlayListWindow::PlaceHeader() {
     const QRect viewport = entryList->viewport()->geometry();
     header_->setGeometry(viewport.left(), entryList->frameWidth(), viewport.width(),
                          header_->sizeHint().height());
+}
+
+void PlayListWindow::ShowBanner() {
+    const int row = entryList->currentRow();
+    const auto& entries = model_.Entries();
+    const ChartHeaderInfo* info = row >= 0 && static_cast<size_t>(row) < entries.size()
+                                      ? headers_.Of(entries[static_cast<size_t>(row)].ChartPath)
+                                      : nullptr;
+    // Until the chart is read, the banner shown stays: moving along the list does not flicker.
+    if (!info && row >= 0)
+        return;
+    const bool shown = info && !info->banner.isNull();
+    if (shown)
+        banner->setPixmap(QPixmap::fromImage(info->banner));
+    else
+        banner->clear();
+    banner->setVisible(shown);
 }
 
 void PlayListWindow::SetScoreLookup(PlayListScores::Lookup lookup) {

@@ -1,7 +1,8 @@
 #pragma once
 // frmPlayList: the play list window. Shows the model's entries in entryList under a header of
-// columns (the entry, its level, clear lamp, best EX score and rate, and the play time), sorts
-// them by a click on the header, and edits the list through its menus, keys, dragging and drops.
+// columns (the entry with its subtitle, its difficulty and level, clear lamp, best EX score and
+// rate, and the play time) and the selected entry's banner above them, sorts them by a click on
+// the header, and edits the list through its menus, keys, dragging and drops.
 // Its close box only hides it; at shutdown the default list is saved and Unload closes it.
 //
 // UI thread only. A folder add reads its headers on worker threads; a timer here brings the
@@ -23,6 +24,7 @@
 
 class QAction;
 class QCheckBox;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QProgressBar;
@@ -71,6 +73,8 @@ public:
     QAction* playEntryAction = nullptr;   // mEditItem 0
     QAction* deleteEntryAction = nullptr; // mEditItem 16
     QProgressBar* progress = nullptr;
+    // The selected entry's banner (#BANNER) above the list; hidden when it has none.
+    QLabel* banner = nullptr;
 
     // PlayListView.
     void ClearLines() override;
@@ -91,6 +95,8 @@ public:
     // A click on the header's section: sorts the list by that column (again: the other way).
     void SortBy(int section);
     PlayListHeader* header() const { return header_; }
+    // The details and banners of the entries' chart files, read as the lines ask for them.
+    ChartHeaderCache& Headers() { return headers_; }
 
     // The menu actions, callable without the dialogs' menus in between.
     void PlaySelected();
@@ -115,6 +121,7 @@ private:
     void AddFiles();
     void AddFolderChosen();
     void PlaceHeader();
+    void ShowBanner();
     void SetColumnCaptions(UiLanguage language);
 
     PlayListModel& model_;
@@ -128,6 +135,7 @@ private:
     bool unloading_ = false;
     PlayListHeader* header_ = nullptr;
     PlayListScores scores_;
+    ChartHeaderCache headers_;
     int sortedBy_ = -1;
     bool sortDescending_ = false;
 };

@@ -1,5 +1,7 @@
 #include "app/song_info_view.h"
 
+#include "app/difficulty_tag.h"
+#include "app/header_picture.h"
 #include "app/score_texts.h"
 #include "app/song_info_text.h"
 #include "chart/chart.h"
@@ -26,6 +28,7 @@ constexpr int32_t kStarsTo = Rgb(255, 0, 0);
 constexpr int32_t kStyleText = Rgb(0, 255, 255);
 constexpr int32_t kStatusBand = Rgb(0, 128, 0);
 constexpr int32_t kStatusText = Rgb(0, 255, 0);
+constexpr int32_t kSubTitleText = Rgb(0, 128, 192);
 constexpr QRgb kCleared = 0xFF000000;
 
 QColor Colour(int32_t colour) {
@@ -90,6 +93,25 @@ void PreparePainter(QPainter& painter, const QFont& font) {
     painter.setFont(font);
 }
 
+// Every line of the chart's own texts, also those the picture has no room for; empty for a
+// chart without details.
+QString DetailsToolTip(const ChartSummary& header, const ChartDetails& details) {
+    if (details.SubTitle.empty() && details.SubArtist.empty() &&
+        details.Level == Difficulty::Unknown)
+        return {};
+    QStringList lines;
+    lines << QString::fromStdString(header.Title +
+                                    (details.SubTitle.empty() ? "" : " " + details.SubTitle));
+    lines << QString::fromStdString(header.Artist);
+    if (!details.SubArtist.empty())
+        lines << QString::fromStdString(details.SubArtist);
+    QString level = QStringLiteral("Lv %1").arg(header.PlayLevel);
+    if (details.Level != Difficulty::Unknown)
+        level = DifficultyTagText(details.Level) + QStringLiteral("  ") + level;
+    lines << level;
+    return lines.join('\n');
+}
+
 } // namespace
 
 QString TitleFontFamily(const QStringList& available) {
@@ -120,20 +142,31 @@ SongInfoView::SongInfoView(QWidget* parent) : QWidget(parent) {
     lineHeight_ = QFontMetrics(font(), this).height();
 }
 
-void SongInfoView::UpdateSongInfo(const ChartSummary& header) {
+void SongInfoView::UpdateSongInfo(const ChartSummary& header, const ChartDetails& details,
+                                  const QImage& stage) {
     songLine_ = header.Artist + " - " + header.Title;
     statusText_.clear();
+    setToolTip(DetailsToolTip(header, details));
     FitPicture();
+    columnWidth_ = 0;
     if (picture_.isNull())
         return;
     picture_.fill(kCleared);
     {
         QPainter painter(&picture_);
         PreparePainter(painter, font());
-        painter.fillRect(QRect(0, 0, picture_.width(), lineHeight_), Colour(kSongBand));
+        DrawColumn(painter, details.Level, stage);
+        if (columnWidth_ > 0)
+            painter.setClipRect(QRect(0, 0, TextRight(), picture_.height()));
+        painter.fillRect(QRect(0, 0, TextRight(), lineHeight_), Colour(kSongBand));
         Printer printer(painter, lineHeight_);
         printer.SetColour(kSongText);
         printer.Print(QString::fromStdString(songLine_));
+        if (!details.SubTitle.empty()) {
+            printer.SetColour(kSubTitleText);
+            printer.Print(QString::fromStdString(" " + details.SubTitle));
+            printer.SetColour(kSongText);
+        }
         printer.EndLine();
         printer.MoveDown(2);
         printer.Print(QString::fromStdString("[" + RankName(Narrow(header.Rank)) + "] "));
@@ -156,11 +189,11 @@ void SongInfoView::ShowBest(const std::optional<BestScore>& best, const QString&
     const int left = styleLineEnd_ + 8;
     QPainter painter(&picture_);
     PreparePainter(painter, font());
-    painter.fillRect(QRect(left, styleLineTop_, std::max(0, picture_.width() - left), lineHeight_),
+    painter.fillRect(QRect(left, styleLineTop_, std::max(0, TextRight() - left), lineHeight_),
                      QColor::fromRgba(kCleared));
     if (best && best->lamp != ClearLamp::NoPlay) {
         const QFontMetrics metrics(font());
-        const int room = picture_.width() - 2 - left;
+        const int room = TextRight() - 2 - left;
         // The lamp, then as much as fits of the grade, the EX score and its rate.
         const QString lamp = LampShortText(best->lamp);
         QString figures;
@@ -174,9 +207,9 @@ void SongInfoView::ShowBest(const std::optional<BestScore>& best, const QString&
             figures = longer;
         }
         bestText_ = lamp + figures;
-        const int x = std::max(left, picture_.width() - 2 - metrics.horizontalAdvance(bestText_));
+        const int x = std::max(left, TextRight() - 2 - metrics.horizontalAdvance(bestText_));
         const int baseline = styleLineTop_ + metrics.ascent();
-        painter.setClipRect(QRect(left, styleLineTop_, picture_.width() - left, lineHeight_));
+        painter.setClipRect(QRect(left, styleLineTop_, TextRight() - left, lineHeight_));
         painter.setPen(LampColour(best->lamp));
         painter.drawText(QPoint(x, baseline), lamp);
         painter.setPen(Colour(kStyleText));
@@ -189,6 +222,8 @@ void SongInfoView::ShowBest(const std::optional<BestScore>& best, const QString&
 void SongInfoView::ClearSongInfo() {
     songLine_.clear();
     statusText_.clear();
+    columnWidth_ = 0;
+    setToolTip(QString());
     FitPicture();
     if (picture_.isNull())
         return;
@@ -214,6 +249,35 @@ void SongInfoView::Curtitle(const std::string& text) {
     }
     // A load or a play keeps the event loop busy: show the band now, not at the next repaint.
     repaint(band);
+}
+
+void SongInfoView::DrawColumn(QPainter& painter, Difficulty difficulty, const QImage& stage) {
+    const QString tag = DifficultyTagText(difficulty);
+    // Above the status line, at most a third of the width.
+    const QRect box(picture_.width() * 2 / 3, 0, picture_.width() - picture_.width() * 2 / 3,
+                    std::max(0, picture_.height() - lineHeight_));
+    if (!stage.isNull() && !box.isEmpty()) {
+        QRect target = FittedRect(stage.size(), box);
+        target.moveRight(box.right());
+        painter.drawImage(target.topLeft(), stage.scaled(target.size(), Qt::IgnoreAspectRatio,
+                                                         Qt::SmoothTransformation));
+        columnWidth_ = target.width() + 2;
+        // The tag as a badge over the picture's lower left corner; its initial alone when the
+        // name would cover the picture's width.
+        const QString badge = DifficultyTagWidth(painter, tag) <= target.width() * 3 / 4
+                                  ? tag
+                                  : DifficultyTagText(difficulty, true);
+        if (!badge.isEmpty())
+            DrawDifficultyTag(painter,
+                              QRect(target.left(), target.bottom() + 1 - lineHeight_,
+                                    target.width(), lineHeight_),
+                              difficulty, badge);
+    } else if (!tag.isEmpty()) {
+        const int width = DifficultyTagWidth(painter, tag);
+        DrawDifficultyTag(painter, QRect(picture_.width() - width, 0, width, lineHeight_),
+                          difficulty, tag);
+        columnWidth_ = width + 2;
+    }
 }
 
 void SongInfoView::paintEvent(QPaintEvent* event) {

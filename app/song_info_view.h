@@ -1,8 +1,11 @@
 #pragma once
 // The title picture `songInfo` of the main window: artist and title, judge rank and level stars,
-// play style, and at its bottom edge the status line. Its drawing is kept in an image of its own
+// play style, and at its bottom edge the status line. A chart with a title picture (#STAGEFILE)
+// or a difficulty shows them in a column at the right edge, above the status line; one without
+// them is drawn as before. Its drawing is kept in an image of its own
 // size, so what was drawn stays while the picture is hidden or covered. UI thread only.
 
+#include "chart/chart_details.h"
 #include "scores/score_types.h"
 
 #include <QFont>
@@ -31,8 +34,11 @@ class SongInfoView final : public QWidget {
 public:
     explicit SongInfoView(QWidget* parent = nullptr);
 
-    // Clears the picture (the status line too) and draws the chart's three lines.
-    void UpdateSongInfo(const ChartSummary& header);
+    // Clears the picture (the status line too) and draws the chart's three lines, the subtitle
+    // after the title, and the column of `stage` (its title picture) and its difficulty. The
+    // tool tip tells all of it, also what does not fit.
+    void UpdateSongInfo(const ChartSummary& header, const ChartDetails& details = {},
+                        const QImage& stage = {});
     // The chart's best at the right of the play style's line: its clear lamp in the lamp's
     // colour, then `grade`, the EX score and its rate as far as they fit; nothing for a chart
     // never played.
@@ -62,12 +68,17 @@ private:
     // A resize keeps what fits at the top left and fills the new area black; it also runs lazily
     // before each drawing, because a hidden widget gets its resize event only when shown.
     void FitPicture();
+    int TextRight() const { return picture_.width() - columnWidth_; }
+    // The title picture and the difficulty tag at the right edge; sets columnWidth_.
+    void DrawColumn(QPainter& painter, Difficulty difficulty, const QImage& stage);
 
     QImage picture_;
     int lineHeight_ = 0;
     std::string songLine_;
     std::string statusText_;
     QString bestText_;
+    // The width of the column at the right edge; the lines end where it begins.
+    int columnWidth_ = 0;
     // Where the play style's line is and where its text ends.
     int styleLineTop_ = 0;
     int styleLineEnd_ = 0;

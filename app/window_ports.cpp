@@ -1,5 +1,8 @@
 #include "app/window_ports.h"
 
+#include "app/header_picture.h"
+#include "chart/chart_summary_reader.h"
+
 namespace zeltra {
 
 void WindowPlayPort::SetSeekBar(int16_t value) {
@@ -62,7 +65,9 @@ std::string WindowControllerView::ChooseChartFile() {
 }
 
 void WindowControllerView::UpdateSongInfo() {
-    w_.titlePanel->songInfo->UpdateSongInfo(chart_.header);
+    w_.titlePanel->songInfo->UpdateSongInfo(
+        chart_.header, chart_.details,
+        StagePicture(chart_.header.ChartPath, chart_.details.StageFile));
     if (onSongInfo)
         onSongInfo();
 }
@@ -74,6 +79,32 @@ void WindowControllerView::ClearSongInfo() {
         QString::fromUtf8(kProductCaption.data(), static_cast<qsizetype>(kProductCaption.size())));
     tray_.ModifyIcon("Zeltrix");
     tray_.SetTitleItem(std::string());
+}
+
+const QImage& WindowControllerView::StagePicture(const std::string& chartPath,
+                                                 const std::string& name) {
+    if (chartPath != stageChart_ || name != stageName_) {
+        stageChart_ = chartPath;
+        stageName_ = name;
+        stagePicture_ = ReadHeaderPicture(chartPath, name);
+    }
+    return stagePicture_;
+}
+
+void WindowControllerView::ShowStagePicture(const std::string& chartPath) {
+    // The load has not read the header yet: a quick read of it names the picture.
+    ChartSummary header;
+    ChartDetails details;
+    const QImage& picture = loadBMS(chartPath, header, details)
+                                ? StagePicture(chartPath, details.StageFile)
+                                : StagePicture(std::string(), std::string());
+    if (stage)
+        stage->Present(picture);
+}
+
+void WindowControllerView::HideStagePicture() {
+    if (stage)
+        stage->Dismiss();
 }
 
 void WindowControllerView::Curtitle(const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
+#include "app/stage_view.h"
 #include "app/tray_menu.h"
 #include "base/log_service.h"
 #include "chart/chart.h"
@@ -62,15 +63,26 @@ public:
     void ClearSongInfo() override;
     void Curtitle(const std::string& text) override;
     void CloseMainWindow() override;
+    void ShowStagePicture(const std::string& chartPath) override;
+    void HideStagePicture() override;
 
     // After the song information of a loaded chart is drawn.
     std::function<void()> onSongInfo;
+    // Where the title picture shows during a load; none: only the song information shows it.
+    StageView* stage = nullptr;
 
 private:
+    // The title picture of `chartPath` as named by `name`, read once for its load and its song
+    // information.
+    const QImage& StagePicture(const std::string& chartPath, const std::string& name);
+
     MainWindow& w_;
     TrayMenu& tray_;
     const Chart& chart_;
     const DialogContext& dialogs_;
+    std::string stageChart_;
+    std::string stageName_;
+    QImage stagePicture_;
 };
 
 // The debug box, the status line, the caption, the tray tip and the pop-up's first item.

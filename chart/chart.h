@@ -1,6 +1,7 @@
 #pragma once
 // The one compiled chart the whole program plays, and the header record shared with play lists.
 
+#include "chart/chart_details.h"
 #include "chart/chart_resources.h"
 #include "chart/tempo_map.h"
 #include "chart/units.h"
@@ -149,6 +150,8 @@ struct ChartDigest {
 // About 120 KB of slot and timing tables: hold it on the heap, e.g. std::make_unique<Chart>().
 struct Chart {
     ChartSummary header;
+    // The header lines a play list does not keep.
+    ChartDetails details;
     ChartDigest FileDigest;
     std::vector<ChartObject> Objects;
     int32_t MaxMeasure = 0;

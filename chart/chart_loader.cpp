@@ -4,6 +4,7 @@
 #include "base/regular_file.h"
 #include "chart/bms_text.h"
 #include "chart/channel_line.h"
+#include "chart/detail_fields.h"
 #include "chart/file_lookup.h"
 #include "chart/header_fields.h"
 #include "chart/key_sound_changes.h"
@@ -123,6 +124,16 @@ public:
 
     int missingFiles() const { return missing_; }
 
+    // The title picture and the banner are shown by the window, not loaded here; a name that
+    // finds no file is told all the same.
+    void CheckHeaderPictures() {
+        const std::pair<const char*, const std::string*> pictures[] = {
+            {"#STAGEFILE", &chart_.details.StageFile}, {"#BANNER", &chart_.details.Banner}};
+        for (const auto& [command, name] : pictures)
+            if (!name->empty() && !finder_.Find(*name))
+                ctx_.log.WriteLog("  Err: " + std::string(command) + " " + *name + " not found.");
+    }
+
 private:
     void Append(const ChartObject& object) { objects_.push_back(object); }
 
@@ -197,6 +208,12 @@ private:
         } else if (key == "LNM" && UpperAscii(Slice(line, 0, 7)) == "LNMODE ") {
             if (const auto mode = ReadLongNoteNumber(line, "#LNMODE", kLongNoteModeHcn))
                 chart_.LongNoteModeWritten = *mode;
+        } else if (const DetailLine detail = ApplyDetailField(line, chart_.details);
+                   detail != DetailLine::Other) {
+            if (detail == DetailLine::BadDifficulty)
+                ctx_.log.WriteLog("  Err: #DIFFICULTY " +
+                                  std::string(TrimSpaces(FromColumn(line, 12))) +
+                                  " is not a number from 1 to 5, ignored.");
         } else if (ApplyHeaderField(line, chart_.header)) {
             if (key == "MID")
                 ctx_.log.WriteLog("  sorry, MIDIfile is not support.");
@@ -318,6 +335,7 @@ void ResetChart(Chart& chart) {
     for (BmpSlot& slot : chart.Bmp)
         slot = BmpSlot{};
     chart.header = ChartSummary{};
+    chart.details = ChartDetails{};
     chart.FileDigest = ChartDigest{};
     chart.Timing = TimingDefinitions{};
     chart.SlotCount = kHexSlotCount;
@@ -415,6 +433,7 @@ int LoadChartBytes(ChartLoadContext& context, const std::string& path, std::stri
     log.WriteLog("BMSLoad complete.");
     if (context.missingFiles > 0)
         log.WriteLog("  missing files: " + std::to_string(context.missingFiles));
+    compiler.CheckHeaderPictures();
     context.resources.ReloadRect();
 
     if (const auto length = ComputeLengthMs(chart))

@@ -3,6 +3,7 @@
 #include "base/regular_file.h"
 #include "chart/bms_text.h"
 #include "chart/channel_line.h"
+#include "chart/detail_fields.h"
 #include "chart/header_fields.h"
 #include "chart/measure_grid.h"
 #include "chart/numbers.h"
@@ -47,6 +48,12 @@ void ReadChannelLine(std::string_view text, SummaryScan& scan) {
 } // namespace
 
 bool loadBMS(const std::string& path, ChartSummary& entry, RandomChoice random) {
+    ChartDetails unused;
+    return loadBMS(path, entry, unused, random);
+}
+
+bool loadBMS(const std::string& path, ChartSummary& entry, ChartDetails& details,
+             RandomChoice random) {
     const auto bytes = ReadFileBytes(path);
     if (!bytes)
         return false;
@@ -61,7 +68,8 @@ bool loadBMS(const std::string& path, ChartSummary& entry, RandomChoice random) 
             return;
         if (line[0] >= '0' && line[0] <= '9')
             ReadChannelLine(line, *scan);
-        else if (!ApplyTimingDefinition(line, scan->timing))
+        else if (!ApplyTimingDefinition(line, scan->timing) &&
+                 ApplyDetailField(line, details) == DetailLine::Other)
             ApplyHeaderField(line, entry);
     });
 

@@ -15,5 +15,9 @@ namespace zeltra {
 // list always shows the same reading.
 bool loadBMS(const std::string& path, ChartSummary& entry,
              RandomChoice random = RandomChoice::Fixed(1));
+// The same, and the lines a list does not keep into `details` (fields whose lines are missing
+// keep their values there too).
+bool loadBMS(const std::string& path, ChartSummary& entry, ChartDetails& details,
+             RandomChoice random = RandomChoice::Fixed(1));
 
 } // namespace zeltra

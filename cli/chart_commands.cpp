@@ -18,14 +18,21 @@ namespace zeltra::cli {
 
 using std::to_string;
 
-std::string SummaryJson(const ChartSummary& h) {
+std::string SummaryJson(const ChartSummary& h, const ChartDetails* details) {
+    std::string extra;
+    if (details)
+        extra = ",\"StageFile\":" + JsonString(details->StageFile) +
+                ",\"Banner\":" + JsonString(details->Banner) +
+                ",\"SubTitle\":" + JsonString(details->SubTitle) +
+                ",\"SubArtist\":" + JsonString(details->SubArtist) +
+                ",\"Difficulty\":" + to_string(static_cast<int32_t>(details->Level));
     return "{\"Title\":" + JsonString(h.Title) + ",\"Artist\":" + JsonString(h.Artist) +
            ",\"Genre\":" + JsonString(h.Genre) + ",\"Bpm\":" + JsonNumber(h.Bpm) +
            ",\"Player\":" + to_string(h.Player) + ",\"PlayLevel\":" + to_string(h.PlayLevel) +
            ",\"MidiFile\":" + JsonString(h.MidiFile) + ",\"Rank\":" + to_string(h.Rank) +
            ",\"VolWav\":" + to_string(h.VolWav) + ",\"Total\":" + to_string(h.Total) +
            ",\"LengthMs\":" + to_string(h.LengthMs) + ",\"ChartPath\":" + JsonString(h.ChartPath) +
-           "}";
+           extra + "}";
 }
 
 namespace {
@@ -146,11 +153,12 @@ int RunDump(const std::string& chartPath, RandomChoice random) {
 
 int RunSummary(const std::string& chartPath, RandomChoice random) {
     ChartSummary entry;
-    if (!loadBMS(chartPath, entry, random)) {
+    ChartDetails details;
+    if (!loadBMS(chartPath, entry, details, random)) {
         ReportMissing(chartPath);
         return 1;
     }
-    PrintOut(SummaryJson(entry) + "\n");
+    PrintOut(SummaryJson(entry, &details) + "\n");
     return 0;
 }
 
@@ -174,7 +182,7 @@ int RunScan(const std::string& folder, RandomChoice random, std::FILE* out) {
             ReportMissing(job.Path(k));
             code = 1;
         }
-        text += SummaryJson(result.entry);
+        text += SummaryJson(result.entry, &result.details);
         text += '\n';
     }
     std::fwrite(text.data(), 1, text.size(), out);

@@ -19,7 +19,8 @@ int RunSummary(const std::string& chartPath, RandomChoice random = RandomChoice:
 int RunScan(const std::string& folder, RandomChoice random = RandomChoice::Fixed(1),
             std::FILE* out = stdout);
 
-// The fields of `summary` (and of every scan line) as one JSON object.
-std::string SummaryJson(const ChartSummary& header);
+// The twelve fields of a play list's entry as one JSON object; `summary` and every scan line
+// add the details after them.
+std::string SummaryJson(const ChartSummary& header, const ChartDetails* details = nullptr);
 
 } // namespace zeltra::cli

@@ -80,6 +80,7 @@ bool PlayController::LoadRequested() {
     ControllerView& view = ports_.view;
     Chart& chart = s_.chart;
     view.Curtitle("Now Loading...");
+    view.ShowStagePicture(requested_);
     for (size_t i = 0; i < chart.Wav.size(); ++i) {
         chart.Bmp[i].Surface.reset();
         chart.Wav[i].Buffer.reset();
@@ -90,6 +91,8 @@ bool PlayController::LoadRequested() {
     loading_ = true;
     const int result = ports_.loadChart ? ports_.loadChart(requested_) : -1;
     loading_ = false;
+    if (result != 1)
+        view.HideStagePicture();
     if (result == kLoadCalledOff) {
         // Nothing of it stays: asked for again, the chart is read again.
         view.ClearSongInfo();
@@ -118,6 +121,7 @@ bool PlayController::LoadRequested() {
     LogHeader();
     // A stop or another request came as the load ended: the chart stays loaded, unplayed.
     if (s_.flags.StopRequest) {
+        view.HideStagePicture();
         view.SetPlayPicture(0);
         return false;
     }
@@ -160,6 +164,8 @@ void PlayController::TimerTick() {
     Seek(s_, target, true);
     s_.ports.window.SetRecordControlsEnabled(false);
     ports_.list.ListUpdateNow();
+    // The play's first frame takes the drawing area.
+    view.HideStagePicture();
 
     PlayLoop(s_);
 

@@ -42,6 +42,11 @@ public:
     virtual void Curtitle(const std::string& text) = 0;
     // Closing the main window shuts the program down.
     virtual void CloseMainWindow() = 0;
+    // The chart's own title picture (#STAGEFILE) over the drawing area, from the start of its
+    // load until its play begins, or until the load fails or is called off. A window without
+    // a drawing area shows nothing.
+    virtual void ShowStagePicture(const std::string& chartPath) { (void)chartPath; }
+    virtual void HideStagePicture() {}
 };
 
 // timPlay: a 1-ms window timer whose tick runs the controller's TimerTick.

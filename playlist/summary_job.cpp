@@ -32,7 +32,7 @@ void SummaryJob::Work() {
         if (index >= paths_.size())
             return;
         SummaryResult& slot = results_[index];
-        slot.read = loadBMS(paths_[index], slot.entry, random_);
+        slot.read = loadBMS(paths_[index], slot.entry, slot.details, random_);
         ready_[index].store(true, std::memory_order_release);
         done_.fetch_add(1, std::memory_order_acq_rel);
     }

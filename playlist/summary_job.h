@@ -19,6 +19,7 @@ namespace zeltra {
 
 struct SummaryResult {
     ChartSummary entry;
+    ChartDetails details;
     // False when the file could not be read: the entry is then a new, empty one.
     bool read = false;
 };

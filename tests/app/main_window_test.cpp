@@ -5,6 +5,7 @@
 #include "app/tray_menu.h"
 
 #include "tests/support/dialog_driver.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_for.h"
 
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -421,6 +423,77 @@ TEST_F(LoadRig, ARequestDuringALoadIsTheOneThatPlays) {
     EXPECT_EQ(log.plays, 1);
     EXPECT_EQ(app.Session().chart.header.ChartPath, second);
     EXPECT_EQ(Count("  loading stopped."), 1);
+}
+
+// The chart's title picture covers the drawing area while the chart loads, scaled to fit with
+// its proportions kept, and goes when the play begins; the song information keeps it small.
+TEST_F(LoadRig, TheTitlePictureShowsWhileTheChartLoads) {
+    const QRgb magenta = qRgb(255, 0, 255);
+    QImage title(64, 16, QImage::Format_RGB32); // wider than the drawing area: bars above and below
+    title.fill(magenta);
+    ASSERT_TRUE(title.save(QString::fromStdString((dir.path() / "Title.PNG").string())));
+    dir.Write("a.wav", "not decoded, but asked for");
+    const std::string chart = dir.Write("song.bms", "#TITLE Song\r\n#STAGEFILE title.png\r\n"
+                                                    "#BPM 6000\r\n#WAV01 a.wav\r\n#00111:01\r\n");
+    QImage duringLoad;
+    log.during = [&] { duringLoad = w().drawingArea->grab().toImage(); };
+    app.Controller().RequestPlay(chart);
+    ASSERT_TRUE(WaitFor([&] { return log.plays == 1 && !app.Session().flags.Playing; }));
+    ASSERT_FALSE(duringLoad.isNull());
+    test::KeepScreenshot(duringLoad, "stage_during_load");
+    const QSize area = w().drawingArea->size();
+    EXPECT_EQ(duringLoad.pixel(area.width() / 2, area.height() / 2), magenta);
+    EXPECT_EQ(duringLoad.pixel(1, area.height() / 2), magenta) << "as wide as the area";
+    EXPECT_EQ(duringLoad.pixel(area.width() / 2, 1), qRgb(0, 0, 0)) << "a bar above";
+
+    // The play drew its frames instead.
+    const QImage played = w().drawingArea->grab().toImage();
+    EXPECT_NE(played.pixel(area.width() / 2, area.height() / 2), magenta);
+    const QImage& songInfo = w().titlePanel->songInfo->Picture();
+    test::KeepScreenshot(songInfo, "stage_song_info");
+    EXPECT_EQ(songInfo.pixel(songInfo.width() - 1, songInfo.height() / 3), magenta);
+}
+
+// The mean colour of `area` of `picture`, channel by channel.
+std::array<double, 3> MeanColour(const QImage& picture, const QRect& area) {
+    std::array<double, 3> sum{};
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            sum[0] += qRed(p);
+            sum[1] += qGreen(p);
+            sum[2] += qBlue(p);
+        }
+    const double n = double(area.width()) * area.height();
+    return {sum[0] / n, sum[1] / n, sum[2] / n};
+}
+
+// A real song: its 189 sounds take a while, and all that time its title picture shows.
+TEST_F(LoadRig, ARealSongShowsItsTitlePictureWhileItsSoundsLoad) {
+    const std::filesystem::path song = ZELTRA_SOURCE_DIR "/../shared/songs/passionflower";
+    if (!std::filesystem::exists(song / "passionflower_7a.bme"))
+        GTEST_SKIP() << "no " << song;
+    w().ApplySizePreset(QStringLiteral("2x"));
+    ASSERT_TRUE(WaitFor([&] { return w().drawingArea->width() == 512 && DisplayFollows(); }));
+    QImage area;
+    log.during = [&] {
+        area = w().drawingArea->grab().toImage();
+        test::KeepScreenshot(w().grab().toImage(), "stage_passionflower_loading");
+        w().commandBar->stopButton->click();
+    };
+    app.Controller().RequestPlay((song / "passionflower_7a.bme").string());
+    ASSERT_TRUE(
+        WaitFor([&] { return Count("  loading stopped.") == 1 && !app.PlayRequestPending(); }));
+    ASSERT_FALSE(area.isNull());
+    // 640 x 480 in 512 x 512: 512 x 384 between two bars of 64.
+    EXPECT_EQ(MeanColour(area, QRect(0, 0, 512, 60)), (std::array<double, 3>{0, 0, 0}));
+    const QImage title(QString::fromStdString((song / "title.png").string()));
+    const auto expected = MeanColour(title.convertToFormat(QImage::Format_RGB32), title.rect());
+    const auto shown = MeanColour(area, QRect(0, 64, 512, 384));
+    for (size_t c = 0; c < 3; ++c)
+        EXPECT_NEAR(shown[c], expected[c], 6) << "channel " << c;
+    // Called off: the picture went with the load.
+    EXPECT_NE(MeanColour(w().drawingArea->grab().toImage(), QRect(0, 64, 512, 384)), shown);
 }
 
 TEST_F(WindowRig, PolyModeRedrawsWhileNothingPlaysAndReleaseStopsDrawing) {

@@ -1,8 +1,10 @@
+#include "app/difficulty_tag.h"
 #include "app/play_list_window.h"
 #include "app/score_texts.h"
 
 #include "playlist/list_file.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/temp_dir.h"
 
 #include <QAction>
@@ -10,6 +12,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -149,6 +152,59 @@ TEST(PlayListWindow, TheColumnsShowLevelLampAndBestAndAHeaderClickSortsByThem) {
     const int before = f.lookups;
     f.window.SortBy(static_cast<int>(PlayListColumn::Lamp));
     EXPECT_EQ(f.lookups, before + 4) << "looked up again after a change";
+}
+
+// Whether row `row` of the list shows the colour of `difficulty` in its level's cell.
+bool LevelCellShows(PlayListWindow& window, int row, Difficulty difficulty) {
+    const QImage lines = window.entryList->viewport()->grab().toImage();
+    const QRect line = window.entryList->visualRect(window.entryList->model()->index(row, 0));
+    const int c = static_cast<int>(PlayListColumn::Level);
+    const QRect cell(window.header()->sectionViewportPosition(c), line.top(),
+                     window.header()->sectionSize(c), line.height());
+    const QRgb colour = DifficultyColour(difficulty).rgb();
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (lines.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+// A list read from a list file knows only the twelve fields: the banner, the difficulty and
+// the subtitle come from the chart files once the lines ask for them.
+TEST(PlayListWindow, TheSelectedEntrysBannerAndEachDifficultyComeFromTheChartFiles) {
+    test::TempDir dir;
+    QImage wide(600, 160, QImage::Format_RGB32);
+    wide.fill(qRgb(0, 160, 96));
+    ASSERT_TRUE(wide.save(QString::fromStdString((dir.path() / "banner.png").string())));
+    const std::string listFile = (dir.path() / "list.zxl").string();
+    {
+        WindowFixture writer;
+        writer.model.ListAdd(dir.Write("hyper.bms", "#TITLE Hyper\r\n#SUBTITLE -sub-\r\n"
+                                                    "#DIFFICULTY 3\r\n#BANNER banner.png\r\n"
+                                                    "#PLAYLEVEL 8\r\n#00311:01\r\n"));
+        writer.model.ListAdd(dir.Write("plain.bms", Chart("plain", 2)));
+        writer.model.ListSave(listFile, false);
+    }
+
+    WindowFixture f;
+    f.model.ListLoad(listFile, false);
+    ASSERT_EQ(f.model.Entries().size(), 2u);
+    f.window.resize(420, 300);
+    f.window.show();
+    f.window.entryList->setCurrentRow(0);
+    EXPECT_FALSE(LevelCellShows(f.window, 0, Difficulty::Hyper)) << "not read yet";
+    f.window.Headers().FinishReading();
+
+    EXPECT_TRUE(LevelCellShows(f.window, 0, Difficulty::Hyper));
+    EXPECT_TRUE(f.window.banner->isVisible());
+    EXPECT_EQ(f.window.banner->pixmap().size(), QSize(300, 80)) << "scaled down to fit";
+    test::KeepScreenshot(f.window.grab().toImage(), "play_list_banner");
+
+    // The chart without them shows as before: no tag, no banner.
+    EXPECT_FALSE(LevelCellShows(f.window, 1, Difficulty::Hyper));
+    f.window.entryList->setCurrentRow(1);
+    f.window.Headers().FinishReading();
+    EXPECT_FALSE(f.window.banner->isVisible());
 }
 
 TEST(PlayListWindow, ItemFromYClampsToTheLines) {

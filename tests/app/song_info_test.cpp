@@ -1,10 +1,12 @@
 // The title picture: its name tables, the star gradient, the font choice, and what it draws.
 
+#include "app/difficulty_tag.h"
 #include "app/score_texts.h"
 #include "app/song_info_text.h"
 #include "app/song_info_view.h"
 #include "chart/chart.h"
 #include "render/rgb_colour.h"
+#include "tests/support/screenshot.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -225,6 +227,64 @@ TEST(SongInfoView, TheBestStandsRightOfThePlayStyleInItsLampsColour) {
     view.ShowBest(best, "AAA");
     view.UpdateSongInfo(SmallHeader());
     EXPECT_TRUE(view.BestText().isEmpty());
+}
+
+// A chart's own title picture and difficulty take a column at the right edge; left of it the
+// lines are drawn as for a chart without them, the subtitle after the title.
+TEST(SongInfoView, TheTitlePictureAndDifficultyStandInAColumnAtTheRight) {
+    constexpr int32_t kMagenta = Rgb(255, 0, 255);
+    QImage stage(64, 48, QImage::Format_RGB32);
+    stage.fill(ColourToPixel(kMagenta));
+    ChartDetails details;
+    details.SubTitle = "[SP ANOTHER]";
+    details.SubArtist = "obj: Y";
+    details.Level = Difficulty::Another;
+    const int32_t another = PixelToColour(DifficultyColour(Difficulty::Another).rgb());
+
+    SongInfoView plain;
+    plain.resize(kWidth, kHeight);
+    plain.UpdateSongInfo(SmallHeader());
+    plain.Curtitle("Ready.");
+    EXPECT_TRUE(plain.toolTip().isEmpty());
+
+    SongInfoView view;
+    view.resize(kWidth, kHeight);
+    view.UpdateSongInfo(SmallHeader(), details, stage);
+    view.Curtitle("Ready.");
+    test::KeepScreenshot(view.Picture(), "song_info_details");
+    const QImage& picture = view.Picture();
+    const int h = QFontMetrics(view.font(), &view).height();
+    const int bandTop = kHeight - h;
+
+    // The picture fills the column's height above the status line in its proportions, 4:3.
+    const int columnWidth = (bandTop * 4 + 2) / 3;
+    const int columnLeft = kWidth - columnWidth;
+    EXPECT_EQ(At(picture, kWidth - 1, 0), kMagenta);
+    EXPECT_EQ(At(picture, kWidth - 1, bandTop - 1), kMagenta);
+    EXPECT_EQ(At(picture, columnLeft - 4, 0), kSongBand) << "the band ends at the column";
+    // Its difficulty as a badge at the picture's lower left corner.
+    EXPECT_TRUE(ColoursIn(picture, bandTop - h, bandTop).count(another));
+    // The subtitle after the title, in its own colour.
+    const std::map<int32_t, int> line1 = ColoursIn(picture, 0, h);
+    ASSERT_TRUE(line1.count(Rgb(0, 128, 192)));
+    EXPECT_GT(line1.at(Rgb(0, 128, 192)), line1.at(kSongText));
+    // Lines 2 and 3 and the status line are those of the plain chart, left of the column.
+    const QRect left(0, h, columnLeft - 2, kHeight - h);
+    EXPECT_EQ(picture.copy(left), plain.Picture().copy(left));
+    EXPECT_EQ(picture.copy(0, bandTop, kWidth, h), plain.Picture().copy(0, bandTop, kWidth, h));
+    // What does not fit is in the tool tip.
+    EXPECT_EQ(view.toolTip(), "Song [SP ANOTHER]\nZel\nobj: Y\nANOTHER  Lv 3");
+
+    // A difficulty without a picture: its tag alone at the top right.
+    details.SubTitle.clear();
+    view.UpdateSongInfo(SmallHeader(), details);
+    EXPECT_EQ(At(picture, kWidth - 2, h / 2), another);
+    EXPECT_FALSE(ColoursIn(picture, h, kHeight).count(another));
+    // The next chart without them is drawn as before.
+    view.UpdateSongInfo(SmallHeader());
+    view.Curtitle("Ready.");
+    EXPECT_EQ(view.Picture(), plain.Picture());
+    EXPECT_TRUE(view.toolTip().isEmpty());
 }
 
 TEST(SongInfoView, SongLineIsArtistDashTitleEvenWhenEmpty) {

@@ -214,6 +214,28 @@ TEST(LoadChart, HeaderColumnsAndConversions) {
         t.sink.lines.end());
 }
 
+TEST(LoadChart, KeepsTheDetailsAndLogsWhatItCannotUse) {
+    LoadedChart t;
+    t.dir.Write("Title.PNG", "found without regard to case");
+    ASSERT_EQ(t.LoadText("#STAGEFILE title.png\r\n#BANNER gone.png\r\n#SUBTITLE [HYPER]\r\n"
+                         "#DIFFICULTY 3\r\n#DIFFICULTY 9\r\n#00111:01\r\n"),
+              1);
+    EXPECT_EQ(t.chart->details.StageFile, "title.png");
+    EXPECT_EQ(t.chart->details.Banner, "gone.png");
+    EXPECT_EQ(t.chart->details.SubTitle, "[HYPER]");
+    EXPECT_EQ(t.chart->details.Level, Difficulty::Hyper);
+    const auto logged = [&](const std::string& line) {
+        return std::count(t.sink.lines.begin(), t.sink.lines.end(), line);
+    };
+    EXPECT_EQ(logged("  Err: #DIFFICULTY 9 is not a number from 1 to 5, ignored."), 1);
+    EXPECT_EQ(logged("  Err: #BANNER gone.png not found."), 1);
+    EXPECT_EQ(logged("  Err: #STAGEFILE title.png not found."), 0);
+    // The next chart starts without them.
+    ASSERT_EQ(t.LoadText("#00111:01\r\n", "other.bms"), 1);
+    EXPECT_EQ(t.chart->details.StageFile, "");
+    EXPECT_EQ(t.chart->details.Level, Difficulty::Unknown);
+}
+
 TEST(LoadChart, DecodesShiftJisAndUtf8Titles) {
     const std::pair<std::string, const char*> cases[] = {
         {"#TITLE \x83\x65\x83\x58\x83\x67\r\n", "テスト"},

@@ -51,6 +51,44 @@ TEST(ChartSummaryReader, ReadsTheHeaderFields) {
     EXPECT_EQ(s.MidiFile, "a.mid");
 }
 
+TEST(ChartSummaryReader, ReadsTheDetailsAListDoesNotKeep) {
+    struct Case {
+        const char* name;
+        std::string text;
+        ChartDetails expected;
+    };
+    const Case cases[] = {
+        {"each once",
+         "#STAGEFILE title.png\r\n#BANNER  b a.jpg \r\n#SUBTITLE -remix-\r\n"
+         "#SUBARTIST BGA: X\r\n#DIFFICULTY 4\r\n",
+         {"title.png", "b a.jpg", "-remix-", "BGA: X", Difficulty::Another}},
+        {"repeated lines: pictures the last, texts joined",
+         "#STAGEFILE a.bmp\r\n#STAGEFILE b.bmp\r\n#subtitle [SP ANOTHER]\r\n"
+         "#SUBTITLE\r\n#SUBTITLE (obj: Y)\r\n#SUBARTIST obj: Y\r\n#SUBARTIST BGA: Z\r\n",
+         {"b.bmp", "", "[SP ANOTHER] (obj: Y)", "obj: Y / BGA: Z", Difficulty::Unknown}},
+        {"difficulty out of range or not a number",
+         "#DIFFICULTY 2\r\n#DIFFICULTY 6\r\n#DIFFICULTY 0\r\n#DIFFICULTY x\r\n",
+         {"", "", "", "", Difficulty::Normal}},
+        {"missing, an empty value, and longer words that only begin alike",
+         "#STAGEFILE \r\n#BANNERS x.png\r\n#SUBTITLES y\r\n#DIFFICULTYX 3\r\n#TITLE T\r\n",
+         {"", "", "", "", Difficulty::Unknown}},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        ChartSummary entry;
+        ChartDetails details;
+        ASSERT_TRUE(loadBMS(dir.Write("s.bms", c.text + "#00111:01\r\n"), entry, details))
+            << c.name;
+        EXPECT_EQ(details.StageFile, c.expected.StageFile) << c.name;
+        EXPECT_EQ(details.Banner, c.expected.Banner) << c.name;
+        EXPECT_EQ(details.SubTitle, c.expected.SubTitle) << c.name;
+        EXPECT_EQ(details.SubArtist, c.expected.SubArtist) << c.name;
+        EXPECT_EQ(details.Level, c.expected.Level) << c.name;
+        // None of them is a field of the list's entry.
+        EXPECT_EQ(entry.Title, c.text.find("#TITLE") == std::string::npos ? "" : "T") << c.name;
+    }
+}
+
 TEST(ChartSummaryReader, KeepsFieldsWhoseLinesAreMissingOrBad) {
     test::TempDir dir;
     ChartSummary entry;

@@ -80,7 +80,7 @@ TEST(Cli, DumpShowsTempoAndStopDefinitionsAndTheirObjects) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
 }
 
-TEST(Cli, SummaryPrintsTheTwelveFields) {
+TEST(Cli, SummaryPrintsTheTwelveFieldsThenTheDetails) {
     test::TempDir dir;
     const std::string chart = dir.Write("c.bms", "#TITLE Sum\r\n#BPM 120\r\n#00311:01\r\n");
     const CliRun run = RunCli("summary " + Quote(chart));
@@ -88,7 +88,25 @@ TEST(Cli, SummaryPrintsTheTwelveFields) {
     EXPECT_EQ(run.out, "{\"Title\":\"Sum\",\"Artist\":\"\",\"Genre\":\"\",\"Bpm\":120,\"Player\":0,"
                        "\"PlayLevel\":0,\"MidiFile\":\"\",\"Rank\":0,\"VolWav\":0,\"Total\":0,"
                        "\"LengthMs\":6000,\"ChartPath\":\"" +
-                           chart + "\"}\n");
+                           chart +
+                           "\",\"StageFile\":\"\",\"Banner\":\"\",\"SubTitle\":\"\","
+                           "\"SubArtist\":\"\",\"Difficulty\":0}\n");
+
+    const std::string full = dir.Write("d.bms", "#TITLE D\r\n#PLAYLEVEL 10\r\n#DIFFICULTY 4\r\n"
+                                                "#STAGEFILE t.png\r\n#BANNER b.png\r\n"
+                                                "#SUBTITLE [A]\r\n#SUBARTIST obj: Y\r\n");
+    for (const std::string command : {"summary ", "scan "}) {
+        const CliRun details =
+            RunCli(command + Quote(command == "scan " ? dir.path().string() : full));
+        ASSERT_EQ(details.exitCode, 0) << details.out;
+        EXPECT_NE(details.out.find("\"PlayLevel\":10,"), std::string::npos) << details.out;
+        EXPECT_NE(details.out.find("\"ChartPath\":\"" + full +
+                                   "\",\"StageFile\":\"t.png\",\"Banner\":\"b.png\","
+                                   "\"SubTitle\":\"[A]\",\"SubArtist\":\"obj: Y\","
+                                   "\"Difficulty\":4}\n"),
+                  std::string::npos)
+            << command << details.out;
+    }
 }
 
 TEST(Cli, ScanPrintsOneSummaryPerChartInListOrder) {
@@ -122,7 +140,10 @@ TEST(Cli, NamedPipesAreRefusedOrPassedOverAtOnce) {
         {"info " + Quote(pipe), 1,
          "Err[not exist] :b.bms\nzeltra-cli: cannot read chart file '" + pipe + "'\n"},
         {"summary " + Quote(pipe), 1, "zeltra-cli: cannot read chart file '" + pipe + "'\n"},
-        {"scan " + Quote((dir.path() / "songs").string()), 0, "\"ChartPath\":\"" + chart + "\"}\n"},
+        {"scan " + Quote((dir.path() / "songs").string()), 0,
+         "\"ChartPath\":\"" + chart +
+             "\",\"StageFile\":\"\",\"Banner\":\"\",\"SubTitle\":\"\",\"SubArtist\":\"\","
+             "\"Difficulty\":0}\n"},
     };
     for (const Case& c : cases) {
         const CliRun run = RunCli(c.args, 30);

@@ -45,6 +45,12 @@ public:
             *statusLine = text;
     }
     void CloseMainWindow() override { ++closes; }
+    void ShowStagePicture(const std::string& path) override { stage = path; }
+    void HideStagePicture() override {
+        stage.clear();
+        if (onStageHidden)
+            onStageHidden();
+    }
 
     PlayController* controller = nullptr;
     std::map<TransportButton, bool> buttons;
@@ -60,6 +66,9 @@ public:
     // The one status line every message also reaches, when set.
     std::string* statusLine = nullptr;
     int closes = 0;
+    // The chart whose title picture shows; empty when none does.
+    std::string stage;
+    std::function<void()> onStageHidden;
 };
 
 class FakeTimer final : public RequestTimer {
@@ -338,6 +347,42 @@ TEST(PlayController, WhatIsAskedForDuringALoadIsServedCleanly) {
         EXPECT_EQ(std::count(rig.view.titles.begin(), rig.view.titles.end(), "Now Loading..."),
                   c.calledOff ? 2 : 1);
         EXPECT_EQ(rig.sound.starts.size(), starts + 4) << "both notes, twice each";
+    }
+}
+
+// The title picture shows while the chart loads and goes when its play begins, or when the
+// load fails, is called off or ends in a stop.
+TEST(PlayController, TheStagePictureShowsFromTheLoadUntilThePlay) {
+    enum class Ending { Play, Empty, CalledOff, StopAsTheFilesAreIn };
+    const struct {
+        const char* name;
+        Ending ending;
+    } cases[] = {
+        {"played", Ending::Play},
+        {"nothing to play", Ending::Empty},
+        {"called off", Ending::CalledOff},
+        {"stopped as the files are in", Ending::StopAsTheFilesAreIn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerRig rig;
+        const std::string path = rig.Write(
+            "song.bms", c.ending == Ending::Empty ? "#WAV01 a.wav\r\n#TITLE nothing\r\n" : kChart);
+        std::string shownWhileLoading;
+        rig.loaded.resources.whileWaiting = [&] {
+            shownWhileLoading = rig.view.stage;
+            if (c.ending == Ending::CalledOff || c.ending == Ending::StopAsTheFilesAreIn)
+                rig.controller.StopClicked();
+            return c.ending == Ending::CalledOff ? !rig.session.flags.StopRequest : true;
+        };
+        int playsStartedWhenHidden = -1;
+        rig.view.onStageHidden = [&] { playsStartedWhenHidden = rig.LinesOf("PlayLoop --------"); };
+        rig.controller.RequestPlay(path);
+        rig.Tick();
+        EXPECT_EQ(shownWhileLoading, path);
+        EXPECT_EQ(rig.view.stage, "");
+        EXPECT_EQ(playsStartedWhenHidden, 0) << "hidden before any play began";
+        EXPECT_EQ(rig.LinesOf("PlayLoop --------"), c.ending == Ending::Play ? 1 : 0);
     }
 }
 
