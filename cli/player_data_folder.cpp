@@ -1,6 +1,7 @@
 #include "cli/player_data_folder.h"
 
 #include "base/user_config_folder.h"
+#include "cli/tool_folder.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -10,12 +11,6 @@ namespace zeltra::cli {
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path ToolFolder() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path(ec) : self.parent_path();
-}
 
 // The player's own folder: installed, it sits beside the tool; in the build tree it is built
 // into app/ beside cli/.
