@@ -11,6 +11,7 @@ packages=(
     libsdl2-dev libsndfile1-dev
     libsqlite3-dev sqlite3
     xvfb xauth x11-apps xdotool fonts-noto-cjk
+    desktop-file-utils dpkg-dev
 )
 
 installed() {
