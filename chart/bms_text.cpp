@@ -2,6 +2,9 @@
 
 #include "chart/text_decode.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zeltra {
 
 std::string PrepareChartText(std::string_view bytes) {
@@ -16,22 +19,40 @@ std::string PrepareChartText(std::string_view bytes) {
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
         text = text.substr(0, nul);
 
-    // Whole lines at a time: a chart is long runs of text between line ends.
-    std::string out;
-    out.reserve(text.size() + text.size() / 16 + 2);
+    if (text.empty())
+        return "\r\n";
+    // Whole lines at a time into a buffer sized for the worst case (every line end alone
+    // becoming CR LF), found with memchr: a CR alone, an LF alone and CR LF each end a line.
+    std::string out(text.size() * 2 + 2, '\0');
+    char* to = out.data();
     const char* at = text.data();
     const char* const end = at + text.size();
-    while (at < end) {
-        const char* lineEnd = at;
-        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
-            ++lineEnd;
-        out.append(at, static_cast<size_t>(lineEnd - at));
+    const auto next = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    const char* nextCr = next(at, '\r');
+    const char* nextLf = next(at, '\n');
+    while (true) {
+        const char* const lineEnd = std::min(nextCr, nextLf);
+        std::memcpy(to, at, static_cast<size_t>(lineEnd - at));
+        to += lineEnd - at;
+        *to++ = '\r';
+        *to++ = '\n';
         if (lineEnd == end)
             break;
-        out += "\r\n";
         at = lineEnd + (*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1);
+        if (at == end) { // the text ends with a line end: an empty last line
+            *to++ = '\r';
+            *to++ = '\n';
+            break;
+        }
+        if (nextCr < at)
+            nextCr = next(at, '\r');
+        if (nextLf < at)
+            nextLf = next(at, '\n');
     }
-    out += "\r\n";
+    out.resize(static_cast<size_t>(to - out.data()));
     return out;
 }
 
