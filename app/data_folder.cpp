@@ -2,18 +2,13 @@
 
 #include "base/user_config_folder.h"
 
-#include <cstdlib>
-#include <unistd.h>
 
 namespace zeltra {
 
 namespace fs = std::filesystem;
 
 fs::path DataFolder() {
-    const fs::path beside = ExecutableFolder();
-    if (::access(beside.c_str(), W_OK) == 0)
-        return beside;
-    const fs::path folder = UserConfigFolder();
+    const fs::path folder = DataFolderOf(ExecutableFolder());
     std::error_code ec;
     fs::create_directories(folder, ec);
     return folder;

@@ -10,8 +10,8 @@
 
 namespace zeltra {
 
-// The executable's folder when it is writable, else $XDG_CONFIG_HOME/zeltrix (by default
-// ~/.config/zeltrix), created when missing.
+// The executable's folder when it is writable and not an installed one, else
+// $XDG_CONFIG_HOME/zeltrix (by default ~/.config/zeltrix), created when missing (DataFolderOf).
 std::filesystem::path DataFolder();
 
 // Where shipped files are looked for: ShippedFoldersBeside the executable.

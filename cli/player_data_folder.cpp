@@ -3,8 +3,6 @@
 #include "base/user_config_folder.h"
 #include "cli/tool_folder.h"
 
-#include <cstdlib>
-#include <unistd.h>
 
 namespace zeltra::cli {
 
@@ -27,10 +25,7 @@ fs::path PlayerFolder() {
 } // namespace
 
 fs::path PlayerDataFolder() {
-    const fs::path beside = PlayerFolder();
-    if (::access(beside.c_str(), W_OK) == 0)
-        return beside;
-    return UserConfigFolder();
+    return DataFolderOf(PlayerFolder());
 }
 
 } // namespace zeltra::cli
