@@ -7,17 +7,22 @@
 
 namespace zeltra {
 
-std::string PrepareChartText(std::string_view bytes) {
+std::string_view DecodedChartText(std::string_view bytes, std::string& storage) {
     // Plain ASCII and valid UTF-8 are taken as they are: no decoded copy.
     const TextEncoding encoding = DetectEncoding(bytes);
-    std::string decoded;
     std::string_view text = bytes;
     if (encoding != TextEncoding::Ascii && encoding != TextEncoding::Utf8) {
-        decoded = DecodeToUtf8(bytes, encoding);
-        text = decoded;
+        storage = DecodeToUtf8(bytes, encoding);
+        text = storage;
     }
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
         text = text.substr(0, nul);
+    return text;
+}
+
+std::string PrepareChartText(std::string_view bytes) {
+    std::string decoded;
+    const std::string_view text = DecodedChartText(bytes, decoded);
 
     if (text.empty())
         return "\r\n";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zeltra {
 namespace {
@@ -27,8 +29,17 @@ TEST(PrepareChartTextTest, EveryLineEndBecomesCrLfAndTheTextEndsWithOneMore) {
          "#TITLE \xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\r\n\r\n"},
         {"#TITLE \xE3\x83\x86\r", "#TITLE \xE3\x83\x86\r\n\r\n"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(PrepareChartText(c.bytes), c.text) << c.bytes;
+        // The readers that only walk lines see the same command lines without the copy.
+        std::vector<std::string> prepared, decoded;
+        ForEachCommandLine(PrepareChartText(c.bytes),
+                           [&](std::string_view line) { prepared.emplace_back(line); });
+        std::string storage;
+        ForEachDecodedCommandLine(DecodedChartText(c.bytes, storage),
+                                  [&](std::string_view line) { decoded.emplace_back(line); });
+        EXPECT_EQ(decoded, prepared) << c.bytes;
+    }
 }
 
 } // namespace
