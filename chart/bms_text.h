@@ -1,6 +1,8 @@
 #pragma once
 // A chart file as the readers see it: decoded text with CR LF line ends, and its command lines.
 
+#include "chart/text_decode.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -20,6 +22,12 @@ std::string_view DecodedChartText(std::string_view bytes, std::string& storage);
 // after the "#": the lines ForEachCommandLine gives for PrepareChartText's text, without making
 // that text (a reader that only looks at lines need not copy the chart).
 template <typename Visit> void ForEachDecodedCommandLine(std::string_view text, Visit&& visit);
+
+// The same lines of a chart file's bytes, each decoded to UTF-8. A chart in a code page is not
+// decoded whole: its lines of plain ASCII (the channel lines, nearly all of it) are passed as
+// they are and only the others are converted, which gives the same lines, since both code pages
+// keep ASCII as it is and never hide a line end or a NUL in a character.
+template <typename Visit> void ForEachChartCommandLine(std::string_view bytes, Visit&& visit);
 
 // Calls visit(line) for every line that starts with "#", passing the text after the "#".
 // `text` must come from PrepareChartText.
@@ -59,6 +67,25 @@ template <typename Visit> void ForEachDecodedCommandLine(std::string_view text, 
         if (at < end && nextLf < at)
             nextLf = next(at, '\n');
     }
+}
+
+template <typename Visit> void ForEachChartCommandLine(std::string_view bytes, Visit&& visit) {
+    const TextEncoding encoding = DetectEncoding(bytes);
+    if (encoding != TextEncoding::Cp932 && encoding != TextEncoding::Cp949) {
+        std::string storage;
+        ForEachDecodedCommandLine(DecodedChartText(bytes, storage), visit);
+        return;
+    }
+    std::string converted;
+    ForEachDecodedCommandLine(bytes.substr(0, bytes.find('\0')), [&](std::string_view line) {
+        if (std::all_of(line.begin(), line.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            visit(line);
+            return;
+        }
+        converted = DecodeToUtf8(line, encoding);
+        visit(std::string_view(converted));
+    });
 }
 
 } // namespace zeltra

@@ -50,14 +50,12 @@ bool loadBMS(const std::string& path, ChartSummary& entry, RandomChoice random) 
     const auto bytes = ReadFileBytes(path);
     if (!bytes)
         return false;
-    std::string decoded;
-    const std::string_view text = DecodedChartText(*bytes, decoded);
     entry.ChartPath = path;
 
     // About 40 KB of definitions and measure tables: kept off the stack of the list's threads.
     auto scan = std::make_unique<SummaryScan>();
     RandomBranches branches(random);
-    ForEachDecodedCommandLine(text, [&](std::string_view line) {
+    ForEachChartCommandLine(*bytes, [&](std::string_view line) {
         if (line.empty() || !branches.Take(line))
             return;
         if (line[0] >= '0' && line[0] <= '9')
