@@ -5,11 +5,14 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_CHARTS ?= ../shared/charts
 ZELTRA_WERROR ?= OFF
 JOBS ?= $(shell nproc)
+# `make install` puts the player under PREFIX (inside DESTDIR when that is given).
+PREFIX ?= /usr/local
+DESTDIR ?=
 CLI = $(BUILD)/cli/zeltra-cli
 APP = $(BUILD)/app/zeltra
 DEMO = $(BUILD)/resources/demo/demo.bme
 
-.PHONY: all deps build run test bench fuzz fuzz-build fuzz-long format docs clean
+.PHONY: all deps build run test install deb deb-check bench fuzz fuzz-build fuzz-long format docs clean
 
 all: build
 
@@ -22,8 +25,10 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The window where there is a display; otherwise the demo plays in the terminal.
-run: build
+# The window where there is a display; otherwise the demo plays in the terminal. Only what
+# runs is built: the player with what it ships, and the chart tool.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target zeltra zeltra-cli
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	    $(APP) $(DEMO); \
 	else \
@@ -33,6 +38,21 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
+# What the install rules take and nothing more, then the rules themselves.
+install: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target installable
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# A Debian package from the same rules, in $(BUILD)/packages; its Depends come from the
+# libraries the programs link.
+deb: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target installable
+	cd $(BUILD) && cpack -G DEB
+
+# Installs the package on this machine, runs it from /usr/bin and removes it again (root).
+deb-check: deb
+	./tests/install/check_deb.sh $(BUILD)/packages
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done

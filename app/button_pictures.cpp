@@ -1,5 +1,6 @@
 #include "app/button_pictures.h"
 
+#include "base/shipped_folders.h"
 #include "render/qt_regular_file.h"
 
 #include <QGuiApplication>
@@ -11,29 +12,17 @@ namespace fs = std::filesystem;
 
 namespace zeltra {
 
-namespace {
-
-std::string ExecutableFolder() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : self.parent_path().string();
-}
-
-} // namespace
-
 std::string ButtonPictureFolder(const std::string& exeFolder) {
-    const fs::path folder(exeFolder);
-    for (const fs::path& candidate : {folder / "icons", folder / "resources" / "icons",
-                                      folder.parent_path() / "resources" / "icons"}) {
+    for (const fs::path& shipped : ShippedFoldersBeside(exeFolder)) {
         std::error_code ec;
-        if (fs::is_directory(candidate, ec))
+        if (const fs::path candidate = shipped / "icons"; fs::is_directory(candidate, ec))
             return candidate.lexically_normal().string() + "/";
     }
     return {};
 }
 
 std::string ButtonPictureFolder() {
-    return ButtonPictureFolder(ExecutableFolder());
+    return ButtonPictureFolder(ExecutableFolder().string());
 }
 
 QPixmap ButtonPicture(const std::string& name) {

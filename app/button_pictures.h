@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of the picture buttons and the program icon, shipped as PNG files in an "icons"
-// folder beside the executable. Names are the file names without ".png": "cmdOpen",
+// folder with the other shipped files. Names are the file names without ".png": "cmdOpen",
 // "imgIcons0" ... "imgIcons5", "zeltrix" (32 x 32) and "zeltrix16".
 
 #include <QIcon>
@@ -10,8 +10,8 @@
 
 namespace zeltra {
 
-// The first of <exe folder>/icons, <exe folder>/resources/icons and
-// <exe folder>/../resources/icons that exists, ending in "/"; empty when none does.
+// The first "icons" folder of ShippedFoldersBeside(exeFolder) that exists, ending in "/"; empty
+// when none does.
 std::string ButtonPictureFolder(const std::string& exeFolder);
 // The same for the running executable.
 std::string ButtonPictureFolder();

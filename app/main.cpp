@@ -14,9 +14,50 @@
 #include <QDir>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
+namespace {
+
+const char kHelp[] =
+    "usage: zeltra [-P] [-S] [-B|-B-] [-W|-W-] [-Q|-Q-] [FILE ...]\n"
+    "       zeltra --help | --version\n"
+    "\n"
+    "Plays BMS charts (.bms, .bme, .bml) in a window. Charts given replace the play list and\n"
+    "play from its first; a .zxl (or .zpl) FILE is loaded as the play list. Only one player\n"
+    "runs per user: a second zeltra hands its command line to the running one and ends.\n"
+    "\n"
+    "  -P         play the chart last asked for\n"
+    "  -S         stop the play\n"
+    "  -B, -B-    load pictures, or do not\n"
+    "  -W, -W-    load sounds, or do not\n"
+    "  -Q, -Q-    close after a play that ends by itself, or do not\n"
+    "  --help     this text\n"
+    "  --version  the version\n"
+    "\n"
+    "The settings, key bindings, lists and scores live beside the program when its folder is\n"
+    "writable, else in $XDG_CONFIG_HOME/zeltrix (~/.config/zeltrix).\n";
+
+// Answered before Qt starts: no display, window or sound device is needed for them.
+bool AnswerInformationRequest(int argc, char** argv) {
+    if (argc != 2)
+        return false;
+    if (std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kHelp, stdout);
+        return true;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::puts("zeltra " ZELTRA_VERSION);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (AnswerInformationRequest(argc, argv))
+        return 0;
     zeltra::RaiseSchedulingPriority(); // before any thread starts; a refusal is fine
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zeltra"));

@@ -1,6 +1,7 @@
 #include "base/user_config_folder.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace zeltra {
 
@@ -13,6 +14,16 @@ std::filesystem::path UserConfigFolder() {
     else
         config = std::filesystem::temp_directory_path();
     return config / "zeltrix";
+}
+
+std::filesystem::path DataFolderOf(const std::filesystem::path& programFolder) {
+    std::error_code ec;
+    const bool installed =
+        programFolder.filename() == "bin" &&
+        std::filesystem::is_directory(programFolder.parent_path() / "share" / "zeltrix", ec);
+    if (!installed && ::access(programFolder.c_str(), W_OK) == 0)
+        return programFolder;
+    return UserConfigFolder();
 }
 
 } // namespace zeltra

@@ -57,13 +57,12 @@ bool loadBMS(const std::string& path, ChartSummary& entry, ChartDetails& details
     const auto bytes = ReadFileBytes(path);
     if (!bytes)
         return false;
-    const std::string text = PrepareChartText(*bytes);
     entry.ChartPath = path;
 
     // About 40 KB of definitions and measure tables: kept off the stack of the list's threads.
     auto scan = std::make_unique<SummaryScan>();
     RandomBranches branches(random);
-    ForEachCommandLine(text, [&](std::string_view line) {
+    ForEachChartCommandLine(*bytes, [&](std::string_view line) {
         if (line.empty() || !branches.Take(line))
             return;
         if (line[0] >= '0' && line[0] <= '9')

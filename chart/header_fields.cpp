@@ -7,10 +7,26 @@
 namespace zeltra {
 
 std::string UpperAscii(std::string_view text) {
+    // ASCII letters only, whatever the locale: command words are ASCII, and this runs for
+    // nearly every line of every chart a scan reads.
     std::string out(text);
     for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return out;
+}
+
+bool StartsWithUpper(std::string_view text, std::string_view upperWord) {
+    if (text.size() < upperWord.size())
+        return false;
+    for (size_t i = 0; i < upperWord.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != upperWord[i])
+            return false;
+    }
+    return true;
 }
 
 bool ApplyHeaderField(std::string_view line, ChartSummary& header) {

@@ -8,6 +8,8 @@
 namespace zeltra {
 
 std::string UpperAscii(std::string_view text);
+// Whether `text` begins with `upperWord` (upper case) in any letter case; nothing is copied.
+bool StartsWithUpper(std::string_view text, std::string_view upperWord);
 
 // The first three letters of a header line in upper case ("WAV", "TIT", ...).
 inline std::string HeaderKey(std::string_view line) {

@@ -212,17 +212,14 @@ bool StartsValidCharacter(const IconvToUtf8& converter, char* at, size_t left) {
     return out != probe;
 }
 
-std::string DecodeWithIconv(std::string_view bytes, TextEncoding encoding) {
-    IconvToUtf8& converter = ConverterFor(encoding);
-    if (!converter.Ok())
-        return ReplaceNonAscii(bytes);
+// Appends `run` converted; a byte that does not convert becomes the replacement character.
+void ConvertRun(IconvToUtf8& converter, std::string_view run, std::string& out) {
     converter.Reset();
-
+    size_t written = out.size();
     // One byte of either code page never needs more than three bytes of UTF-8.
-    std::string out(bytes.size() * 3 + 16, '\0');
-    size_t written = 0;
-    char* in = const_cast<char*>(bytes.data()); // iconv's signature lacks const; it only reads
-    size_t inLeft = bytes.size();
+    out.resize(written + run.size() * 3 + 16);
+    char* in = const_cast<char*>(run.data()); // iconv's signature lacks const; it only reads
+    size_t inLeft = run.size();
     while (inLeft > 0) {
         char* const start = in;
         char* outPtr = out.data() + written;
@@ -251,6 +248,35 @@ std::string DecodeWithIconv(std::string_view bytes, TextEncoding encoding) {
         }
     }
     out.resize(written);
+}
+
+std::string DecodeWithIconv(std::string_view bytes, TextEncoding encoding) {
+    IconvToUtf8& converter = ConverterFor(encoding);
+    if (!converter.Ok())
+        return ReplaceNonAscii(bytes);
+    // Both code pages are stateless and keep every byte below 0x80 as it is where it starts a
+    // character, and a line end is never the second byte of one: lines of plain ASCII (most of
+    // a chart) are copied, and only the runs of lines with other bytes go through iconv.
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8 + 16);
+    size_t pending = 0; // where the run of lines still to convert begins
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const size_t newline = bytes.find('\n', at);
+        const size_t lineEnd = newline == std::string_view::npos ? bytes.size() : newline + 1;
+        const std::string_view line = bytes.substr(at, lineEnd - at);
+        const bool ascii = std::all_of(line.begin(), line.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii) {
+            if (pending < at)
+                ConvertRun(converter, bytes.substr(pending, at - pending), out);
+            out.append(line);
+            pending = lineEnd;
+        }
+        at = lineEnd;
+    }
+    if (pending < bytes.size())
+        ConvertRun(converter, bytes.substr(pending), out);
     return out;
 }
 

@@ -25,7 +25,7 @@ std::string_view TrimBlanks(std::string_view text) {
 bool SplitDefinition(std::string_view line, std::string_view word, int& index,
                      std::string_view& value) {
     const size_t n = word.size();
-    if (line.size() < n + 3 || UpperAscii(line.substr(0, n)) != word || !IsBlank(line[n + 2]))
+    if (line.size() < n + 3 || !StartsWithUpper(line, word) || !IsBlank(line[n + 2]))
         return false;
     const auto slot = Base36PairValue(line.substr(n, 2));
     if (!slot)

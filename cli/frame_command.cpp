@@ -2,10 +2,12 @@
 
 #include "cli/frame_command.h"
 
+#include "base/shipped_folders.h"
 #include "chart/chart_loader.h"
 #include "chart/numbers.h"
 #include "cli/ln_mode_option.h"
 #include "cli/random_option.h"
+#include "cli/tool_folder.h"
 #include "engine/headless_ports.h"
 #include "engine/play_clock.h"
 #include "engine/play_loop.h"
@@ -231,23 +233,10 @@ private:
     FrameDrawer& quiet_;
 };
 
-std::string ExecutableFolder() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : self.parent_path().string();
-}
-
 } // namespace
 
 std::string ShippedFile(const std::string& name) {
-    const fs::path folder = ExecutableFolder();
-    for (const fs::path& candidate :
-         {folder / name, folder / "resources" / name, folder.parent_path() / "resources" / name}) {
-        std::error_code ec;
-        if (fs::is_regular_file(candidate, ec))
-            return candidate.string();
-    }
-    return (folder / name).string();
+    return FindShipped(name, ShippedFoldersBeside(ToolFolder())).string();
 }
 
 int RunFrame(const std::vector<std::string>& args) {

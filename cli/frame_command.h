@@ -10,8 +10,7 @@ namespace zeltra::cli {
 //                  [--modes hidden,sudden,stealth,reverse,accel,nazo] OUT.png
 int RunFrame(const std::vector<std::string>& args);
 
-// A file shipped with the program: beside the executable, or in a "resources" folder there
-// or one level up (the build tree).
+// A file shipped with the program: FindShipped beside the tool.
 std::string ShippedFile(const std::string& name);
 
 } // namespace zeltra::cli

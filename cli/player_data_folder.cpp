@@ -1,21 +1,14 @@
 #include "cli/player_data_folder.h"
 
 #include "base/user_config_folder.h"
+#include "cli/tool_folder.h"
 
-#include <cstdlib>
-#include <unistd.h>
 
 namespace zeltra::cli {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path ToolFolder() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path(ec) : self.parent_path();
-}
 
 // The player's own folder: installed, it sits beside the tool; in the build tree it is built
 // into app/ beside cli/.
@@ -32,10 +25,7 @@ fs::path PlayerFolder() {
 } // namespace
 
 fs::path PlayerDataFolder() {
-    const fs::path beside = PlayerFolder();
-    if (::access(beside.c_str(), W_OK) == 0)
-        return beside;
-    return UserConfigFolder();
+    return DataFolderOf(PlayerFolder());
 }
 
 } // namespace zeltra::cli

@@ -8,7 +8,6 @@
 
 namespace zeltra::cli {
 
-
 // "max" (every draw gives its highest number) or a whole number K of at least 1 (every draw
 // gives the smaller of K and its highest number); nothing for anything else, after printing
 // why.

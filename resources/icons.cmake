@@ -8,7 +8,8 @@ set(ICON_GEN_SOURCE ${ICON_SOURCE_ROOT}/tools/icon_gen/icon_gen.cpp)
 set(ICON_OUTPUT_DIR ${CMAKE_BINARY_DIR}/resources/icons)
 set(ICON_STAMP ${CMAKE_CURRENT_BINARY_DIR}/icon_resources.stamp)
 set(ICON_NAMES cmdOpen cmdReload chkPlaylist chkUserPlay cmdRecLoad cmdRecSave cmdRew cmdFF
-    imgIcons0 imgIcons1 imgIcons3 imgIcons4 imgIcons5 zeltrix zeltrix16)
+    imgIcons0 imgIcons1 imgIcons3 imgIcons4 imgIcons5 zeltrix zeltrix16 zeltrix48 zeltrix64
+    zeltrix128 zeltrix256)
 list(TRANSFORM ICON_NAMES PREPEND ${ICON_OUTPUT_DIR}/ OUTPUT_VARIABLE ICON_FILES)
 list(TRANSFORM ICON_FILES APPEND .png)
 

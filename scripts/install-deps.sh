@@ -12,6 +12,7 @@ packages=(
     libsqlite3-dev sqlite3
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     xvfb xauth x11-apps xdotool fonts-noto-cjk
+    desktop-file-utils dpkg-dev
 )
 
 installed() {

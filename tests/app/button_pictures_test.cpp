@@ -91,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FolderCase{"none", {}, ""}, FolderCase{"beside", {"app/icons"}, "app/icons"},
                       FolderCase{"in_resources", {"app/resources/icons"}, "app/resources/icons"},
                       FolderCase{"build_tree", {"resources/icons"}, "resources/icons"},
+                      FolderCase{"installed", {"share/zeltrix/icons"}, "share/zeltrix/icons"},
                       FolderCase{
                           "beside_comes_first", {"resources/icons", "app/icons"}, "app/icons"}),
     [](const ::testing::TestParamInfo<FolderCase>& info) { return info.param.name; });

@@ -6,8 +6,9 @@
 // cmdReload.png, chkPlaylist.png, chkUserPlay.png, cmdRecLoad.png, cmdRecSave.png, cmdRew.png,
 // cmdFF.png and imgIcons0.png (play), imgIcons1.png (playing), imgIcons3.png (stop),
 // imgIcons4.png (record box clear), imgIcons5.png (record box ticked); the program icon as
-// zeltrix.png (32 x 32) and zeltrix16.png (16 x 16). Backgrounds are transparent and the
-// shapes carry a dark outline, so that they read on a light button face. The shapes are paths
+// zeltrix.png (32 x 32) and zeltrix16.png (16 x 16), and for the desktop's icon theme
+// zeltrix48.png, zeltrix64.png, zeltrix128.png and zeltrix256.png. Backgrounds are transparent and
+// the shapes carry a dark outline, so that they read on a light button face. The shapes are paths
 // only, no text, so no font and no application object are needed.
 
 #include <QColor>
@@ -336,5 +337,8 @@ int main(int argc, char** argv) {
         ok = Write(folder, b.name, kButton, kButton, b.draw) && ok;
     ok = Write(folder, "zeltrix", 32, 32, DrawProgramIcon) && ok;
     ok = Write(folder, "zeltrix16", 16, 32, DrawProgramIcon) && ok;
+    for (const int size : {48, 64, 128, 256})
+        ok = Write(folder, ("zeltrix" + std::to_string(size)).c_str(), size, 32, DrawProgramIcon) &&
+             ok;
     return ok ? 0 : 1;
 }

@@ -36,6 +36,7 @@ constexpr int kDefaultWaitMs = 500;
 const char kUsage[] =
     "usage: zeltra-link [--socket PATH] [--wait MS] [--until REPLY] COMMAND [ARGS...]\n"
     "       zeltra-link [--socket PATH] --watch\n"
+    "       zeltra-link --help | --version\n"
     "COMMAND is a message that begins with L (LLOAD PATH, LSTOP, LSEEK MEASURE, LPAUS, LCLOSE,\n"
     "LQUIT) or one of load, stop, seek, pause, close, quit; ARGS are joined with spaces.\n";
 
@@ -120,6 +121,9 @@ int ParseArguments(int argc, char** argv, Arguments& out) {
                 return Usage("--wait takes milliseconds");
         } else if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage, stdout);
+            std::exit(kExitSent);
+        } else if (arg == "--version") {
+            std::puts("zeltra-link " ZELTRA_VERSION);
             std::exit(kExitSent);
         } else if (arg.rfind("--", 0) == 0) {
             return Usage(("unknown option " + arg).c_str());
