@@ -15,9 +15,20 @@ struct ChannelLine {
     std::string_view data;
 };
 
+// A field of plain digits as its number, without the general number reader (nearly every
+// measure and channel field is one); other fields go through LeadingNumber.
+inline int32_t FieldNumber(std::string_view field) {
+    int32_t value = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9')
+            return ToWhole32Clamped(LeadingNumber(field));
+        value = value * 10 + (c - '0');
+    }
+    return field.empty() ? ToWhole32Clamped(LeadingNumber(field)) : value;
+}
+
 inline ChannelLine ParseChannelLine(std::string_view line) {
-    return {ToWhole32Clamped(LeadingNumber(Slice(line, 0, 3))),
-            ToWhole32Clamped(LeadingNumber(Slice(line, 3, 2))), FromColumn(line, 7)};
+    return {FieldNumber(Slice(line, 0, 3)), FieldNumber(Slice(line, 3, 2)), FromColumn(line, 7)};
 }
 
 // Calls visit(offset, fraction, pair) for every pair of the data that is not "00"; a trailing

@@ -65,10 +65,16 @@ bool loadBMS(const std::string& path, ChartSummary& entry, ChartDetails& details
     ForEachChartCommandLine(*bytes, [&](std::string_view line) {
         if (line.empty() || !branches.Take(line))
             return;
-        if (line[0] >= '0' && line[0] <= '9')
+        if (line[0] >= '0' && line[0] <= '9') {
             ReadChannelLine(line, *scan);
-        else if (!ApplyTimingDefinition(line, scan->timing) &&
-                 ApplyDetailField(line, details) == DetailLine::Other)
+            return;
+        }
+        // The sound and picture slots (most of a chart's other lines) name nothing a summary
+        // holds.
+        if (const ShortKey key(line); key == "WAV" || key == "BMP")
+            return;
+        if (!ApplyTimingDefinition(line, scan->timing) &&
+            ApplyDetailField(line, details) == DetailLine::Other)
             ApplyHeaderField(line, entry);
     });
 

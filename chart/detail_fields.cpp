@@ -30,7 +30,7 @@ namespace {
 // The value of `line` when it is the command `word`: from one separating character after the
 // word on, trimmed of spaces.
 bool IsCommand(std::string_view line, std::string_view word, std::string_view& value) {
-    if (line.size() < word.size() || UpperAscii(line.substr(0, word.size())) != word)
+    if (!StartsWithUpper(line, word))
         return false;
     if (line.size() > word.size() && line[word.size()] != ' ' && line[word.size()] != '\t')
         return false;
@@ -49,6 +49,10 @@ void Join(std::string& field, std::string_view value, std::string_view separator
 } // namespace
 
 DetailLine ApplyDetailField(std::string_view line, ChartDetails& details) {
+    // Every command here begins with S, B or D: the other lines go by at once.
+    const char first = line.empty() ? '\0' : static_cast<char>(line[0] & ~0x20);
+    if (first != 'S' && first != 'B' && first != 'D')
+        return DetailLine::Other;
     std::string_view value;
     if (IsCommand(line, "STAGEFILE", value)) {
         details.StageFile = std::string(value);

@@ -30,7 +30,7 @@ bool StartsWithUpper(std::string_view text, std::string_view upperWord) {
 }
 
 bool ApplyHeaderField(std::string_view line, ChartSummary& header) {
-    const std::string key = HeaderKey(line);
+    const ShortKey key(line);
     auto value = [&](size_t column) { return TrimSpaces(FromColumn(line, column)); };
     auto setWhole = [&](int32_t& field, size_t column) {
         if (const auto number = ParseWhole(value(column)))
@@ -58,10 +58,9 @@ bool ApplyHeaderField(std::string_view line, ChartSummary& header) {
         return false;
     } else {
         // The six-letter forms only when no three-letter key matched.
-        const std::string longKey = UpperAscii(line.substr(0, 6));
-        if (longKey == "PLAYER")
+        if (StartsWithUpper(line, "PLAYER"))
             setWhole(header.Player, 8);
-        else if (longKey == "PLAYLE")
+        else if (StartsWithUpper(line, "PLAYLE"))
             setWhole(header.PlayLevel, 11);
         else
             return false;

@@ -1,5 +1,7 @@
 #include "chart/numbers.h"
 
+#include "chart/channel_line.h"
+
 #include <gtest/gtest.h>
 
 namespace zeltra {
@@ -49,6 +51,13 @@ TEST(Numbers, ColumnsAndTrimming) {
     EXPECT_EQ(TrimSpaces("  a b  "), "a b");
     EXPECT_EQ(TrimSpaces("\ta\t"), "\ta\t");
     EXPECT_EQ(Slice("abc", 5, 2), "");
+}
+
+TEST(FieldNumber, PlainDigitsReadAsTheGeneralReaderReadsThem) {
+    // The channel line's quick path must give what LeadingNumber gives, for every field shape.
+    for (const std::string_view field : {"001", "999", "000", "1", "12", "1A", "A1", "", " 1", "+5",
+                                         "-3", "1.5", "0x1", "1e3", "07"})
+        EXPECT_EQ(FieldNumber(field), ToWhole32Clamped(LeadingNumber(field))) << field;
 }
 
 } // namespace
