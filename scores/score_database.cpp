@@ -170,8 +170,16 @@ void ScoreDatabase::Open(Access access) {
     retryOpen_ = false;
     unusable_.clear();
     std::error_code ec;
-    if (readOnly_ && !fs::exists(file_, ec))
+    const fs::file_status status = fs::status(file_, ec);
+    if (readOnly_ && !fs::exists(status))
         return;
+    // SQLite would wait forever on a FIFO and fail on a folder or a device: what stands under
+    // the name is left alone, and no play is kept in it.
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        openMessage_ =
+            "The score database " + file_.string() + " is not a regular file; scores are not kept.";
+        return;
+    }
     const int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     std::string damage;
     for (int attempt = 0; attempt < 2; ++attempt) {

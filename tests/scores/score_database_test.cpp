@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <random>
@@ -218,6 +219,25 @@ TEST(ScoreDatabase, ReadOnlyNeverCreatesOrMovesAFile) {
         EXPECT_EQ(tool.Best(kChart, kMode)->playCount, 1);
     }
     EXPECT_TRUE(files() == before);
+}
+
+TEST(ScoreDatabase, AFifoOrAFolderUnderItsNameIsLeftAloneAtOnce) {
+    test::TempDir dir;
+    const fs::path fifo = dir.path() / "fifo.db";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(dir.path() / "folder.db");
+    for (const fs::path& file : {fifo, dir.path() / "folder.db"}) {
+        for (const auto access :
+             {ScoreDatabase::Access::ReadOnly, ScoreDatabase::Access::ReadWrite}) {
+            // Opening a FIFO would wait for a writer that never comes.
+            ScoreDatabase database(file, access);
+            EXPECT_FALSE(database.IsOpen()) << file;
+            EXPECT_NE(database.OpenMessage().find("is not a regular file"), std::string::npos)
+                << database.OpenMessage();
+            EXPECT_NE(database.Record(kChart, kMode, Play(1, 0, 0, 0, 0, 1, 0, true), 5).error, "");
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "fifo.db.bad"));
 }
 
 TEST(ScoreDatabase, ALockedDatabaseLosesThePlayWithAMessage) {
