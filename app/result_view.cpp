@@ -241,42 +241,16 @@ void PaintResultSheet(QPainter& p, const ResultSheet& s, QSize size) {
     p.restore();
 }
 
-ResultView::ResultView(QWidget* host) : QWidget(host) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    hide();
-    if (host)
-        host->installEventFilter(this);
-}
+ResultView::ResultView(QWidget* host) : HostOverlay(host) {}
 
 void ResultView::Present(ResultSheet sheet) {
     sheet_ = std::move(sheet);
-    if (parentWidget())
-        setGeometry(parentWidget()->rect());
-    show();
-    raise();
+    Cover();
     update();
 }
 
 void ResultView::Dismiss() {
     hide();
-}
-
-void ResultView::SetHost(QWidget* host) {
-    if (host == parentWidget())
-        return;
-    const bool shown = isVisible();
-    if (parentWidget())
-        parentWidget()->removeEventFilter(this);
-    setParent(host);
-    if (host) {
-        host->installEventFilter(this);
-        setGeometry(host->rect());
-    }
-    // A widget moved to another parent is hidden.
-    if (shown && host) {
-        show();
-        raise();
-    }
 }
 
 void ResultView::paintEvent(QPaintEvent*) {
@@ -287,12 +261,6 @@ void ResultView::paintEvent(QPaintEvent*) {
 void ResultView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     Dismiss();
-}
-
-bool ResultView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zeltra

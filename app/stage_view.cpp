@@ -7,13 +7,9 @@
 
 namespace zeltra {
 
-StageView::StageView(QWidget* host) : QWidget(host) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+StageView::StageView(QWidget* host) : HostOverlay(host) {
     // Clicks and the mouse wheel still reach the drawing area underneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    hide();
-    if (host)
-        host->installEventFilter(this);
 }
 
 void StageView::Present(QImage picture) {
@@ -22,10 +18,7 @@ void StageView::Present(QImage picture) {
         Dismiss();
         return;
     }
-    if (parentWidget())
-        setGeometry(parentWidget()->rect());
-    show();
-    raise();
+    Cover();
     repaint();
 }
 
@@ -34,35 +27,11 @@ void StageView::Dismiss() {
     picture_ = QImage();
 }
 
-void StageView::SetHost(QWidget* host) {
-    if (host == parentWidget())
-        return;
-    const bool shown = isVisible();
-    if (parentWidget())
-        parentWidget()->removeEventFilter(this);
-    setParent(host);
-    if (host) {
-        host->installEventFilter(this);
-        setGeometry(host->rect());
-    }
-    // A widget moved to another parent is hidden.
-    if (shown && host) {
-        show();
-        raise();
-    }
-}
-
 void StageView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(FittedRect(picture_.size(), rect()), picture_);
-}
-
-bool StageView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zeltra

@@ -3,12 +3,13 @@
 // the chart loads: scaled to fit with its proportions kept, on black. It goes when the play begins.
 // UI thread only.
 
+#include "app/host_overlay.h"
+
 #include <QImage>
-#include <QWidget>
 
 namespace zeltra {
 
-class StageView final : public QWidget {
+class StageView final : public HostOverlay {
 public:
     explicit StageView(QWidget* host);
 
@@ -16,14 +17,10 @@ public:
     // event loop busy between its pumps.
     void Present(QImage picture);
     void Dismiss();
-    bool Showing() const { return isVisible(); }
     const QImage& Picture() const { return picture_; }
-    // Moves onto another surface, shown there if it was shown.
-    void SetHost(QWidget* host);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QImage picture_;
