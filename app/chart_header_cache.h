@@ -6,20 +6,17 @@
 //
 // UI thread, except the worker, which only reads files and decodes pictures.
 
+#include "app/background_worker.h"
 #include "chart/chart_details.h"
 
 #include <QImage>
-#include <QTimer>
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace zeltra {
@@ -39,7 +36,6 @@ public:
 
     // `arrived`: some files were read, what shows them should be drawn again.
     explicit ChartHeaderCache(std::function<void()> arrived);
-    ~ChartHeaderCache();
     ChartHeaderCache(const ChartHeaderCache&) = delete;
     ChartHeaderCache& operator=(const ChartHeaderCache&) = delete;
 
@@ -50,20 +46,14 @@ public:
     void FinishReading();
 
 private:
-    void Work();
-    void TakeRead();
+    using Read = std::pair<std::string, ChartHeaderInfo>;
+    void TakeRead(std::vector<Read> read);
 
     std::function<void()> arrived_;
-    QTimer poll_;
     std::unordered_map<std::string, std::unique_ptr<ChartHeaderInfo>> known_;
     std::unordered_set<std::string> asked_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::string> queue_;
-    std::vector<std::pair<std::string, ChartHeaderInfo>> done_;
-    size_t pending_ = 0;
-    bool stop_ = false;
-    std::thread worker_;
+    // Last: it stops before what it reports to goes.
+    BackgroundWorker<std::string, Read> worker_;
 };
 
 } // namespace zeltra

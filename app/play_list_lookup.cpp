@@ -24,19 +24,14 @@ PlayListLookup::PlayListLookup(ScoreDatabase& database,
                                std::function<std::pair<int32_t, bool>()> mode,
                                std::function<void()> learnt)
     : database_(database), mode_(std::move(mode)), learnt_(std::move(learnt)),
-      worker_([this] { Work(); }) {
-    poll_.setInterval(100);
-    QObject::connect(&poll_, &QTimer::timeout, [this] { TakeLearnt(); });
-}
-
-PlayListLookup::~PlayListLookup() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
-}
+      worker_(
+          [](const ChartFileStamp& stamp) -> std::optional<Learnt> {
+              const auto bytes = ReadFileBytes(stamp.path);
+              if (!bytes)
+                  return std::nullopt;
+              return Learnt{stamp, IdentityOfBytes(*bytes)};
+          },
+          [this](std::vector<Learnt> learnt) { TakeLearnt(std::move(learnt)); }, 100) {}
 
 std::optional<BestScore> PlayListLookup::operator()(const std::string& path) {
     if (!database_.IsOpen())
@@ -49,63 +44,20 @@ std::optional<BestScore> PlayListLookup::operator()(const std::string& path) {
         return BestInMode(database_.BestOfChart(identity->sha256), lnMode, inMs);
     }
     // Learnt once a run: a file that cannot be read is not asked for again and again.
-    if (asked_.insert(path).second) {
-        {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(*stamp);
-            ++pending_;
-        }
-        wake_.notify_one();
-        if (!poll_.isActive())
-            poll_.start();
-    }
+    if (asked_.insert(path).second)
+        worker_.Ask(*stamp);
     return std::nullopt;
 }
 
-void PlayListLookup::Work() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-        if (stop_)
-            return;
-        const ChartFileStamp stamp = queue_.front();
-        queue_.pop_front();
-        lock.unlock();
-        std::optional<ChartIdentity> identity;
-        if (const auto bytes = ReadFileBytes(stamp.path))
-            identity = IdentityOfBytes(*bytes);
-        lock.lock();
-        if (identity)
-            done_.emplace_back(stamp, std::move(*identity));
-        --pending_;
-        wake_.notify_all();
-    }
-}
-
-void PlayListLookup::TakeLearnt() {
-    std::vector<std::pair<ChartFileStamp, ChartIdentity>> done;
-    bool idle = false;
-    {
-        std::lock_guard lock(mutex_);
-        done.swap(done_);
-        idle = pending_ == 0;
-    }
-    if (idle)
-        poll_.stop();
-    if (done.empty())
-        return;
-    for (const auto& [stamp, identity] : done)
+void PlayListLookup::TakeLearnt(std::vector<Learnt> learnt) {
+    for (const auto& [stamp, identity] : learnt)
         database_.RememberFile(stamp, identity);
     if (learnt_)
         learnt_();
 }
 
 void PlayListLookup::FinishLearning() {
-    {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return pending_ == 0; });
-    }
-    TakeLearnt();
+    worker_.Finish();
 }
 
 } // namespace zeltra

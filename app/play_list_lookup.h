@@ -6,19 +6,15 @@
 //
 // UI thread, except the worker, which only reads files and hashes them.
 
+#include "app/background_worker.h"
 #include "app/play_list_columns.h"
 #include "scores/score_database.h"
 
-#include <QTimer>
-
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace zeltra {
@@ -34,7 +30,6 @@ public:
     // scores should be looked up again.
     PlayListLookup(ScoreDatabase& database, std::function<std::pair<int32_t, bool>()> mode,
                    std::function<void()> learnt);
-    ~PlayListLookup();
     PlayListLookup(const PlayListLookup&) = delete;
     PlayListLookup& operator=(const PlayListLookup&) = delete;
 
@@ -43,21 +38,15 @@ public:
     void FinishLearning();
 
 private:
-    void Work();
-    void TakeLearnt();
+    using Learnt = std::pair<ChartFileStamp, ChartIdentity>;
+    void TakeLearnt(std::vector<Learnt> learnt);
 
     ScoreDatabase& database_;
     std::function<std::pair<int32_t, bool>()> mode_;
     std::function<void()> learnt_;
-    QTimer poll_;
     std::unordered_set<std::string> asked_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<ChartFileStamp> queue_;
-    std::vector<std::pair<ChartFileStamp, ChartIdentity>> done_;
-    size_t pending_ = 0;
-    bool stop_ = false;
-    std::thread worker_;
+    // Last: it stops before what it reports to goes.
+    BackgroundWorker<ChartFileStamp, Learnt> worker_;
 };
 
 } // namespace zeltra
